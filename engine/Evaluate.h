@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+
+#include "FitReaeration.h"
+#include "TDaten.h"
+
+// How an evaluation of the range E.Anf … E.Ende ended.
+enum class EvaluationOutcome {
+    RangeRejected,  // fewer than five points (Ende − Anf < 4), a start at slot 0 or a range past
+                    // the columns: nothing but E.Flag changed and the fit chart keeps its points
+    NoFit,          // the range was handed to the fit, which produced no result
+    Valid,          // a result: E.Flag is true and F, R, EE, c0, cx, kLa belong to the range
+};
+
+struct EvaluationResult {
+    EvaluationOutcome outcome = EvaluationOutcome::RangeRejected;
+    int markerSize = 4;             // marker size of the fit chart's points for this range, px
+    std::optional<FitResult> fit;  // the fit, when one was produced
+};
+
+// Marker size (and residual bar width) for a range of d + 1 points: 4, 3 or 2 pixels.
+int MarkerSizeForSpan(int d);
+
+// Evaluates the range E.Anf … E.Ende of the record: fits the reaeration curve to its points
+// (x = T/86400 days, y = C) and stores c0, cx, kLa (1/h), F, R and EE, setting E.Flag when a
+// result was produced. E.OC is left to the result display.
+EvaluationResult Evaluate(TDaten& d, const FitIterationHook& onIteration = {});

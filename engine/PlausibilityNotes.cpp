@@ -1,0 +1,29 @@
+#include "PlausibilityNotes.h"
+
+#include <cmath>
+
+#include "StandardConditions.h"
+
+double RoundHalfEven(double v) {
+    double r = std::floor(v + 0.5);
+    if (r - v == 0.5 && std::fmod(r, 2) != 0) r -= 1;
+    return r;
+}
+
+std::vector<std::string> PlausibilityNotes(double tAt90, int Anf, int Ende, double c0, double cx,
+                                           double firstReading) {
+    std::vector<std::string> notes;
+    if (RoundHalfEven(tAt90) < 150) notes.emplace_back("tA/t90 < 150% !");
+    if (Ende - Anf < 29) notes.emplace_back("Weniger als 30 Werte !");
+    // Rising curve: the range should start below a quarter of C*.
+    if (c0 < cx && cx / 4 < firstReading) notes.emplace_back("Konzentrationsspanne zu gering !");
+    // Falling curve: the range should start at least 6 mg/l above C*.
+    if (c0 > cx && firstReading - cx < 6) notes.emplace_back("Konzentrationsspanne zu gering !");
+    return notes;
+}
+
+std::vector<std::string> PlausibilityNotes(const TDaten& d) {
+    const int a = d.E.Anf;
+    const double first = (a >= 0 && a <= MaxCCnt) ? d.C[a] : 0;
+    return PlausibilityNotes(DeriveQuantities(d).tAt90, d.E.Anf, d.E.Ende, d.E.c0, d.E.cx, first);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+
+#include "TDaten.h"
+
+// Normalisation of kLa to a salt content of 1000 mg/l: 1 without a conductivity (Leitf < 0),
+// else 1.1 / (0.1 · Leitf / 1500 + 1).
+double SaltFactor(double Leitf);
+
+// kLa at 20 °C (θ = 1.024) and, with a conductivity, at 1000 mg/l salt, 1/h.
+double KLa20(double kLa, double Temp, double Leitf);
+
+// Saturation concentration at standard conditions, mg/l: the entered CS when positive, else
+// 9.09 · (EBT / 20.7 + 1) with a negative submergence counted as 0.
+double Cs20(double CS, double EBT);
+
+// Standard oxygen transfer rate, kg/h: KLa20 · Cs20 · Volumen / 1000.
+double StandardOTR(double CS, double kLa, double Volumen, double Temp, double Leitf, double EBT);
+
+// Recomputes and stores E.OC (SOTR) from the record's test values and E.kLa.
+void UpdateStandardOTR(TDaten& d);
+
+// Every quantity of the result panel and the reports, derived from a record whose E.OC is
+// current. An empty value is "not computable" and shows as "-".
+struct DerivedQuantities {
+    double tAt90 = 0;                     // panel tA/t90: (T[Ende] − T[Anf]) / 60 / 1.38155 · kLa, %
+    std::optional<double> TAT90;          // report tA/t90, only for kLa > 0, %
+    double kLa = 0;                       // E.kLa, 1/h
+    double kLa20 = 0;                     // KLa20(kLa, Temp, Leitf), 1/h
+    double C0 = 0;                        // E.c0, mg/l
+    double CX = 0;                        // E.cx (C*), mg/l
+    double EE = 0;                        // E.EE, mg/l
+    double CS20 = 0;                      // Cs20(CS, EBT), mg/l
+    double SOTR = 0;                      // E.OC, kg/h
+    std::optional<double> SSOTR;          // OC / QL / EBT · 1000, g/(m³·m); QL > 0 and EBT > 0
+    std::optional<double> SSOTEPanel;     // SSOTR / 3 as the result panel shows it, %/m
+    std::optional<double> SSOTE;          // SSOTR / 2.99 as the reports show it, %/m
+    std::optional<double> SAE;            // OC / Leistung, kg/kWh; Leistung > 0
+    double SOTR1000 = 0;                  // OC · SaltFactor, kg/h
+    std::optional<double> SAE1000;        // OC / Leistung · SaltFactor, kg/kWh
+    std::optional<double> SSOTR1000;      // SSOTR · SaltFactor, g/(m³·m)
+    std::optional<double> SSOTE1000;      // SSOTR / 2.99 · SaltFactor, %/m
+};
+
+DerivedQuantities DeriveQuantities(const TDaten& d);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// What a file dialog is asked for. The filter is Qt's form: "VYR-Dateien (*.vyr);;Alle Dateien (*)".
+struct FileDialogRequest {
+    QString title;
+    QString directory;      // folder to start in
+    QString fileName;       // name proposed in the name field (empty the first time)
+    QString filter;
+    QString defaultSuffix;  // appended when the user types a name without extension, e.g. "vyr"
+    bool multiple = false;  // open dialog: several files may be chosen
+};
+
+// Every message box and file dialog of the program goes through this interface, so that tests
+// can answer them without a modal window. The program installs the real dialogs at start-up;
+// tests install a scripted one.
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+
+    // An error box: error symbol, one OK button.
+    virtual void error(QWidget* parent, const QString& text) = 0;
+    // A warning box with OK and Cancel; true when the user picked OK.
+    virtual bool confirm(QWidget* parent, const QString& text) = 0;
+    // An information box with one OK button.
+    virtual void information(QWidget* parent, const QString& text) = 0;
+    // The open dialog; the chosen files in the dialog's order, empty when cancelled.
+    virtual QStringList openFileNames(QWidget* parent, const FileDialogRequest& request) = 0;
+    // The save dialog; the chosen name, empty when cancelled.
+    virtual QString saveFileName(QWidget* parent, const FileDialogRequest& request) = 0;
+
+    // The service in use (the real dialogs unless another one was installed).
+    static DialogService& instance();
+    // Installs a service (not owned); nullptr restores the real dialogs.
+    static void install(DialogService* service);
+};
