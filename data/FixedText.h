@@ -8,7 +8,7 @@
 // only its first N characters.
 template <std::size_t N>
 class FixedText {
-public:
+  public:
     static constexpr std::size_t capacity = N;
 
     FixedText() = default;
@@ -25,6 +25,6 @@ public:
 
     friend bool operator==(const FixedText& a, std::string_view b) { return a.text_ == b; }
 
-private:
+  private:
     std::string text_;
 };

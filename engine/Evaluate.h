@@ -15,7 +15,7 @@ enum class EvaluationOutcome {
 
 struct EvaluationResult {
     EvaluationOutcome outcome = EvaluationOutcome::RangeRejected;
-    int markerSize = 4;             // marker size of the fit chart's points for this range, px
+    int markerSize = 4;            // marker size of the fit chart's points for this range, px
     std::optional<FitResult> fit;  // the fit, when one was produced
 };
 

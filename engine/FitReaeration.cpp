@@ -32,7 +32,9 @@ bool Converged(double step, double value, double tolerance) {
     return std::fabs(step / value) < tolerance;
 }
 
-bool Finite(const Params& p) { return std::isfinite(p.Cs) && std::isfinite(p.C0) && std::isfinite(p.k); }
+bool Finite(const Params& p) {
+    return std::isfinite(p.Cs) && std::isfinite(p.C0) && std::isfinite(p.k);
+}
 
 }  // namespace
 

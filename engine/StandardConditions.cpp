@@ -23,7 +23,9 @@ double StandardOTR(double CS, double kLa, double Volumen, double Temp, double Le
     return KLa20(kLa, Temp, Leitf) * Cs20(CS, EBT) * Volumen / 1000;
 }
 
-void UpdateStandardOTR(TDaten& d) { d.E.OC = StandardOTR(d.CS, d.E.kLa, d.Volumen, d.Temp, d.Leitf, d.EBT); }
+void UpdateStandardOTR(TDaten& d) {
+    d.E.OC = StandardOTR(d.CS, d.E.kLa, d.Volumen, d.Temp, d.Leitf, d.EBT);
+}
 
 namespace {
 
@@ -44,7 +46,7 @@ DerivedQuantities DeriveQuantities(const TDaten& d) {
 
     DerivedQuantities q;
     q.tAt90 = span / 60 / 1.38155 * e.kLa;
-    if (e.kLa > 0) q.TAT90 = span / 82.893 * e.kLa;
+    if (e.kLa > 0) q.TAT90 = e.kLa * span / 82.893;
     q.kLa = e.kLa;
     q.kLa20 = KLa20(e.kLa, d.Temp, d.Leitf);
     q.C0 = e.c0;

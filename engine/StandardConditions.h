@@ -24,23 +24,23 @@ void UpdateStandardOTR(TDaten& d);
 // Every quantity of the result panel and the reports, derived from a record whose E.OC is
 // current. An empty value is "not computable" and shows as "-".
 struct DerivedQuantities {
-    double tAt90 = 0;                     // panel tA/t90: (T[Ende] − T[Anf]) / 60 / 1.38155 · kLa, %
-    std::optional<double> TAT90;          // report tA/t90, only for kLa > 0, %
-    double kLa = 0;                       // E.kLa, 1/h
-    double kLa20 = 0;                     // KLa20(kLa, Temp, Leitf), 1/h
-    double C0 = 0;                        // E.c0, mg/l
-    double CX = 0;                        // E.cx (C*), mg/l
-    double EE = 0;                        // E.EE, mg/l
-    double CS20 = 0;                      // Cs20(CS, EBT), mg/l
-    double SOTR = 0;                      // E.OC, kg/h
-    std::optional<double> SSOTR;          // OC / QL / EBT · 1000, g/(m³·m); QL > 0 and EBT > 0
-    std::optional<double> SSOTEPanel;     // SSOTR / 3 as the result panel shows it, %/m
-    std::optional<double> SSOTE;          // SSOTR / 2.99 as the reports show it, %/m
-    std::optional<double> SAE;            // OC / Leistung, kg/kWh; Leistung > 0
-    double SOTR1000 = 0;                  // OC · SaltFactor, kg/h
-    std::optional<double> SAE1000;        // OC / Leistung · SaltFactor, kg/kWh
-    std::optional<double> SSOTR1000;      // SSOTR · SaltFactor, g/(m³·m)
-    std::optional<double> SSOTE1000;      // SSOTR / 2.99 · SaltFactor, %/m
+    double tAt90 = 0;                  // panel tA/t90: (T[Ende] − T[Anf]) / 60 / 1.38155 · kLa, %
+    std::optional<double> TAT90;       // report tA/t90: kLa · (T[Ende] − T[Anf]) / 82.893, kLa > 0, %
+    double kLa = 0;                    // E.kLa, 1/h
+    double kLa20 = 0;                  // KLa20(kLa, Temp, Leitf), 1/h
+    double C0 = 0;                     // E.c0, mg/l
+    double CX = 0;                     // E.cx (C*), mg/l
+    double EE = 0;                     // E.EE, mg/l
+    double CS20 = 0;                   // Cs20(CS, EBT), mg/l
+    double SOTR = 0;                   // E.OC, kg/h
+    std::optional<double> SSOTR;       // OC / QL / EBT · 1000, g/(m³·m); QL > 0 and EBT > 0
+    std::optional<double> SSOTEPanel;  // SSOTR / 3 as the result panel shows it, %/m
+    std::optional<double> SSOTE;       // SSOTR / 2.99 as the reports show it, %/m
+    std::optional<double> SAE;         // OC / Leistung, kg/kWh; Leistung > 0
+    double SOTR1000 = 0;               // OC · SaltFactor, kg/h
+    std::optional<double> SAE1000;     // OC / Leistung · SaltFactor, kg/kWh
+    std::optional<double> SSOTR1000;   // SSOTR · SaltFactor, g/(m³·m)
+    std::optional<double> SSOTE1000;   // SSOTR / 2.99 · SaltFactor, %/m
 };
 
 DerivedQuantities DeriveQuantities(const TDaten& d);

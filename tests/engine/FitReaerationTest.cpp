@@ -66,7 +66,8 @@ TEST(FitReaeration, FitsASubrangeInMinutesFromItsFirstPoint) {
 
 TEST(FitReaeration, ConstantReadingsHaveNoStartSlope) {
     Series s = ModelPoints(9.0, 0.5, 0.08, 10);
-    for (double& y : s.y) y = 7.25;
+    for (double& y : s.y)
+        y = 7.25;
     EXPECT_FALSE(Fit(s));  // all pair means equal
 }
 
@@ -91,7 +92,8 @@ TEST(FitReaeration, PairsWithoutPositiveTimeStepLeaveTheStartRegression) {
 
     // No pair with a positive step at all: no regression, no result.
     Series flat = ModelPoints(9.0, 0.5, 0.08, 8);
-    for (double& x : flat.x) x = 0.1;
+    for (double& x : flat.x)
+        x = 0.1;
     EXPECT_FALSE(Fit(flat));
 }
 
@@ -108,7 +110,8 @@ TEST(FitReaeration, NonFiniteReadingsGiveNoResult) {
 
 TEST(FitReaeration, HugeReadingsNeverYieldNonFiniteValues) {
     Series s = ModelPoints(9.0, 0.5, 0.08, 20);
-    for (std::size_t i = 0; i < s.y.size(); ++i) s.y[i] = (i % 2 ? 1e300 : -1e300);
+    for (std::size_t i = 0; i < s.y.size(); ++i)
+        s.y[i] = (i % 2 ? 1e300 : -1e300);
     const auto fit = Fit(s);
     if (fit) {
         EXPECT_TRUE(std::isfinite(fit->C0) && std::isfinite(fit->Cs) && std::isfinite(fit->k) &&

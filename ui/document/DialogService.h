@@ -8,8 +8,8 @@ class QWidget;
 // What a file dialog is asked for. The filter is Qt's form: "VYR-Dateien (*.vyr);;Alle Dateien (*)".
 struct FileDialogRequest {
     QString title;
-    QString directory;      // folder to start in
-    QString fileName;       // name proposed in the name field (empty the first time)
+    QString directory;  // folder to start in
+    QString fileName;   // name proposed in the name field (empty the first time)
     QString filter;
     QString defaultSuffix;  // appended when the user types a name without extension, e.g. "vyr"
     bool multiple = false;  // open dialog: several files may be chosen
@@ -19,7 +19,7 @@ struct FileDialogRequest {
 // can answer them without a modal window. The program installs the real dialogs at start-up;
 // tests install a scripted one.
 class DialogService {
-public:
+  public:
     virtual ~DialogService() = default;
 
     // An error box: error symbol, one OK button.
