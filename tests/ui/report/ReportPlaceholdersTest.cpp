@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
+#include <QLocale>
+
+#include "ReportPlaceholders.h"
+
+namespace {
+
+// A plant test evaluated over the values 3 … 12, German regional settings.
+class ReportPlaceholderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        d.Kennung =
+            "Kl\xE4ranlage S\xFC"
+            "d";
+        d.Datum = "29.05.2019";
+        d.VersNr = "3";
+        d.SondBez = "S1";
+        d.Temp = 12.5;
+        d.Volumen = 1234.4;
+        d.Leitf = 800;
+        d.Leistung = 15.3;
+        d.EBT = 4.5;
+        d.QL = 250;
+        d.CS = 0;
+        d.Interv = 60;
+        d.AnzWert = 20;
+        for (int i = 1; i <= 20; ++i) {
+            d.T[i] = (i - 1) * 60.0;
+            d.C[i] = 0.5 * i + 0.004;
+        }
+        d.E.Anf = 3;
+        d.E.Ende = 12;
+        d.E.c0 = 1.234;
+        d.E.cx = 9.876;
+        d.E.kLa = 5.4321;
+        d.E.EE = 0.0456;
+        d.E.OC = 12.3456;
+    }
+
+    QString tag(const char* name) {
+        return ReportReplacement(d, QString::fromLatin1(name), [this](ReportChart chart) {
+            pictures.push_back(chart);
+            return chart == ReportChart::Series ? QStringLiteral("/daten/MFR1.png")
+                                                : QStringLiteral("/daten/MFR2.png");
+        });
+    }
+
+    TDaten d;
+    std::vector<ReportChart> pictures;
+};
+
+struct TagCase {
+    const char* tag;
+    const char* expected;
+};
+
+class PlainTagTest : public ReportPlaceholderTest, public ::testing::WithParamInterface<TagCase> {};
+
+TEST_P(PlainTagTest, ReplacesWithFormattedValue) {
+    EXPECT_EQ(tag(GetParam().tag), QString::fromUtf8(GetParam().expected)) << GetParam().tag;
+}
+
+// Expected texts computed by hand from the fixture (salt factor at 800 µS/cm: 1.0443).
+const TagCase plainCases[] = {
+    {"KENNUNG", "Kläranlage Süd"},
+    {"kennung", "Kläranlage Süd"},
+    {"Datum", "29.05.2019"},
+    {"VERSNR", "3"},
+    {"MESSP", "S1"},
+    {"VOLUMEN", "  1234"},
+    {"TEMP", "  12,5"},
+    {"LEITF", "   800"},
+    {"CS20", " 11,07"},
+    {"LEISTUNG", "  15,3"},
+    {"SAE", "  0,81"},
+    {"SAE1000", "  0,84"},
+    {"HE", "  4,50"},
+    {"QL", " 250,0"},
+    {"C0", "  1,23"},
+    {"CX", "  9,88"},
+    {"KLA", "  5,43"},
+    {"SOTR", "  12,3"},
+    {"SOTR1000", "  12,9"},
+    {"SSOTR", "  11,0"},
+    {"SSOTE", "   3,7"},
+    {"SSOTR1000", "  11,5"},
+    {"SSOTE1000", "   3,8"},
+    {"INTERV", "    60"},
+    {"EE", " 0,046"},
+    {"TAT90", "    35"},
+    {"FOO", "-"},
+    {"", "-"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Names, PlainTagTest, ::testing::ValuesIn(plainCases), [](const auto& info) {
+    return "No" + std::to_string(info.index) + "_" + (*info.param.tag ? info.param.tag : "empty");
+});
+
+TEST_F(ReportPlaceholderTest, ConditionsOfPowerDepthAndAirFlow) {
+    d.Leistung = 0;
+    d.EBT = 0;
+    d.QL = -1;
+    for (const char* name :
+         {"LEISTUNG", "SAE", "SAE1000", "HE", "QL", "SSOTR", "SSOTE", "SSOTR1000", "SSOTE1000"})
+        EXPECT_EQ(tag(name), QStringLiteral("-")) << name;
+    EXPECT_EQ(tag("CS20"), QStringLiteral("  9,09"));
+
+    d.EBT = -1;
+    d.QL = 250;
+    EXPECT_EQ(tag("HE"), QStringLiteral("-"));
+    EXPECT_EQ(tag("SSOTR"), QStringLiteral("-"));
+    EXPECT_EQ(tag("QL"), QStringLiteral(" 250,0"));
+}
+
+TEST_F(ReportPlaceholderTest, SaturationValueWithAndWithoutDepth) {
+    d.CS = -1;
+    d.EBT = -1;
+    EXPECT_EQ(tag("CS20"), QStringLiteral("  9,09"));
+    d.EBT = 4.5;
+    EXPECT_EQ(tag("CS20"), QStringLiteral(" 11,07"));
+    d.CS = 9.2;
+    EXPECT_EQ(tag("CS20"), QStringLiteral("  9,20"));
+}
+
+TEST_F(ReportPlaceholderTest, SaltNormalisedValuesFollowConductivity) {
+    d.E.OC = 100;
+    d.Leistung = 50;
+    d.QL = 1000;
+    d.EBT = 5;
+    d.Leitf = -1;  // not given: factor 1
+    EXPECT_EQ(tag("SOTR1000"), tag("SOTR"));
+    EXPECT_EQ(tag("SAE1000"), tag("SAE"));
+    EXPECT_EQ(tag("SSOTR1000"), tag("SSOTR"));
+    EXPECT_EQ(tag("SSOTE1000"), tag("SSOTE"));
+
+    d.Leitf = 0;  // given, salt-free: factor 1.1
+    EXPECT_EQ(tag("SOTR"), QStringLiteral(" 100,0"));
+    EXPECT_EQ(tag("SOTR1000"), QStringLiteral(" 110,0"));
+    EXPECT_EQ(tag("SAE1000"), QStringLiteral("  2,20"));
+    EXPECT_EQ(tag("SSOTR1000"), QStringLiteral("  22,0"));
+    EXPECT_EQ(tag("SSOTE"), QStringLiteral("   6,7"));      // 20 / 2.99
+    EXPECT_EQ(tag("SSOTE1000"), QStringLiteral("   7,4"));  // 20 / 2.99 · 1.1
+}
+
+TEST_F(ReportPlaceholderTest, TimeRatioOnlyForPositiveKla) {
+    for (double kLa : {0.0, -2.0}) {
+        d.E.kLa = kLa;
+        EXPECT_EQ(tag("TAT90"), QStringLiteral("-")) << kLa;
+    }
+}
+
+TEST_F(ReportPlaceholderTest, IndexedNamesWithinTheEvaluatedRange) {
+    EXPECT_EQ(tag("T_1"), QStringLiteral("   120"));  // T[3]
+    EXPECT_EQ(tag("C_1"), QStringLiteral("  1,50"));
+    EXPECT_EQ(tag("c_10"), QStringLiteral("  6,00"));  // C[12]
+    EXPECT_EQ(tag("T_10"), QStringLiteral("   660"));
+    EXPECT_EQ(tag("T_11"), QStringLiteral(" "));
+    EXPECT_EQ(tag("C_100"), QStringLiteral(" "));
+    EXPECT_EQ(tag("T_0"), QStringLiteral(" "));
+    EXPECT_EQ(tag("C_-3"), QStringLiteral(" "));
+    EXPECT_EQ(tag("X_2"), QString());
+    EXPECT_EQ(tag("X_11"), QStringLiteral(" "));
+}
+
+TEST_F(ReportPlaceholderTest, RangeOutsideTheColumnsGivesBlanks) {
+    d.E.Anf = -5;
+    d.E.Ende = 500;
+    EXPECT_EQ(tag("T_1"), QStringLiteral(" "));
+    EXPECT_EQ(tag("C_200"), QStringLiteral(" "));
+    EXPECT_EQ(tag("T_7"), QStringLiteral("     0"));  // index 1
+    d.E.Anf = 0;
+    d.E.Ende = 0;  // never evaluated: one value, slot 0
+    EXPECT_EQ(tag("C_1"), QStringLiteral("  0,00"));
+    EXPECT_EQ(tag("C_2"), QStringLiteral(" "));
+}
+
+TEST_F(ReportPlaceholderTest, IndexThatIsNoIntegerAbandonsTheReport) {
+    for (const char* name : {"T_A", "MY_TAG", "C_", "T_1.5", "T_ 1", "T_1_2", "T_99999999999999999999"})
+        EXPECT_THROW(tag(name), ReportTagError) << name;
+}
+
+TEST_F(ReportPlaceholderTest, TextsAreEscapedForHtml) {
+    d.Kennung = "<b>A & B</b> \"x\"";
+    d.SondBez = "<i>";
+    d.Datum = "&amp;";
+    d.VersNr = "<";
+    EXPECT_EQ(tag("KENNUNG"), QStringLiteral("&lt;b&gt;A &amp; B&lt;/b&gt; &quot;x&quot;"));
+    EXPECT_EQ(tag("MESSP"), QStringLiteral("&lt;i&gt;"));
+    EXPECT_EQ(tag("DATUM"), QStringLiteral("&amp;amp;"));
+    EXPECT_EQ(tag("VERSNR"), QStringLiteral("&lt;"));
+}
+
+TEST_F(ReportPlaceholderTest, PicturePlaceholdersWriteTheirChartEachTime) {
+    EXPECT_EQ(tag("DiagMessreihe"), QStringLiteral("<img src=\"/daten/MFR1.png\" alt=\"Messreihe\">"));
+    EXPECT_EQ(tag("DIAGRESIDUEN"), QStringLiteral("<img src=\"/daten/MFR2.png\" alt=\"Residuen\">"));
+    EXPECT_EQ(tag("DIAGMESSREIHE"), QStringLiteral("<img src=\"/daten/MFR1.png\" alt=\"Messreihe\">"));
+    EXPECT_EQ(pictures, (std::vector{ReportChart::Series, ReportChart::Residuals, ReportChart::Series}));
+
+    const auto failing = [](ReportChart) -> QString { throw std::runtime_error("disk full"); };
+    EXPECT_THROW(ReportReplacement(d, QStringLiteral("DIAGRESIDUEN"), failing), std::runtime_error);
+}
+
+TEST(ReportNumber, LocaleWidthAndNoGroupSeparators) {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(ReportNumber(12345.6, 1), QStringLiteral("12345,6"));  // wider than 6: not cut
+    EXPECT_EQ(ReportNumber(1234567, 0), QStringLiteral("1234567"));
+    EXPECT_EQ(ReportNumber(-1, 1), QStringLiteral("  -1,0"));
+    EXPECT_EQ(ReportNumber(0.005, 3), QStringLiteral(" 0,005"));
+    EXPECT_EQ(ReportNumber(std::numeric_limits<double>::quiet_NaN(), 2), QStringLiteral("-"));
+    EXPECT_EQ(ReportNumber(std::numeric_limits<double>::infinity(), 2), QStringLiteral("-"));
+
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(ReportNumber(12345.6, 1), QStringLiteral("12345.6"));
+    EXPECT_EQ(ReportNumber(9.09, 2), QStringLiteral("  9.09"));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+}
+
+}  // namespace

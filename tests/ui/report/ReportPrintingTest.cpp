@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+#include "ReportPdfText.h"
+#include "ReportPrinting.h"
+
+namespace {
+
+// A picture that looks like a chart: white ground, axes, a curve and some points.
+QImage ChartLikeImage(QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setPen(Qt::black);
+    p.drawLine(40, size.height() - 30, size.width() - 10, size.height() - 30);
+    p.drawLine(40, 10, 40, size.height() - 30);
+    p.setPen(QPen(QColor(0, 0, 160), 2));
+    for (int x = 41; x < size.width() - 10; ++x)
+        p.drawPoint(x, size.height() - 30 - (x - 40) * (x - 40) / 2000);
+    p.setBrush(Qt::blue);
+    for (int x = 50; x < size.width() - 10; x += 25)
+        p.drawEllipse(QPoint(x, 200 - x / 5), 3, 3);
+    p.drawText(200, 20, QStringLiteral("Messreihe und Ausgleichsfunktion"));
+    return image;
+}
+
+// True when every pixel of the rows from … to (inclusive) is white.
+bool RowsBlank(const QImage& image, int from, int to) {
+    for (int y = from; y <= to; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 250) return false;
+    return true;
+}
+
+TEST(WriteChartPng, ZlibLevelZeroStoresAndNineCompresses) {
+    QTemporaryDir dir;
+    const QImage image = ChartLikeImage(QSize(600, 440));
+    const QString stored = dir.filePath(QStringLiteral("MFR1.png"));
+    const QString packed = dir.filePath(QStringLiteral("MFR2.png"));
+    ASSERT_TRUE(WriteChartPng(image, stored, 0));
+    ASSERT_TRUE(WriteChartPng(image, packed, 9));
+
+    // Stored deflate blocks hold every byte of the 600 × 440 RGB rows and their filter bytes.
+    EXPECT_GE(QFileInfo(stored).size(), 440 * (600 * 3 + 1));
+    EXPECT_LT(QFileInfo(packed).size(), 440 * (600 * 3 + 1) / 20);
+
+    // Lossless both ways, the transparent ground painted white.
+    const QImage a(stored), b(packed);
+    ASSERT_EQ(a.size(), QSize(600, 440));
+    EXPECT_EQ(a.convertToFormat(QImage::Format_RGB32), b.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(a.pixelColor(5, 5), QColor(Qt::white));
+}
+
+TEST(WriteChartPng, MissingFolderFails) {
+    QTemporaryDir dir;
+    EXPECT_FALSE(
+        WriteChartPng(ChartLikeImage(QSize(60, 40)), dir.filePath(QStringLiteral("fehlt/MFR1.png")), 0));
+}
+
+TEST(ReportPage, KeepsPicturesAfterTheirFilesAreDeleted) {
+    QTemporaryDir dir;
+    // A folder name with a blank and a "#" must still find the picture by its src text.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Eigene Dateien #1")));
+    const QString path = dir.filePath(QStringLiteral("Eigene Dateien #1/MFR1.png"));
+    ASSERT_TRUE(WriteChartPng(ChartLikeImage(QSize(600, 440)), path, 9));
+
+    const QString html = QStringLiteral("<p>A</p><img src=\"") + path + QStringLiteral("\"><p><img src=\"") +
+                         path + QStringLiteral("\"></p><img src=\"/gibt/es/nicht.png\">");
+    const ReportPage page = LoadReportPage(html);
+    ASSERT_TRUE(QFile::remove(path));
+
+    EXPECT_EQ(page.pictures.size(), 1);
+    std::unique_ptr<QTextDocument> doc(CreateReportDocument(page));
+    const QImage shown = doc->resource(QTextDocument::ImageResource, QUrl(path)).value<QImage>();
+    EXPECT_EQ(shown.size(), QSize(600, 440));
+    EXPECT_GT(doc->size().height(), 2 * 440);  // both images laid out at full size
+}
+
+// Pages printed into a PDF; its text read back with poppler's pdftotext.
+class PrintReportTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            GTEST_SKIP() << "pdftotext is not installed";
+    }
+
+    QString printToPdf(const QString& html) {
+        const QString pdf = dir.filePath(QStringLiteral("bericht.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        std::unique_ptr<QTextDocument> doc(CreateReportDocument(LoadReportPage(html)));
+        EXPECT_TRUE(PrintReport(*doc, printer));
+        return pdf;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(PrintReportTest, FooterOnEveryPageAtItsPlace) {
+    QString html = QStringLiteral("<p>Erste Zeile</p>");
+    for (int i = 0; i < 150; ++i)
+        html += QStringLiteral("<p>Zeile %1</p>").arg(i);
+    const QString pdf = printToPdf(html);
+
+    const double paperHeight = 841.89;                       // A4, pt
+    const double bodyBottom = paperHeight - 20 / 25.4 * 72;  // 2 cm bottom margin
+    const int pages = PdfPageCount(pdf);
+    ASSERT_GE(pages, 3);
+    for (int page = 1; page <= pages; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        EXPECT_TRUE(PdfPageText(pdf, page).simplified().contains(QStringLiteral("VYR Version 3.00")));
+
+        // 85/96 in right of the paper's edge (a PDF has no unprintable border), its top 40/96 in
+        // below the body; 8 pt high; two blanks between the name and "Version".
+        const QRectF name = PdfWordBox(pdf, page, QStringLiteral("VYR"));
+        const QRectF version = PdfWordBox(pdf, page, QStringLiteral("Version"));
+        EXPECT_NEAR(name.left(), 85 * 0.75, 1.5);
+        EXPECT_NEAR(name.top(), bodyBottom + 40 * 0.75, 2.5);
+        EXPECT_LT(name.height(), 10);
+        EXPECT_GT(version.left() - name.right(), 1.5 * 0.318 * 8);
+
+        // The margins stay blank: nothing of the body above 1 cm or between the body's end and
+        // the footer.
+        const QImage sheet = PdfPageImage(pdf, page, 72);
+        ASSERT_FALSE(sheet.isNull());
+        EXPECT_TRUE(RowsBlank(sheet, 0, int(10 / 25.4 * 72) - 1));
+        EXPECT_TRUE(RowsBlank(sheet, int(bodyBottom) + 2, int(name.top()) - 2));
+    }
+    // The body starts at the left and top margins: 2 cm and 1 cm.
+    const QRectF first = PdfWordBox(pdf, 1, QStringLiteral("Erste"));
+    EXPECT_NEAR(first.left(), 20 / 25.4 * 72, 1.5);
+    EXPECT_NEAR(first.top(), 10 / 25.4 * 72, 6);
+}
+
+TEST_F(PrintReportTest, PicturesArePrintedAfterTheirFilesAreGone) {
+    const QString path = dir.filePath(QStringLiteral("MFR2.png"));
+    ASSERT_TRUE(WriteChartPng(ChartLikeImage(QSize(600, 250)), path, 9));
+    const ReportPage page = LoadReportPage(QStringLiteral("<p>Residuen</p><img src=\"") + path + u'"' + u'>');
+    ASSERT_TRUE(QFile::remove(path));
+
+    const QString pdf = dir.filePath(QStringLiteral("bild.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    std::unique_ptr<QTextDocument> doc(CreateReportDocument(page));
+    ASSERT_TRUE(PrintReport(*doc, printer));
+    EXPECT_EQ(PdfImageCount(pdf, 1), 1);
+}
+
+TEST(PrintReport, UnwritableOutputFails) {
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QStringLiteral("/gibt/es/nicht/bericht.pdf"));
+    QTextDocument doc;
+    doc.setHtml(QStringLiteral("<p>x</p>"));
+    EXPECT_FALSE(PrintReport(doc, printer));
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include "ReportPlaceholders.h"
+
+#include <cmath>
+#include <optional>
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include "Codepage.h"
+#include "StandardConditions.h"
+
+const ReportPictureSpec& PictureSpec(ReportChart chart) {
+    static const ReportPictureSpec series{"ChartF", QSize(600, 440), 0, "MFR1.png", "Messreihe"};
+    static const ReportPictureSpec residuals{"ChartR", QSize(600, 250), 9, "MFR2.png", "Residuen"};
+    return chart == ReportChart::Series ? series : residuals;
+}
+
+QString ReportNumber(double value, int decimals) {
+    if (!std::isfinite(value)) return QStringLiteral("-");
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', decimals).rightJustified(6, u' ');
+}
+
+namespace {
+
+QString RecordText(const std::string& cp1252) {
+    return QString::fromStdString(Cp1252ToUtf8(cp1252)).toHtmlEscaped();
+}
+
+QString Optional(const std::optional<double>& value, int decimals) {
+    return value ? ReportNumber(*value, decimals) : QStringLiteral("-");
+}
+
+// T_n, C_n: the n-th value of the evaluated range; a blank outside the range.
+QString IndexedReplacement(const TDaten& d, const QString& name) {
+    const qsizetype underscore = name.indexOf(u'_');
+    const QString column = name.left(underscore);
+    const QString index = name.mid(underscore + 1);
+
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
+    bool ok = decimal.match(index).hasMatch();
+    const long long n = ok ? index.toLongLong(&ok, 10) : 0;
+    if (!ok) throw ReportTagError("report placeholder without an integer index: " + name.toStdString());
+
+    const long long count = static_cast<long long>(d.E.Ende) - d.E.Anf + 1;
+    const long long i = static_cast<long long>(d.E.Anf) + n - 1;
+    // A range that does not lie within the columns yields blanks rather than foreign memory.
+    if (n < 1 || n > count || i < 0 || i > MaxCCnt) return QStringLiteral(" ");
+
+    if (column == u"T") return ReportNumber(d.T[i], 0);
+    if (column == u"C") return ReportNumber(d.C[i], 2);
+    return {};
+}
+
+QString PictureElement(ReportChart chart, const ReportPictureWriter& writePicture) {
+    const ReportPictureSpec& spec = PictureSpec(chart);
+    const QString path = writePicture(chart);
+    return QStringLiteral("<img src=\"") + path + QStringLiteral("\" alt=\"") + QLatin1String(spec.alt) +
+           QStringLiteral("\">");
+}
+
+}  // namespace
+
+QString ReportReplacement(const TDaten& Daten, const QString& TagString,
+                          const ReportPictureWriter& writePicture) {
+    const QString name = TagString.toUpper();
+    if (name.contains(u'_')) return IndexedReplacement(Daten, name);
+
+    const DerivedQuantities q = DeriveQuantities(Daten);
+    if (name == u"KENNUNG") return RecordText(Daten.Kennung.str());
+    if (name == u"DATUM") return RecordText(Daten.Datum.str());
+    if (name == u"VERSNR") return RecordText(Daten.VersNr.str());
+    if (name == u"MESSP") return RecordText(Daten.SondBez.str());
+    if (name == u"VOLUMEN") return ReportNumber(Daten.Volumen, 0);
+    if (name == u"TEMP") return ReportNumber(Daten.Temp, 1);
+    if (name == u"LEITF") return ReportNumber(Daten.Leitf, 0);
+    if (name == u"CS20") return ReportNumber(q.CS20, 2);
+    if (name == u"LEISTUNG")
+        return Daten.Leistung > 0 ? ReportNumber(Daten.Leistung, 1) : QStringLiteral("-");
+    if (name == u"SAE") return Optional(q.SAE, 2);
+    if (name == u"SAE1000") return Optional(q.SAE1000, 2);
+    if (name == u"HE") return Daten.EBT > 0 ? ReportNumber(Daten.EBT, 2) : QStringLiteral("-");
+    if (name == u"QL") return Daten.QL > 0 ? ReportNumber(Daten.QL, 1) : QStringLiteral("-");
+    if (name == u"C0") return ReportNumber(q.C0, 2);
+    if (name == u"CX") return ReportNumber(q.CX, 2);
+    if (name == u"KLA") return ReportNumber(q.kLa, 2);
+    if (name == u"SOTR") return ReportNumber(q.SOTR, 1);
+    if (name == u"SOTR1000") return ReportNumber(q.SOTR1000, 1);
+    if (name == u"SSOTR") return Optional(q.SSOTR, 1);
+    if (name == u"SSOTE") return Optional(q.SSOTE, 1);
+    if (name == u"SSOTR1000") return Optional(q.SSOTR1000, 1);
+    if (name == u"SSOTE1000") return Optional(q.SSOTE1000, 1);
+    if (name == u"INTERV") return ReportNumber(Daten.Interv, 0);
+    if (name == u"EE") return ReportNumber(q.EE, 3);
+    if (name == u"TAT90") return Optional(q.TAT90, 0);
+    if (name == u"DIAGMESSREIHE") return PictureElement(ReportChart::Series, writePicture);
+    if (name == u"DIAGRESIDUEN") return PictureElement(ReportChart::Residuals, writePicture);
+    return QStringLiteral("-");
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+
+#include <QSize>
+#include <QString>
+
+#include "TDaten.h"
+
+// The two chart pictures a report can show.
+enum class ReportChart {
+    Series,     // fit chart: measured points and fitted curve
+    Residuals,  // residual chart
+};
+
+// How a chart becomes a picture of the report.
+struct ReportPictureSpec {
+    const char* chartName;  // the document's chart
+    QSize size;             // exact picture size, pixels
+    int compression;        // zlib level of the PNG file, 0 … 9
+    const char* fileName;   // file in the data folder
+    const char* alt;        // alternative text of the image element
+};
+
+const ReportPictureSpec& PictureSpec(ReportChart chart);
+
+// Writes the picture file of a chart and returns its full path. Throws on failure.
+using ReportPictureWriter = std::function<QString(ReportChart chart)>;
+
+// An indexed placeholder whose index is no integer: the whole report is abandoned.
+class ReportTagError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// A report number: the user's decimal separator, no group separators, right-aligned to width 6.
+// A value that is not finite shows as "-".
+QString ReportNumber(double value, int decimals);
+
+// The replacement of one placeholder of a report over a test record. Names are matched without
+// regard to case; a name that names nothing, or whose condition fails, yields "-". Texts of the
+// record are escaped for HTML. Throws ReportTagError for an indexed name without an integer index,
+// and whatever the picture writer throws.
+QString ReportReplacement(const TDaten& Daten, const QString& TagString,
+                          const ReportPictureWriter& writePicture);
