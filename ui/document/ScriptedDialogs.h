@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "DialogService.h"
+
+// A dialog service for tests: installs itself while it lives, records every box and file
+// dialog, answers confirmations from a queue (then the default answer) and returns scripted
+// file names, so that no test ever waits on a modal window.
+class ScriptedDialogs : public DialogService {
+  public:
+    enum class Kind { Error, Confirm, Information };
+    struct Message {
+        Kind kind;
+        QString text;
+    };
+
+    ScriptedDialogs() { DialogService::install(this); }
+    ~ScriptedDialogs() override { DialogService::install(nullptr); }
+    ScriptedDialogs(const ScriptedDialogs&) = delete;
+    ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
+
+    // What was shown, in order.
+    QList<Message> messages;
+    QList<FileDialogRequest> openRequests;
+    QList<FileDialogRequest> saveRequests;
+
+    // Answers to confirm(): taken from the front, then confirmDefault.
+    QList<bool> confirmAnswers;
+    bool confirmDefault = true;
+    // Answers of the open and save dialogs: taken from the front, then nothing (cancelled).
+    QList<QStringList> openAnswers;
+    QStringList saveAnswers;
+
+    void error(QWidget*, const QString& text) override { messages.append({Kind::Error, text}); }
+    bool confirm(QWidget*, const QString& text) override {
+        messages.append({Kind::Confirm, text});
+        return confirmAnswers.isEmpty() ? confirmDefault : confirmAnswers.takeFirst();
+    }
+    void information(QWidget*, const QString& text) override { messages.append({Kind::Information, text}); }
+    QStringList openFileNames(QWidget*, const FileDialogRequest& request) override {
+        openRequests.append(request);
+        return openAnswers.isEmpty() ? QStringList() : openAnswers.takeFirst();
+    }
+    QString saveFileName(QWidget*, const FileDialogRequest& request) override {
+        saveRequests.append(request);
+        return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+    }
+
+    // The texts of the messages of one kind, in order.
+    QStringList texts(Kind kind) const {
+        QStringList result;
+        for (const Message& m : messages)
+            if (m.kind == kind) result.append(m.text);
+        return result;
+    }
+    QStringList errors() const { return texts(Kind::Error); }
+    QStringList confirmations() const { return texts(Kind::Confirm); }
+    void clear() { messages.clear(), openRequests.clear(), saveRequests.clear(); }
+};

@@ -1,0 +1,178 @@
+#include "TEditFloat.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLocale>
+#include <cmath>
+
+#include "LocalNumbers.h"
+
+TEditFloat::TEditFloat(QWidget* parent) : QLineEdit(parent) {
+    QLineEdit::setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    FStdColor = palette().color(QPalette::Base);
+    FFontColor = palette().color(QPalette::Text);
+    setValueMissing(0);
+    setValueMax(0);
+    setValueMin(0);
+    setValueHi(0);
+    setValueLo(0);
+}
+
+QString TEditFloat::FormatGeneral(double v) {
+    return FormatLocalGeneral(v, 15);
+}
+
+QString TEditFloat::AsString() const {
+    return text();
+}
+
+void TEditFloat::setAsString(const QString& s) {
+    setText(s);
+    if (const auto v = ParseLocalNumber(s)) {
+        FValue = *v;
+        UpdateColors();
+    }
+}
+
+void TEditFloat::setDisplayFormat(const QString& format) {
+    if (format == FDisplayFormat) return;
+    FDisplayFormat = format;
+    // The format is only stored; the text shows the value in the general format.
+    setText(FormatGeneral(FValue));
+}
+
+void TEditFloat::setValue(double v) {
+    FValue = v;
+    setText(FormatGeneral(v));
+    UpdateColors();
+}
+
+void TEditFloat::setValueMissing(double v) {
+    FValueMissing = v;
+    UpdateColors();
+}
+
+void TEditFloat::setValueMax(double v) {
+    FValueMax = v;
+    UpdateColors();
+}
+
+void TEditFloat::setValueHi(double v) {
+    FValueHi = v;
+    UpdateColors();
+}
+
+void TEditFloat::setValueLo(double v) {
+    FValueLo = v;
+    UpdateColors();
+}
+
+void TEditFloat::setValueMin(double v) {
+    FValueMin = v;
+    UpdateColors();
+}
+
+void TEditFloat::SetLoHi(double VLo, double VHi) {
+    FValueLo = VLo;
+    FValueHi = VHi;
+    UpdateColors();
+}
+
+void TEditFloat::SetMinMax(double VMin, double VMax) {
+    FValueMin = VMin;
+    FValueMax = VMax;
+    UpdateColors();
+}
+
+void TEditFloat::SetLimits(double aMin, double aLo, double aHi, double aMax, int Decimals) {
+    const double p = std::pow(10.0, Decimals);
+    // nearbyint rounds halves to the even neighbour in the default rounding mode.
+    setValueMin(std::nearbyint(aMin * p) / p);
+    setValueLo(std::nearbyint(aLo * p) / p);
+    setValueHi(std::nearbyint(aHi * p) / p);
+    setValueMax(std::nearbyint(aMax * p) / p);
+}
+
+void TEditFloat::Validate() {
+    const auto v = ParseLocalNumber(text());
+    FValue = v ? *v : FValueMissing;
+    UpdateColors();
+    emit OnValidate(this);
+}
+
+QColor TEditFloat::backgroundColor() const {
+    return palette().color(QPalette::Base);
+}
+
+QColor TEditFloat::fontColor() const {
+    return palette().color(QPalette::Text);
+}
+
+void TEditFloat::UpdateColors() {
+    QPalette pal = palette();
+    QColor font = FFontColor;
+    QColor back = FStdColor;
+    if (FValue == FValueMissing) {
+        // The missing value's text is painted in the background colour, so it cannot be seen.
+        if (FHideMissing) font = FStdColor;
+    } else {
+        const bool warnRange = FValueLo < FValueHi;
+        const bool limitRange = FValueMin < FValueMax;
+        // A bound missed by up to a thousandth of itself still passes.
+        if (warnRange && FValue < FValueLo * 0.999 && FValueMissing != FValueLo) back = Qt::yellow;
+        if (limitRange && FValue < FValueMin * 0.999 && FValueMissing != FValueMin) back = Qt::red;
+        if (warnRange && FValue > FValueHi * 1.001 && FValueMissing != FValueHi) back = Qt::yellow;
+        if (limitRange && FValue > FValueMax * 1.001 && FValueMissing != FValueMax) back = Qt::red;
+        if (back == QColor(Qt::red)) font = Qt::white;
+    }
+    pal.setColor(QPalette::Base, back);
+    pal.setColor(QPalette::Text, font);
+    setPalette(pal);
+}
+
+void TEditFloat::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        clear();
+        e->accept();
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        Validate();
+        e->accept();
+        return;
+    }
+    // Only typed characters are filtered; editing and navigation keys and shortcuts pass.
+    const QString typed = e->text();
+    if (typed.size() != 1 || !typed.at(0).isPrint() ||
+        (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
+    const QChar c = typed.at(0);
+    const QString current = text();
+    if (c == QLatin1Char(',') || c == QLatin1Char('.')) {
+        if (current.contains(QLatin1Char(',')) || current.contains(QLatin1Char('.'))) {
+            e->accept();
+            return;
+        }
+        // Either key types the separator of the user's locale.
+        const QString separator = QLocale().decimalPoint();
+        QKeyEvent replaced(e->type(), e->key(), e->modifiers(), separator, e->isAutoRepeat(), e->count());
+        QLineEdit::keyPressEvent(&replaced);
+        e->setAccepted(replaced.isAccepted());
+        return;
+    }
+    const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    const bool minus = c == QLatin1Char('-') && !current.contains(QLatin1Char('-'));
+    if (!digit && !minus) {
+        e->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void TEditFloat::focusOutEvent(QFocusEvent* e) {
+    // Focus that only goes to another window or a popup comes back to this field unchanged.
+    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason) Validate();
+    QLineEdit::focusOutEvent(e);
+}
