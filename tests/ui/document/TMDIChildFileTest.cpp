@@ -1,0 +1,172 @@
+// Opening and saving a document.
+#include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include "DocumentTestSupport.h"
+
+namespace {
+
+class FileTest : public DocumentTest {
+  protected:
+    // A version-5 file of n values a minute apart, with the stored range anf … ende.
+    QString writeVyr(const QString& name, int n, int anf, int ende) {
+        QStringList lines = {
+            "VYR5",   "Becken 1", " 3",     "29.05.2019", "  12.3", "  1500", "   850",
+            " 22.50", "  4.80",   "   900", "-1.000",     "S1",     "    60", QString::asprintf("%4d", n)};
+        for (int j = 0; j < n; ++j)
+            lines.append(
+                QString::asprintf("%6.0f%6.2f%6.2f%6.2f", j * 60.0, 9 - 8.5 * std::exp(-0.08 * j), 0.0, 0.0));
+        lines += {"  0",
+                  QString::asprintf("%3d", anf),
+                  QString::asprintf("%3d", ende),
+                  "  0.00",
+                  "  0.00",
+                  "  0.00",
+                  "  0.00",
+                  "   0.0"};
+        return writeText(name, lines.join("\r\n") + "\r\n");
+    }
+    QString writeText(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    QString writeText(const QString& name, const QString& text) { return writeText(name, text.toLatin1()); }
+    static QByteArray contents(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(FileTest, ReadingShowsTheTestUnderItsName) {
+    const QString path = writeVyr("becken.vyr", 40, 1, 40);
+    ASSERT_TRUE(child->ReadFile(path));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(child->windowTitle(), path);
+    EXPECT_EQ(child->FileId(), path);
+    EXPECT_FALSE(child->InputModified());
+    EXPECT_FALSE(child->FileFlag());
+    EXPECT_EQ(child->Daten.AnzWert, 40);
+    EXPECT_EQ(find<QLineEdit>("edKennung")->text(), "Becken 1");
+    EXPECT_EQ(floatField("edVolumen")->Value(), 1500);
+    EXPECT_EQ(floatField("edCS")->Value(), -1);
+    EXPECT_EQ(cell(1), "0,5");
+    EXPECT_EQ(cell(40), QLocale().toString(9 - 8.5 * std::exp(-0.08 * 39), 'f', 2));
+    EXPECT_EQ(child->iMax(), 39);
+    EXPECT_EQ(spin("edBis")->value(), 40);
+    showResult();
+    EXPECT_TRUE(child->Daten.E.Flag);
+}
+
+struct BadFile {
+    const char* name;
+    const char* content;  // nullptr: the file does not exist
+    const char* message;
+};
+
+class BadFileTest : public FileTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadFileTest, LeavesTheWindowAndTheRecordAsTheyWere) {
+    child->setFileId("Noname1");
+    find<QLineEdit>("edKennung")->setText("Becken Nord");
+    enterSeries({"7,5", "7,6"});
+    showResult();
+    const TDaten before = child->Daten;
+    const QString path = GetParam().content ? writeText("bad.vyr", QByteArray(GetParam().content))
+                                            : dir.filePath("missing.vyr");
+    EXPECT_FALSE(child->ReadFile(path));
+    EXPECT_EQ(dialogs.errors(), QStringList{QString::fromUtf8(GetParam().message)});
+    EXPECT_EQ(child->windowTitle(), "Noname1");
+    EXPECT_EQ(find<QLineEdit>("edKennung")->text(), "Becken Nord");
+    EXPECT_EQ(cell(2), "7,6");
+    EXPECT_EQ(child->Daten.Kennung.str(), before.Kennung.str());
+    EXPECT_EQ(child->Daten.AnzWert, before.AnzWert);
+    EXPECT_EQ(child->Daten.C, before.C);
+    EXPECT_EQ(child->Daten.E.kLa, before.E.kLa);
+    EXPECT_FALSE(child->FileFlag());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, BadFileTest,
+    ::testing::Values(BadFile{"Missing", nullptr, "Datei nicht gefunden."},
+                      BadFile{"NotVyr", "Hello\r\n", "Datei ist keine VYR-Datei."},
+                      BadFile{"Empty", "", "Datei ist keine VYR-Datei."},
+                      BadFile{"UnreadableNumber", "VYR5\r\nX\r\n 1\r\n01.01.2020\r\n12,3\r\n",
+                              "Fehler beim Lesen der Datei."}),
+    [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+
+TEST_F(FileTest, SavingAThinnedSeriesOverItsFileWarnsFirst) {
+    const QString original = writeVyr("long.vyr", 250, 10, 240);
+    ASSERT_TRUE(child->ReadFile(original));
+    EXPECT_TRUE(child->FileFlag());
+    EXPECT_EQ(child->nMax(), 250);
+    EXPECT_EQ(child->Daten.AnzWert, 84);
+    EXPECT_EQ(spin("edInterv")->value(), 180);
+    const QByteArray before = contents(original);
+
+    dialogs.confirmAnswers = {false};
+    child->WriteFile(original);
+    const QString warning = QString::fromUtf8(
+        "Die Ursprungsdatei enthält  250 Werte, diese Programmversion kann aber nur 100 Werte verarbeiten."
+        "Um Datenverlust zu vermeiden, sollten sie diese Aktion abbrechen und einen anderen Dateinamen "
+        "wählen. "
+        "Mit \"OK\" wird die vorhandene Datei überschrieben!");
+    EXPECT_EQ(dialogs.confirmations(), QStringList{warning});
+    EXPECT_EQ(contents(original), before);
+    EXPECT_EQ(child->FileId(), original);
+
+    // A new name that does not exist yet: no warning; saving over it later warns again.
+    dialogs.clear();
+    const QString copy = dir.filePath("short.vyr");
+    child->WriteFile(copy);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(child->FileId(), copy);
+    EXPECT_FALSE(child->InputModified());
+    child->WriteFile(copy);
+    EXPECT_EQ(dialogs.confirmations(), QStringList{warning});
+}
+
+TEST_F(FileTest, FailedSaveKeepsNameAndModifiedFlag) {
+    child->setFileId("Noname1");
+    QTest::keyClicks(find<QLineEdit>("edKennung"), "A");
+    child->WriteFile(dir.filePath("no/such/folder/x.vyr"));
+    EXPECT_EQ(dialogs.errors(), QStringList{QString::fromUtf8("Fehler beim Öffnen der Datei.")});
+    EXPECT_EQ(child->FileId(), "Noname1");
+    EXPECT_TRUE(child->InputModified());
+}
+
+TEST_F(FileTest, SavedTestReadsBackIntoANewWindow) {
+    find<QLineEdit>("edKennung")->setText(QString::fromUtf8("Kläranlage Süd"));
+    find<QLineEdit>("edMessBez")->setText("S2");
+    spin("edVersNr")->setValue(4);
+    find<QDateEdit>("edDatum")->setDate(QDate(2019, 5, 29));
+    typeAndEnter("edVolumen", "1500");
+    typeAndEnter("edTemp", "12,3");
+    typeAndEnter("edCS", "");
+    enterSeries(ModelSeries(30));
+    showResult();
+    const QString path = dir.filePath("round.vyr");
+    child->WriteFile(path);
+    ASSERT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_FALSE(child->InputModified());
+
+    TMDIChild second;
+    ASSERT_TRUE(second.ReadFile(path));
+    EXPECT_EQ(second.findChild<QLineEdit*>("edKennung")->text(), QString::fromUtf8("Kläranlage Süd"));
+    EXPECT_EQ(second.findChild<QLineEdit*>("edMessBez")->text(), "S2");
+    EXPECT_EQ(second.findChild<QSpinBox*>("edVersNr")->value(), 4);
+    EXPECT_EQ(second.findChild<QDateEdit*>("edDatum")->text(), "29.05.2019");
+    EXPECT_EQ(second.findChild<TEditFloat*>("edTemp")->text(), "12,3");
+    EXPECT_EQ(second.findChild<TEditFloat*>("edCS")->Value(), -1);
+    EXPECT_EQ(second.Daten.AnzWert, 30);
+    EXPECT_EQ(second.findChild<QSpinBox*>("edBis")->value(), 30);
+    EXPECT_NEAR(second.Daten.E.kLa, child->Daten.E.kLa, 0.006);
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// Evaluation of the range and the result page.
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QXYSeries>
+
+#include "DocumentTestSupport.h"
+#include "LocalNumbers.h"
+
+namespace {
+
+using ResultsTest = DocumentTest;
+
+TEST_F(ResultsTest, ResultViewEvaluatesAndFillsThePanelChartsAndNotes) {
+    enterSeries(ModelSeries(40));
+    showResult();
+    const TDaten& d = child->Daten;
+    ASSERT_TRUE(d.E.Flag);
+    EXPECT_NEAR(d.E.kLa, 4.8, 1e-4);
+    EXPECT_NEAR(d.E.c0, 0.5, 1e-4);
+    EXPECT_NEAR(d.E.cx, 9, 1e-4);
+
+    QXYSeries* points = child->seriesByName("SeriesM1");
+    ASSERT_EQ(points->count(), 40);
+    EXPECT_DOUBLE_EQ(points->at(39).y(), d.C[40]);
+    EXPECT_EQ(points->markerSize(), TMDIChild::MarkerPixels(4));
+    EXPECT_EQ(child->seriesByName("SeriesF")->count(), 40);
+    QXYSeries* residuals = child->seriesByName("SeriesR");
+    EXPECT_EQ(residuals->count(), 40);
+    EXPECT_EQ(residuals->property("barWidth").toInt(), 4);
+    // Both result charts share one time axis, in ms: 39 minutes between first and last point.
+    EXPECT_NEAR(points->at(39).x() - points->at(0).x(), 39 * 60000.0, 1e-6);
+
+    // "%5.2f" and friends with the decimal comma; "-" where a quantity is not computable.
+    EXPECT_EQ(label("vl00"), "  135");
+    EXPECT_EQ(label("vl01"), " 4,80");
+    EXPECT_EQ(label("vl03"), " 0,50");
+    EXPECT_EQ(label("vl04"), " 9,00");
+    EXPECT_EQ(label("vl05"), "0,000");
+    EXPECT_EQ(label("vl06"), " 9,09");
+    EXPECT_EQ(label("vl07"), "  0,0");
+    EXPECT_EQ(label("vl08"), "-");
+    EXPECT_EQ(label("vl09"), "-");
+    EXPECT_EQ(label("vl10"), "-");
+    auto* notes = find<QPlainTextEdit>("Kommentar");
+    EXPECT_EQ(notes->toPlainText(), "tA/t90 < 150% !");
+    EXPECT_TRUE(notes->isVisible());
+}
+
+TEST_F(ResultsTest, NotesBoxIsHiddenWithoutNotes) {
+    enterSeries(ModelSeries(40, 9, 0.5, 0.1));
+    showResult();
+    ASSERT_TRUE(child->Daten.E.Flag);
+    EXPECT_EQ(find<QPlainTextEdit>("Kommentar")->toPlainText(), "");
+    EXPECT_FALSE(find<QPlainTextEdit>("Kommentar")->isVisible());
+}
+
+TEST_F(ResultsTest, SpecificValuesNeedAirFlowSubmergenceAndPower) {
+    enterSeries(ModelSeries(40));
+    typeAndEnter("edVolumen", "1500");
+    typeAndEnter("edQLuft", "900");
+    typeAndEnter("edHe", "0");
+    typeAndEnter("edLeistung", "22,5");
+    showResult();
+    EXPECT_EQ(label("vl08"), "-");
+    EXPECT_EQ(label("vl09"), "-");
+    EXPECT_EQ(label("vl10"), FormatLocalFixed(child->Daten.E.OC / 22.5, 5, 2));
+    typeAndEnter("edHe", "4,8");
+    EXPECT_EQ(label("vl08"), FormatLocalFixed(child->Daten.E.OC / 900 / 4.8 * 1000, 5, 2));
+    EXPECT_EQ(label("vl09"), FormatLocalFixed(child->Daten.E.OC / 900 / 4.8 * 1000 / 3, 5, 2));
+    typeAndEnter("edLeistung", "");
+    EXPECT_EQ(label("vl10"), "-");
+}
+
+TEST_F(ResultsTest, ConfirmedVolumeRecomputesTheResultsButConductivityWaits) {
+    enterSeries(ModelSeries(40));
+    showResult();
+    ASSERT_EQ(label("vl07"), "  0,0");
+    typeAndEnter("edVolumen", "1500");
+    EXPECT_GT(child->Daten.E.OC, 0);
+    const QString sotr = label("vl07");
+    EXPECT_EQ(sotr, FormatLocalFixed(child->Daten.E.OC, 5, 1));
+    EXPECT_FALSE(child->Daten.E.Flag);  // a change of an entry
+
+    const QString kla20 = label("vl02");
+    typeAndEnter("edLeitf", "1500");
+    EXPECT_EQ(label("vl07"), sotr);
+    EXPECT_EQ(label("vl02"), kla20);
+    // The next collection takes the conductivity along.
+    showResult();
+    EXPECT_NE(label("vl07"), sotr);
+    EXPECT_NE(label("vl02"), kla20);
+}
+
+TEST_F(ResultsTest, RangeChangeReevaluatesOnlyAfterTheResultViewWasShown) {
+    enterSeries(ModelSeries(40));
+    spin("edVon")->setValue(5);
+    EXPECT_EQ(child->seriesByName("SeriesM1")->count(), 0);
+    EXPECT_FALSE(child->Daten.E.Flag);
+
+    showResult();
+    EXPECT_EQ(child->seriesByName("SeriesM1")->count(), 36);
+    spin("edVon")->setValue(11);
+    EXPECT_EQ(child->Daten.E.Anf, 11);
+    EXPECT_EQ(child->seriesByName("SeriesM1")->count(), 30);
+    ASSERT_TRUE(child->Daten.E.Flag);
+    EXPECT_NEAR(child->Daten.E.c0, child->Daten.C[11], 1e-4);
+
+    // Typing the end digit by digit evaluates at every keystroke; beyond the count it is the count.
+    spin("edBis")->setFocus();
+    spin("edBis")->selectAll();
+    QTest::keyClicks(spin("edBis"), "75");
+    EXPECT_EQ(spin("edBis")->value(), 40);
+    EXPECT_EQ(child->Daten.E.Ende, 40);
+    EXPECT_TRUE(child->Daten.E.Flag);
+}
+
+TEST_F(ResultsTest, TooShortRangesKeepThePreviousResult) {
+    enterSeries(ModelSeries(40));
+    showResult();
+    const QString kla = label("vl01");
+    // Five points: shown in the fit chart, but no result.
+    spin("edBis")->setValue(5);
+    EXPECT_EQ(child->seriesByName("SeriesM1")->count(), 5);
+    EXPECT_FALSE(child->Daten.E.Flag);
+    EXPECT_EQ(label("vl01"), kla);
+    // Four points: the fit chart keeps the five.
+    spin("edBis")->setValue(4);
+    EXPECT_EQ(child->seriesByName("SeriesM1")->count(), 5);
+    EXPECT_FALSE(child->Daten.E.Flag);
+    // Six points: a result again.
+    spin("edBis")->setValue(6);
+    EXPECT_TRUE(child->Daten.E.Flag);
+    EXPECT_EQ(child->seriesByName("SeriesM1")->count(), 6);
+}
+
+TEST_F(ResultsTest, RequestsDuringAFitWaitForIt) {
+    enterSeries(ModelSeries(40));
+    bool sawRunningFit = false;
+    bool closedDuringFit = true;
+    dialogs.confirmDefault = true;
+    // Runs in the event-loop turn of the first fit iteration.
+    QTimer::singleShot(0, child, [&] {
+        sawRunningFit = child->isEvaluating();
+        spin("edVon")->setValue(5);
+        child->close();
+        closedDuringFit = child.isNull() || !child->isVisible();
+    });
+    showResult();
+    ASSERT_FALSE(child.isNull());
+    EXPECT_TRUE(sawRunningFit);
+    EXPECT_FALSE(closedDuringFit);
+    // The range change was evaluated once the running fit was done.
+    EXPECT_EQ(child->Daten.E.Anf, 5);
+    EXPECT_TRUE(child->Daten.E.Flag);
+    EXPECT_EQ(child->seriesByName("SeriesM1")->count(), 36);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    // The close comes afterwards, with its question.
+    QTest::qWait(20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(dialogs.confirmations(), QStringList{"Daten wurden verändert, trotzdem schließen?"});
+    EXPECT_TRUE(child.isNull());
+}
+
+}  // namespace

@@ -1,0 +1,276 @@
+// Entry transfer, the concentration table, the interval and the paste command.
+#include <QChart>
+#include <QClipboard>
+#include <QDate>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QValueAxis>
+#include <QXYSeries>
+
+#include "Codepage.h"
+#include "DocumentTestSupport.h"
+
+namespace {
+
+using TransferTest = DocumentTest;
+
+bool PointVisible(QXYSeries* s, int k) {
+    return s->pointConfiguration(k).value(QXYSeries::PointConfiguration::Visibility, true).toBool();
+}
+
+double RawBottomMax(TMDIChild& child) {
+    return qobject_cast<QValueAxis*>(child.chartByName("ChartM")->axes(Qt::Horizontal).first())->max();
+}
+
+TEST_F(TransferTest, TypedRowsWithAGapBecomeValuesWithTheirTimes) {
+    // Rows 1, 2 and 4 typed as the user does, row 3 left empty.
+    grid()->setFocus();
+    for (const auto& [row, text] : {std::pair{1, "7,5"}, std::pair{2, "7,6"}, std::pair{4, "7,9"}}) {
+        grid()->setCurrentCell(row - 1, 0);
+        // The first key opens the cell editor, which takes the rest.
+        QTest::keyClick(grid(), text[0]);
+        QTest::keyClicks(QApplication::focusWidget(), text + 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    grid()->setCurrentCell(4, 0);
+    EXPECT_EQ(cell(4), "7,9");
+    EXPECT_EQ(child->iMax(), 3);
+    EXPECT_EQ(RawBottomMax(*child), 180);
+
+    showResult();
+    const TDaten& d = child->Daten;
+    ASSERT_EQ(d.AnzWert, 3);
+    EXPECT_DOUBLE_EQ(d.C[1], 7.5);
+    EXPECT_DOUBLE_EQ(d.C[2], 7.6);
+    EXPECT_DOUBLE_EQ(d.C[3], 7.9);
+    EXPECT_EQ(d.T[1], 0);
+    EXPECT_EQ(d.T[2], 60);
+    EXPECT_EQ(d.T[3], 180);
+    EXPECT_FALSE(PointVisible(child->seriesByName("SeriesM"), 2));
+    EXPECT_EQ(child->seriesByName("SeriesM")->at(3), QPointF(180, 7.9));
+}
+
+TEST_F(TransferTest, PointIsNoDecimalSeparatorInTheGermanSetting) {
+    enterSeries({"7,5", "7.5", "7,7"});
+    QXYSeries* raw = child->seriesByName("SeriesM");
+    EXPECT_TRUE(PointVisible(raw, 0));
+    EXPECT_FALSE(PointVisible(raw, 1));
+    showResult();
+    EXPECT_EQ(child->Daten.AnzWert, 2);
+    EXPECT_EQ(child->Daten.T[2], 120);
+}
+
+TEST_F(TransferTest, ValueNotYetCommittedIsNotCollected) {
+    enterSeries({"7,5", "7,6"});
+    enterCell(3, "7,7");  // typed below the last committed row, not left yet
+    showResult();
+    EXPECT_EQ(child->Daten.AnzWert, 2);
+}
+
+TEST_F(TransferTest, FieldsGoIntoTheRecord) {
+    find<QLineEdit>("edKennung")->setText(QString::fromUtf8("Kläranlage Süd"));
+    find<QLineEdit>("edMessBez")->setText("S1234567");
+    spin("edVersNr")->setValue(7);
+    typeAndEnter("edVolumen", "1500");
+    typeAndEnter("edTemp", "12.3");
+    typeAndEnter("edLeitf", "");
+    floatField("edQLuft")->setText("900");  // still being typed: not validated
+    showResult();
+    const TDaten& d = child->Daten;
+    EXPECT_EQ(Cp1252ToUtf8(d.Kennung.str()), "Kläranlage Süd");
+    EXPECT_EQ(d.SondBez.str(), "S12345");
+    EXPECT_EQ(d.VersNr.str(), "7");
+    EXPECT_EQ(d.Volumen, 1500);
+    EXPECT_DOUBLE_EQ(d.Temp, 12.3);
+    EXPECT_EQ(d.Leitf, -1);  // entered and left empty: not given
+    EXPECT_EQ(d.QL, 0);      // never validated: 0 as at creation
+    EXPECT_EQ(d.Leistung, 0);
+    EXPECT_EQ(d.Interv, 60);
+    EXPECT_EQ(QString::fromStdString(d.Datum.str()), QDate::currentDate().toString("dd.MM.yyyy"));
+}
+
+TEST_F(TransferTest, RangeFieldsAreCorrectedOnCollection) {
+    enterSeries(ModelSeries(40));
+    showResult();
+    EXPECT_EQ(spin("edVon")->value(), 1);
+    EXPECT_EQ(spin("edBis")->value(), 40);
+    EXPECT_EQ(child->Daten.E.Anf, 1);
+    EXPECT_EQ(child->Daten.E.Ende, 40);
+    EXPECT_EQ(label("lbAnz"), "Messreihe umfasst  40 Werte,\n\rauswerten");
+
+    spin("edBis")->setValue(55);
+    EXPECT_EQ(spin("edBis")->value(), 40);
+    EXPECT_EQ(child->Daten.E.Ende, 40);
+
+    spin("edBis")->setValue(20);
+    spin("edVon")->setValue(30);
+    EXPECT_EQ(spin("edVon")->value(), 30);
+    EXPECT_EQ(child->Daten.E.Anf, 30);
+    EXPECT_EQ(child->Daten.E.Ende, 20);
+    EXPECT_FALSE(child->Daten.E.Flag);
+}
+
+TEST_F(TransferTest, IntervalChangeRescalesThePointsButNotTheTable) {
+    enterSeries({"7,5", "", "7,9"});
+    QXYSeries* raw = child->seriesByName("SeriesM");
+    ASSERT_EQ(raw->at(2).x(), 120);
+    spin("edInterv")->setValue(30);
+    EXPECT_EQ(child->Messtakt(), 30);
+    EXPECT_EQ(raw->at(0).x(), 0);
+    EXPECT_EQ(raw->at(2).x(), 60);
+    EXPECT_FALSE(PointVisible(raw, 1));
+    EXPECT_EQ(cell(3), "7,9");
+    EXPECT_EQ(RawBottomMax(*child), 60);
+    EXPECT_TRUE(child->InputModified());
+    // The interval field takes no interval below one second.
+    spin("edInterv")->setValue(0);
+    EXPECT_EQ(spin("edInterv")->value(), 1);
+}
+
+struct Paste {
+    const char* name;
+    const char* clipboard;
+    int startRow;
+    QStringList cells;  // rows startRow, startRow + 1, …
+    int lastRow;
+    QList<int> visiblePoints;
+};
+
+class PasteTest : public DocumentTest, public ::testing::WithParamInterface<Paste> {};
+
+TEST_P(PasteTest, ColumnOfNumbersGoesIntoTheTable) {
+    const Paste& p = GetParam();
+    grid()->setFocus();
+    grid()->setCurrentCell(p.startRow - 1, 0);
+    QApplication::clipboard()->setText(QString::fromLatin1(p.clipboard));
+    child->PasteAny();
+    for (int i = 0; i < p.cells.size(); ++i)
+        EXPECT_EQ(cell(p.startRow + i), p.cells[i]) << "row " << p.startRow + i;
+    EXPECT_EQ(child->LastRow(), p.lastRow);
+    EXPECT_EQ(grid()->currentRow(), p.startRow - 1);
+    EXPECT_TRUE(child->InputModified());
+    QXYSeries* raw = child->seriesByName("SeriesM");
+    ASSERT_EQ(raw->count(), 100);
+    for (int k = 0; k < 100; ++k)
+        EXPECT_EQ(PointVisible(raw, k), p.visiblePoints.contains(k)) << "point " << k;
+    // Moving on commits the row after the paste; past the table it touches no point.
+    grid()->setCurrentCell(p.startRow < 50 ? 60 : 10, 0);
+    EXPECT_EQ(raw->count(), 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clipboard, PasteTest,
+    ::testing::Values(
+        Paste{"CrLfLines", "7,5\r\n7,6\r\n", 1, {"7,5", "7,6", ""}, 3, {0, 1}},
+        Paste{"NoFinalLineBreak", "7,5\r\n7,6", 1, {"7,5", ""}, 2, {0}},
+        Paste{"PointAndLettersAndSignsDropped", "7.5\na1b2\n-3,2\n", 5, {"75", "12", "3,2"}, 8, {4, 5, 6}},
+        Paste{"EmptyLineIsEmptyCell", "1\n\n3\n", 1, {"1", "", "3"}, 4, {0, 2}},
+        Paste{"StopsAfterTheLastRow", "1\n2\n3\n4\n5\n", 99, {"1", "2"}, 101, {98, 99}}),
+    [](const ::testing::TestParamInfo<Paste>& info) { return std::string(info.param.name); });
+
+TEST_F(TransferTest, PasteIntoAFloatFieldValidatesIt) {
+    enterSeries(ModelSeries(30));
+    showResult();
+    const QString sotr = label("vl07");
+    TEditFloat* volume = floatField("edVolumen");
+    volume->setFocus();
+    QApplication::clipboard()->setText("2000");
+    child->PasteAny();
+    EXPECT_EQ(volume->Value(), 2000);
+    EXPECT_EQ(child->Daten.Volumen, 2000);
+    EXPECT_NE(label("vl07"), sotr);
+
+    volume->clear();
+    QApplication::clipboard()->setText("12.5");
+    child->PasteAny();
+    EXPECT_EQ(volume->Value(), -1);
+}
+
+TEST_F(TransferTest, PasteIntoTheOpenCellEditorCommitsNothing) {
+    grid()->setFocus();
+    grid()->setCurrentCell(2, 0);
+    QTest::keyClick(grid(), Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QApplication::clipboard()->setText("7,5\r\n8,5\r\n");
+    child->PasteAny();
+    EXPECT_TRUE(editor->text().startsWith("7,5"));
+    EXPECT_EQ(cell(4), "");
+    EXPECT_EQ(child->LastRow(), 3);
+}
+
+struct Placement {
+    const char* name;
+    double interval;
+    std::vector<double> times;
+    QStringList cells;  // rows 1 … cells.size()
+    int iMax;
+    double bottomMax;  // -1: not checked
+};
+
+class SetInputTest : public DocumentTest, public ::testing::WithParamInterface<Placement> {};
+
+TEST_P(SetInputTest, ValuesGoToTheRowsOfTheirTimes) {
+    const Placement& p = GetParam();
+    TDaten& d = child->Daten;
+    d.Interv = p.interval;
+    d.AnzWert = static_cast<uint16_t>(p.times.size());
+    for (size_t i = 0; i < p.times.size(); ++i) {
+        d.T[i + 1] = p.times[i];
+        d.C[i + 1] = 7.5 + 0.1 * i;
+    }
+    child->SetInput();
+    for (int r = 1; r <= p.cells.size(); ++r)
+        EXPECT_EQ(cell(r), p.cells[r - 1]) << "row " << r;
+    EXPECT_EQ(child->iMax(), p.iMax);
+    if (p.bottomMax >= 0) {
+        EXPECT_EQ(RawBottomMax(*child), p.bottomMax);
+    }
+    EXPECT_FALSE(child->InputModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, SetInputTest,
+    ::testing::Values(Placement{"GapStaysAGap", 60, {0, 60, 180}, {"7,5", "7,6", "", "7,7"}, 3, 180},
+                      Placement{"SameRowOverwritten", 60, {0, 59, 121}, {"7,6", "", "7,7"}, 2, 121},
+                      Placement{"FractionalInterval", 30.5, {0, 30.5, 61}, {"7,5", "7,6", "7,7"}, 2, 61},
+                      Placement{"OutsideTheTableSkipped", 60, {0, 60, 6000, -60}, {"7,5", "7,6", ""}, 1, 60},
+                      Placement{"ZeroIntervalPlacesNothing", 0, {0, 60}, {"", ""}, 0, -1}),
+    [](const ::testing::TestParamInfo<Placement>& info) { return std::string(info.param.name); });
+
+TEST_F(TransferTest, SetInputShowsTheRecord) {
+    TDaten& d = child->Daten;
+    d.Kennung = Utf8ToCp1252("Becken Süd");
+    d.VersNr = " 3";
+    d.Datum = "29.05.2019";
+    d.Temp = 12.3;
+    d.Volumen = 1500;
+    d.Leitf = -1;
+    d.CS = -1;
+    d.SondBez = "S1";
+    d.Interv = 30.5;
+    d.AnzWert = 51;
+    for (int i = 1; i <= 51; ++i)
+        d.T[i] = (i - 1) * 30.5, d.C[i] = 5;
+    d.E.Anf = 2;
+    d.E.Ende = 50;
+    child->SetInput();
+    EXPECT_EQ(find<QLineEdit>("edKennung")->text(), QString::fromUtf8("Becken Süd"));
+    EXPECT_EQ(spin("edVersNr")->value(), 3);
+    EXPECT_EQ(find<QDateEdit>("edDatum")->text(), "29.05.2019");
+    EXPECT_EQ(floatField("edTemp")->text(), "12,3");
+    EXPECT_EQ(floatField("edVolumen")->Value(), 1500);
+    EXPECT_EQ(floatField("edLeitf")->Value(), -1);
+    EXPECT_EQ(floatField("edLeitf")->fontColor(), floatField("edLeitf")->backgroundColor());
+    EXPECT_EQ(spin("edInterv")->value(), 30);
+    EXPECT_EQ(child->Messtakt(), 30);
+    EXPECT_EQ(d.Interv, 30.5);  // until the next collection
+    EXPECT_EQ(spin("edVon")->value(), 2);
+    EXPECT_EQ(spin("edBis")->value(), 50);
+    EXPECT_EQ(child->seriesByName("SeriesM")->markerSize(), TMDIChild::MarkerPixels(3));
+    EXPECT_FALSE(child->InputModified());
+    showResult();
+    EXPECT_EQ(d.Interv, 30);
+}
+
+}  // namespace

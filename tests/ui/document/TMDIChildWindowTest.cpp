@@ -1,0 +1,210 @@
+// The document window: creation, views, raw chart, resizing, close question, reports, pictures.
+#include <QChart>
+#include <QChartView>
+#include <QDate>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScatterSeries>
+#include <QTabWidget>
+#include <QValueAxis>
+
+#include "DocumentTestSupport.h"
+
+namespace {
+
+using WindowTest = DocumentTest;
+
+bool PointVisible(QXYSeries* s, int k) {
+    return s->pointConfiguration(k).value(QXYSeries::PointConfiguration::Visibility, true).toBool();
+}
+
+TEST_F(WindowTest, NewWindowStartsEmptyInTheInputView) {
+    EXPECT_TRUE(action("ViewInput")->isChecked());
+    EXPECT_FALSE(action("ViewResult")->isChecked());
+    EXPECT_EQ(find<QTabWidget>("PageControl1")->currentWidget()->objectName(), "TabSheetM");
+    EXPECT_EQ(child->viewMenu()->title(), "&Ansicht");
+    EXPECT_EQ(child->minimumSize(), QSize(750, 550));
+    EXPECT_TRUE(child->testAttribute(Qt::WA_DeleteOnClose));
+
+    ASSERT_EQ(grid()->rowCount(), 100);
+    for (int r = 1; r <= 100; ++r) {
+        EXPECT_EQ(grid()->model()->headerData(r - 1, Qt::Vertical).toString(), QString::number(r));
+        EXPECT_EQ(cell(r), "");
+    }
+    QXYSeries* raw = child->seriesByName("SeriesM");
+    ASSERT_EQ(raw->count(), 100);
+    for (int k = 0; k < 100; ++k)
+        EXPECT_FALSE(PointVisible(raw, k)) << k;
+
+    EXPECT_EQ(spin("edInterv")->value(), 60);
+    EXPECT_EQ(child->Messtakt(), 60);
+    EXPECT_EQ(spin("edVersNr")->value(), 1);
+    EXPECT_EQ(find<QDateEdit>("edDatum")->date(), QDate::currentDate());
+    EXPECT_EQ(find<QDateEdit>("edDatum")->text(), QDate::currentDate().toString("dd.MM.yyyy"));
+    EXPECT_EQ(spin("edVon")->value(), 0);
+    EXPECT_EQ(spin("edBis")->value(), 0);
+    for (const char* name : {"edVolumen", "edTemp", "edLeitf", "edLeistung", "edQLuft", "edHe", "edCS"}) {
+        EXPECT_EQ(floatField(name)->text(), "") << name;
+        EXPECT_EQ(floatField(name)->Value(), 0) << name;
+    }
+    EXPECT_EQ(child->windowTitle(), "");
+    EXPECT_FALSE(child->InputModified());
+    EXPECT_FALSE(child->CalcFlag());
+    EXPECT_EQ(child->iMax(), 0);
+    EXPECT_EQ(child->LastRow(), 1);
+    EXPECT_EQ(child->Daten.AnzWert, 0);
+    EXPECT_FALSE(child->Daten.E.Flag);
+
+    // An untouched document closes without a question.
+    EXPECT_TRUE(child->close());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(WindowTest, ControlsCarryNamesHintsAndHelpContexts) {
+    struct Expected {
+        const char* name;
+        int help;
+        const char* tip;
+    };
+    for (const Expected& e : {Expected{"edKennung", 1101, "Bezeichnung der Anlage \n(zur Dokumentation)"},
+                              Expected{"edVolumen", 1005, "Volumen des Versuchsbeckens"},
+                              Expected{"edLeitf", 1006, nullptr}, Expected{"edDatum", 1003, nullptr},
+                              Expected{"edVersNr", 1002, nullptr}, Expected{"edHe", 1009, nullptr},
+                              Expected{"edCS", 1102, nullptr}, Expected{"edInterv", 1103, nullptr},
+                              Expected{"GridKonz", 1104, nullptr}, Expected{"edVon", 1105, nullptr},
+                              Expected{"edBis", 1106, nullptr}, Expected{"ChartM", 1202, nullptr},
+                              Expected{"ChartF", 1202, nullptr}, Expected{"ChartR", 1203, nullptr}}) {
+        QWidget* w = find<QWidget>(e.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->property("helpContext").toInt(), e.help) << e.name;
+        EXPECT_FALSE(w->toolTip().isEmpty()) << e.name;
+        EXPECT_FALSE(w->toolTip().contains('\r')) << e.name;
+        if (e.tip) {
+            EXPECT_EQ(w->toolTip(), QString::fromUtf8(e.tip));
+        }
+    }
+    for (const char* name : {"vl00", "vl05", "vl10", "hl00", "hl010", "hl20", "hl210", "lbAnz", "lbEinhQL",
+                             "EinhVol", "Kommentar", "pnlRes", "Panel1", "Splitter1"})
+        EXPECT_NE(child->findChild<QWidget*>(name), nullptr) << name;
+    EXPECT_EQ(label("hl28"), "g/(m³*m)");
+    EXPECT_EQ(label("hl210"), "kg/kWh");
+    EXPECT_EQ(label("lbEinhLeitf"), "µS/cm");
+    EXPECT_EQ(label("hl01"), "α·k<sub>L</sub>a");
+    for (const char* name : {"SeriesM", "SeriesM1", "SeriesF", "SeriesR"})
+        EXPECT_NE(child->seriesByName(name), nullptr) << name;
+    EXPECT_EQ(child->chartByName("ChartF")->title(), "Messreihe und Ausgleichsfunktion");
+}
+
+TEST_F(WindowTest, ViewsSwitchByActionsAndTabsAndKeepTheCalcFlag) {
+    auto* tabs = find<QTabWidget>("PageControl1");
+    // A click on the tab "Ergebnis" is the result view.
+    tabs->setCurrentIndex(1);
+    EXPECT_TRUE(action("ViewResult")->isChecked());
+    EXPECT_FALSE(action("ViewInput")->isChecked());
+    EXPECT_TRUE(child->CalcFlag());
+    EXPECT_EQ(find<QWidget>("PageR")->isVisible(), true);
+
+    action("ViewInput")->trigger();
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_TRUE(action("ViewInput")->isChecked());
+    EXPECT_FALSE(action("ViewResult")->isChecked());
+    EXPECT_TRUE(child->CalcFlag());
+    EXPECT_TRUE(find<QWidget>("PageM")->isVisible());
+}
+
+TEST_F(WindowTest, UntouchedWindowShownInResultViewIsModifiedAndHasNoResult) {
+    showResult();
+    EXPECT_EQ(label("lbAnz"), "Messreihe umfasst   0 Werte,\n\rauswerten");
+    EXPECT_EQ(spin("edVon")->value(), 1);
+    EXPECT_EQ(spin("edBis")->value(), 0);
+    EXPECT_FALSE(child->Daten.E.Flag);
+    EXPECT_EQ(child->seriesByName("SeriesM1")->count(), 0);
+    EXPECT_TRUE(child->InputModified());
+}
+
+TEST_F(WindowTest, ClickOnARawPointSelectsItsRowAndCommitsTheRowLeft) {
+    enterSeries(ModelSeries(10));
+    grid()->setCurrentCell(0, 0);
+    enterCell(2, "");  // row 2 emptied, not yet committed
+    QXYSeries* raw = child->seriesByName("SeriesM");
+    ASSERT_TRUE(PointVisible(raw, 4));
+    QChartView* view = find<QChartView>("ChartM");
+    const QPoint at = view->mapFromScene(view->chart()->mapToPosition(raw->at(4), raw));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid()->currentRow(), 4);
+    EXPECT_EQ(child->LastRow(), 5);
+    EXPECT_FALSE(PointVisible(raw, 1));
+}
+
+TEST_F(WindowTest, TableShowsWholeRowsOnly) {
+    QWidget* sheet = find<QWidget>("TabSheetM");
+    sheet->resize(sheet->width(), 499);
+    EXPECT_EQ(grid()->height(), 400);
+    sheet->resize(sheet->width(), 498);
+    EXPECT_EQ(grid()->height(), 381);
+}
+
+TEST_F(WindowTest, CloseAsksWhenModifiedAndCancelKeepsEverything) {
+    QTest::keyClicks(find<QLineEdit>("edKennung"), "B");
+    ASSERT_TRUE(child->InputModified());
+    dialogs.confirmAnswers = {false, true};
+    EXPECT_FALSE(child->close());
+    EXPECT_EQ(dialogs.confirmations(), QStringList{"Daten wurden verändert, trotzdem schließen?"});
+    EXPECT_TRUE(child->InputModified());
+    EXPECT_EQ(find<QLineEdit>("edKennung")->text(), "B");
+
+    EXPECT_TRUE(child->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(child.isNull());
+}
+
+TEST_F(WindowTest, FileIdIsTheCaption) {
+    child->setFileId("/tmp/Becken 1.vyr");
+    EXPECT_EQ(child->windowTitle(), "/tmp/Becken 1.vyr");
+    EXPECT_EQ(child->FileId(), "/tmp/Becken 1.vyr");
+    child->setFileId("");
+    EXPECT_EQ(child->windowTitle(), "");
+}
+
+TEST_F(WindowTest, ReportsCollectEvaluateAndSwallowFailures) {
+    enterSeries(ModelSeries(20));
+    QStringList calls;
+    bool evaluatedBefore = false;
+    TMDIChild::setReportExecutor([&](TMDIChild& doc, const QString& name, bool preview) -> bool {
+        calls.append(name + (preview ? " preview" : " print"));
+        evaluatedBefore = doc.Daten.E.Flag && doc.Daten.AnzWert == 20;
+        throw std::runtime_error("printer on fire");
+    });
+    child->GrafikDrucken(true);
+    child->ListeDrucken(false);
+    TMDIChild::setReportExecutor({});
+    EXPECT_EQ(calls, (QStringList{"StdDgm.htm preview", "StdTab.htm print"}));
+    EXPECT_TRUE(evaluatedBefore);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(WindowTest, ChartPicturesHaveTheAskedSizeAndShowTheResult) {
+    enterSeries(ModelSeries(30));
+    showResult();
+    ASSERT_TRUE(child->Daten.E.Flag);
+    for (const QString& name : {QStringLiteral("ChartF"), QStringLiteral("ChartR")}) {
+        const QImage image = child->chartImage(name, QSize(600, 240));
+        ASSERT_EQ(image.size(), QSize(600, 240)) << name.toStdString();
+        // The points, the curve or the bars are drawn in blue.
+        int blue = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.blue() > 120 && c.red() < 80 && c.green() < 80) ++blue;
+            }
+        EXPECT_GT(blue, 50) << name.toStdString();
+    }
+    EXPECT_TRUE(child->chartImage("nonsense", QSize(10, 10)).isNull());
+    // The on-screen chart keeps its own size.
+    EXPECT_NE(find<QChartView>("ChartF")->size(), QSize(600, 240));
+}
+
+}  // namespace

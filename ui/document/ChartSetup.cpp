@@ -1,0 +1,238 @@
+#include "ChartSetup.h"
+
+#include <QChart>
+#include <QDateTime>
+#include <QDateTimeAxis>
+#include <QFont>
+#include <QLineSeries>
+#include <QLocale>
+#include <QScatterSeries>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+#include "ResidualBars.h"
+
+namespace {
+
+QFont ChartFont(int pixelSize, bool bold) {
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    return f;
+}
+
+// Fixed margins around the plot area, so that the plot areas of the charts line up.
+constexpr double kLeftMargin = 62;
+constexpr double kTopMargin = 28;
+constexpr double kRightMargin = 18;
+constexpr double kBottomMargin = 44;
+
+QChart* NewChart(const QString& name, const QString& title) {
+    auto* chart = new QChart;
+    chart->setObjectName(name);
+    chart->setTitle(title);
+    chart->setTitleFont(ChartFont(13, true));
+    chart->setTitleBrush(Qt::black);
+    chart->legend()->hide();
+    chart->setBackgroundBrush(Qt::white);
+    chart->setBackgroundRoundness(0);
+    chart->setDropShadowEnabled(false);
+    chart->setMargins(QMargins(0, 0, 0, 0));
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(QLocale());
+    chart->setAnimationOptions(QChart::NoAnimation);
+    QObject::connect(chart, &QChart::geometryChanged, chart, [chart] {
+        const QRectF r = chart->rect();
+        if (r.width() > kLeftMargin + kRightMargin + 20 && r.height() > kTopMargin + kBottomMargin + 20)
+            chart->setPlotArea(r.adjusted(kLeftMargin, kTopMargin, -kRightMargin, -kBottomMargin));
+    });
+    return chart;
+}
+
+void StyleAxis(QAbstractAxis& axis, const QString& title) {
+    axis.setTitleText(title);
+    axis.setTitleFont(ChartFont(11, true));
+    axis.setLabelsFont(ChartFont(11, false));
+    axis.setLabelsBrush(Qt::black);
+    axis.setGridLineColor(QColor(220, 220, 220));
+}
+
+QValueAxis* NewLeftAxis(QChart& chart) {
+    auto* axis = new QValueAxis;
+    axis->setObjectName(QStringLiteral("LeftAxis"));
+    StyleAxis(*axis, QStringLiteral("O2 [mg/l]"));
+    axis->setMinorTickCount(4);
+    axis->setMinorGridLineVisible(false);
+    axis->setRange(0, 10);
+    chart.addAxis(axis, Qt::AlignLeft);
+    return axis;
+}
+
+QDateTimeAxis* NewTimeAxis(QChart& chart) {
+    auto* axis = new QDateTimeAxis;
+    axis->setObjectName(QStringLiteral("TimeAxis"));
+    StyleAxis(*axis, QStringLiteral("Zeit [HH:MM]"));
+    axis->setFormat(QStringLiteral("HH:mm"));
+    chart.addAxis(axis, Qt::AlignBottom);
+    SetTimeAxisRange(*axis, 0, 60);
+    return axis;
+}
+
+QScatterSeries* NewPointSeries(const QString& name, const QColor& color) {
+    auto* s = new QScatterSeries;
+    s->setObjectName(name);
+    s->setName(name);
+    s->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    s->setColor(color);
+    s->setBorderColor(color.darker(150));
+    s->setMarkerSize(9);
+    return s;
+}
+
+double NiceStep(double rough) {
+    const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
+    const double f = rough / magnitude;
+    const double nice = f <= 1 ? 1 : f <= 2 ? 2 : f <= 2.5 ? 2.5 : f <= 5 ? 5 : 10;
+    return nice * magnitude;
+}
+
+}  // namespace
+
+double TimeAxisValue(double seconds) {
+    // The axis labels local time; this offset makes them show the time from 00:00.
+    static const double zoneShiftMs = -1000.0 * QDateTime::fromMSecsSinceEpoch(0).offsetFromUtc();
+    return seconds * 1000.0 + zoneShiftMs;
+}
+
+void SetTimeAxisRange(QDateTimeAxis& axis, double t0, double t1) {
+    // Steps of whole minutes, at most seven of them across the axis.
+    static const int kStepsMinutes[] = {1, 2, 5, 10, 15, 20, 30, 60, 120, 180, 240, 360, 720, 1440};
+    const double spanMinutes = std::max(0.0, t1 - t0) / 60;
+    int step = kStepsMinutes[std::size(kStepsMinutes) - 1];
+    for (int s : kStepsMinutes) {
+        if (spanMinutes / s <= 7) {
+            step = s;
+            break;
+        }
+    }
+    const double stepSeconds = step * 60.0;
+    const double lo = std::floor(t0 / stepSeconds) * stepSeconds;
+    double hi = std::ceil(t1 / stepSeconds) * stepSeconds;
+    if (hi <= lo) hi = lo + stepSeconds;
+    axis.setTickCount(static_cast<int>(std::lround((hi - lo) / stepSeconds)) + 1);
+    axis.setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(TimeAxisValue(lo)))),
+                  QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(TimeAxisValue(hi)))));
+}
+
+void SetNiceRange(QValueAxis& axis, double lo, double hi) {
+    if (!std::isfinite(lo) || !std::isfinite(hi)) return;
+    if (hi < lo) std::swap(lo, hi);
+    if (hi - lo < 1e-9) {
+        const double pad = std::max(std::abs(hi) * 0.1, 0.1);
+        lo -= pad;
+        hi += pad;
+    }
+    const double step = NiceStep((hi - lo) / 5);
+    const double niceLo = std::floor(lo / step) * step;
+    const double niceHi = std::ceil(hi / step) * step;
+    axis.setRange(niceLo, niceHi);
+    axis.setTickCount(static_cast<int>(std::lround((niceHi - niceLo) / step)) + 1);
+}
+
+QChart* CreateRawChart() {
+    QChart* chart = NewChart(QStringLiteral("ChartM"), QStringLiteral("Messreihe"));
+    auto* bottom = new QValueAxis;
+    bottom->setObjectName(QStringLiteral("RawBottomAxis"));
+    StyleAxis(*bottom, QStringLiteral("Messzeit [Sek.]"));
+    bottom->setLabelFormat(QStringLiteral("%d"));
+    bottom->setRange(0, 60);
+    chart->addAxis(bottom, Qt::AlignBottom);
+    QValueAxis* left = NewLeftAxis(*chart);
+    QScatterSeries* series = NewPointSeries(QStringLiteral("SeriesM"), QColor(220, 0, 0));
+    chart->addSeries(series);
+    series->attachAxis(bottom);
+    series->attachAxis(left);
+    return chart;
+}
+
+QChart* CreateFitChart() {
+    QChart* chart = NewChart(QStringLiteral("ChartF"), QStringLiteral("Messreihe und Ausgleichsfunktion"));
+    QDateTimeAxis* bottom = NewTimeAxis(*chart);
+    QValueAxis* left = NewLeftAxis(*chart);
+    QScatterSeries* points = NewPointSeries(QStringLiteral("SeriesM1"), QColor(0, 0, 255));
+    auto* curve = new QLineSeries;
+    curve->setObjectName(QStringLiteral("SeriesF"));
+    curve->setName(QStringLiteral("SeriesF"));
+    QPen pen(QColor(0, 0, 160));
+    pen.setWidth(2);
+    curve->setPen(pen);
+    for (QXYSeries* s : {static_cast<QXYSeries*>(points), static_cast<QXYSeries*>(curve)}) {
+        chart->addSeries(s);
+        s->attachAxis(bottom);
+        s->attachAxis(left);
+    }
+    return chart;
+}
+
+QChart* CreateResidualChart() {
+    QChart* chart = NewChart(QStringLiteral("ChartR"), QStringLiteral("Residuen"));
+    QDateTimeAxis* bottom = NewTimeAxis(*chart);
+    QValueAxis* left = NewLeftAxis(*chart);
+    left->setRange(-0.1, 0.1);
+    auto* residuals = new QLineSeries;
+    residuals->setObjectName(QStringLiteral("SeriesR"));
+    residuals->setName(QStringLiteral("SeriesR"));
+    residuals->setPen(Qt::NoPen);
+    residuals->setProperty("barWidth", 4);
+    chart->addSeries(residuals);
+    residuals->attachAxis(bottom);
+    residuals->attachAxis(left);
+    new ResidualBars(chart, residuals);
+    return chart;
+}
+
+QXYSeries* FindSeries(const QChart& chart, const QString& name) {
+    for (QAbstractSeries* s : chart.series())
+        if (s->objectName() == name) return qobject_cast<QXYSeries*>(s);
+    return nullptr;
+}
+
+QValueAxis* LeftAxis(const QChart& chart) {
+    const auto axes = chart.axes(Qt::Vertical);
+    return axes.isEmpty() ? nullptr : qobject_cast<QValueAxis*>(axes.first());
+}
+
+QValueAxis* RawBottomAxis(const QChart& chart) {
+    const auto axes = chart.axes(Qt::Horizontal);
+    return axes.isEmpty() ? nullptr : qobject_cast<QValueAxis*>(axes.first());
+}
+
+QDateTimeAxis* TimeAxis(const QChart& chart) {
+    const auto axes = chart.axes(Qt::Horizontal);
+    return axes.isEmpty() ? nullptr : qobject_cast<QDateTimeAxis*>(axes.first());
+}
+
+void CopyChartContent(const QChart& from, QChart& to) {
+    for (QAbstractSeries* s : from.series()) {
+        auto* source = qobject_cast<QXYSeries*>(s);
+        QXYSeries* target = FindSeries(to, s->objectName());
+        if (!source || !target) continue;
+        target->replace(source->points());
+        target->setPointsConfiguration(source->pointsConfiguration());
+        target->setMarkerSize(source->markerSize());
+        target->setProperty("barWidth", source->property("barWidth"));
+    }
+    if (QValueAxis* a = LeftAxis(from); a && LeftAxis(to)) {
+        LeftAxis(to)->setRange(a->min(), a->max());
+        LeftAxis(to)->setTickCount(a->tickCount());
+    }
+    if (QDateTimeAxis* a = TimeAxis(from); a && TimeAxis(to)) {
+        TimeAxis(to)->setTickCount(a->tickCount());
+        TimeAxis(to)->setRange(a->min(), a->max());
+    }
+    if (QValueAxis* a = RawBottomAxis(from); a && RawBottomAxis(to)) {
+        RawBottomAxis(to)->setRange(a->min(), a->max());
+        RawBottomAxis(to)->setTickCount(a->tickCount());
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+class QChart;
+class QDateTimeAxis;
+class QValueAxis;
+class QXYSeries;
+
+// The three charts of the document window, built alike for the screen and for off-screen
+// pictures. Each chart and each series carries its name as objectName.
+
+// "ChartM": the raw series "SeriesM" (x in seconds from the first table row, y in mg/l).
+QChart* CreateRawChart();
+// "ChartF": the range's points "SeriesM1" and the fitted curve "SeriesF" on a time axis.
+QChart* CreateFitChart();
+// "ChartR": the residuals "SeriesR" as bars on a time axis.
+QChart* CreateResidualChart();
+
+// Copies the points, point settings, marker sizes, bar width and axis settings of one chart
+// into another one made by the same function.
+void CopyChartContent(const QChart& from, QChart& to);
+
+QXYSeries* FindSeries(const QChart& chart, const QString& name);
+QValueAxis* LeftAxis(const QChart& chart);
+QValueAxis* RawBottomAxis(const QChart& chart);
+QDateTimeAxis* TimeAxis(const QChart& chart);
+
+// x value of a time axis for a time in seconds from the start of the series. The axis labels
+// show it as HH:mm of elapsed time, whatever the local time zone.
+double TimeAxisValue(double seconds);
+// Sets a time axis to whole steps of minutes around t0 … t1 (seconds), ticks on every step.
+void SetTimeAxisRange(QDateTimeAxis& axis, double t0, double t1);
+// Sets a value axis to a rounded range that holds lo … hi.
+void SetNiceRange(QValueAxis& axis, double lo, double hi);

@@ -1,0 +1,34 @@
+// Shows one measurement document in a window of its own, optionally loading a file:
+//   vyr-document-harness [FILE] [--result]
+#include <QApplication>
+#include <QLocale>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTimer>
+
+#include "TMDIChild.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QString file;
+    bool resultView = false;
+    for (const QString& arg : app.arguments().mid(1)) {
+        if (arg == QLatin1String("--result"))
+            resultView = true;
+        else
+            file = arg;
+    }
+
+    QMainWindow frame;
+    auto* child = new TMDIChild;
+    frame.setCentralWidget(child);
+    frame.menuBar()->addMenu(child->viewMenu());
+    QObject::connect(child, &QWidget::windowTitleChanged, &frame, &QWidget::setWindowTitle);
+    child->setFileId(QStringLiteral("Noname1"));
+    if (!file.isEmpty() && !child->ReadFile(file)) return 1;
+    frame.resize(child->minimumSize());
+    frame.show();
+    if (resultView) QTimer::singleShot(0, child->viewMenu()->actions().at(1), &QAction::trigger);
+    return app.exec();
+}
