@@ -4,8 +4,8 @@
 #include <QFont>
 #include <QImageWriter>
 #include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -72,17 +72,21 @@ void DrawReportFooter(QPainter& painter, const QRectF& printable, const QRectF& 
     painter.restore();
 }
 
-bool PrintReport(QTextDocument& doc, QPrinter& printer) {
+bool PrintReport(QTextDocument& doc, QPagedPaintDevice& device) {
     // The painter's origin is the corner of the paper; the margins are kept by the page body.
-    printer.setFullPage(true);
-    printer.setPageMargins(QMarginsF(20, 10, 10, 20), QPageLayout::Millimeter);
-    printer.setPrintRange(QPrinter::AllPages);
+    QPageLayout layout = device.pageLayout();
+    layout.setMode(QPageLayout::FullPageMode);
+    layout.setUnits(QPageLayout::Millimeter);
+    layout.setMargins(QMarginsF(20, 10, 10, 20));
+    if (!device.setPageLayout(layout)) return false;
 
     QPainter painter;
-    if (!painter.begin(&printer)) return false;
+    if (!painter.begin(&device)) return false;
+    // Chart pictures are line drawings: kept lossless in a PDF rather than JPEG-compressed.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
 
-    const int resolution = printer.resolution();
-    const QPageLayout layout = printer.pageLayout();
+    const int resolution = device.logicalDpiY();
+    layout = device.pageLayout();
     const QRectF paper = layout.fullRectPixels(resolution);
     const QRectF body = paper.marginsRemoved(QMarginsF(layout.marginsPixels(resolution)));
     QPageLayout hardware = layout;
@@ -90,13 +94,13 @@ bool PrintReport(QTextDocument& doc, QPrinter& printer) {
     const QRectF printable = paper.marginsRemoved(QMarginsF(hardware.marginsPixels(resolution)));
     const double unit = resolution / 96.0;
 
-    doc.documentLayout()->setPaintDevice(&printer);
+    doc.documentLayout()->setPaintDevice(&device);
     doc.setDocumentMargin(0);
     doc.setPageSize(body.size());
 
     const int pages = doc.pageCount();
     for (int i = 0; i < pages; ++i) {
-        if (i > 0 && !printer.newPage()) return false;
+        if (i > 0 && !device.newPage()) return false;
         painter.save();
         painter.translate(body.left(), body.top() - i * body.height());
         QAbstractTextDocumentLayout::PaintContext context;

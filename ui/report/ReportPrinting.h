@@ -4,8 +4,8 @@
 #include <QImage>
 #include <QString>
 
+class QPagedPaintDevice;
 class QPainter;
-class QPrinter;
 class QRectF;
 class QTextDocument;
 
@@ -31,10 +31,11 @@ QTextDocument* CreateReportDocument(const ReportPage& page);
 // both in device units; unit is one 1/96 inch in device units.
 void DrawReportFooter(QPainter& painter, const QRectF& printable, const QRectF& body, double unit);
 
-// Prints a document on all pages with the report's margins (left 2, right 1, top 1, bottom 2 cm)
-// and the footer on every page. The document is laid out anew for the printer. False when the
-// printer cannot be started (for example an output file that cannot be written).
-bool PrintReport(QTextDocument& doc, QPrinter& printer);
+// Prints a document on all pages of a printer or PDF writer with the report's margins (left 2,
+// right 1, top 1, bottom 2 cm) and the footer on every page. The document is laid out anew for
+// the device. False when the device cannot be started (for example an output file that cannot
+// be written).
+bool PrintReport(QTextDocument& doc, QPagedPaintDevice& device);
 
 // Writes a chart picture as PNG with the given zlib level (0 … 9). False when it cannot be written.
 bool WriteChartPng(const QImage& image, const QString& fileName, int zlibLevel);
