@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLocale>
+#include <QPrinter>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
+#include <QUrl>
+
+#include "ReportPdfText.h"
+#include "ScriptedDialogs.h"
+#include "TMDIChild.h"
+#include "TfrmOutp.h"
+
+namespace {
+
+// The src texts of the image elements of a page, in order.
+QStringList PageImages(const QTextDocument& doc) {
+    QStringList names;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                names.append(it.fragment().charFormat().toImageFormat().name());
+    return names;
+}
+
+// A report window with its own program and data folders, printing into PDF files, and a
+// document holding an evaluated test of 30 values.
+class TfrmOutpTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        ASSERT_TRUE(programDir.isValid() && dataDir.isValid());
+        for (const char* name : {"StdDgm.htm", "StdTab.htm"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(VYR_TEMPLATE_DIR "/") + QLatin1String(name),
+                                    programDir.filePath(QLatin1String(name))));
+        frm.setFolders(programDir.path() + u'/', dataDir.path() + u'/');
+        TfrmOutp::setPrinterFactory([this]() -> std::unique_ptr<QPrinter> {
+            ++printed;
+            if (!printerPresent) return nullptr;
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf());
+            return printer;
+        });
+        TMDIChild::setReportExecutor(
+            [this](TMDIChild& c, const QString& t, bool p) { return frm.Execute(&c, t, p); });
+
+        TDaten& d = child.Daten;
+        d.Kennung = "KA Musterstadt <Becken 1> & 2";
+        d.Datum = "29.05.2019";
+        d.VersNr = "3";
+        d.SondBez = "S1";
+        d.Temp = 12.3;
+        d.Volumen = 1500;
+        d.Leitf = 850;
+        d.Leistung = 22.5;
+        d.EBT = 4.8;
+        d.QL = 900;
+        d.CS = -1;
+        d.Interv = 60;
+        d.AnzWert = 30;
+        for (int i = 1; i <= 30; ++i) {
+            d.T[i] = (i - 1) * 60.0;
+            d.C[i] = 9.5 - 9.1 * std::exp(-6.0 * d.T[i] / 3600);
+        }
+        d.E.Anf = 1;
+        d.E.Ende = 30;
+        child.SetInput();
+    }
+
+    void TearDown() override {
+        TfrmOutp::setPrinterFactory({});
+        TMDIChild::setReportExecutor({});
+    }
+
+    QString pdf() const { return dataDir.filePath(QStringLiteral("druck.pdf")); }
+    QStringList dataFiles() const { return QDir(dataDir.path()).entryList(QDir::Files); }
+    QString picture(const char* name) const { return dataDir.filePath(QLatin1String(name)); }
+
+    void writeTemplate(const char* name, const QByteArray& text) {
+        QFile file(programDir.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    QString pageText() const { return frm.HtmlViewer1->document()->toPlainText(); }
+
+    QTemporaryDir programDir;
+    QTemporaryDir dataDir;
+    TfrmOutp frm;
+    TMDIChild child;
+    int printed = 0;
+    bool printerPresent = true;
+};
+
+TEST_F(TfrmOutpTest, PreviewShowsPageWithChartsAndRemovesThePictures) {
+    writeTemplate("zwei.htm", "<p>[<#kennung>]</p><#DIAGMESSREIHE><#DIAGRESIDUEN><p><#DiagMessreihe></p>");
+    EXPECT_TRUE(frm.Execute(&child, QStringLiteral("zwei.htm"), true));
+
+    EXPECT_TRUE(frm.isVisible());
+    EXPECT_EQ(frm.windowTitle(), QStringLiteral("Druckausgabe"));
+    EXPECT_EQ(printed, 0);
+    EXPECT_TRUE(dataFiles().isEmpty()) << dataFiles().join(u' ').toStdString();
+
+    // The user's text shows as typed; the page keeps the pictures it read.
+    EXPECT_TRUE(pageText().contains(QStringLiteral("[KA Musterstadt <Becken 1> & 2]")));
+    const QTextDocument& page = *frm.HtmlViewer1->document();
+    EXPECT_EQ(PageImages(page), QStringList({picture("MFR1.png"), picture("MFR2.png"), picture("MFR1.png")}));
+    const auto image = [&](const char* name) {
+        return page.resource(QTextDocument::ImageResource, QUrl(picture(name))).value<QImage>();
+    };
+    EXPECT_EQ(image("MFR1.png").size(), QSize(600, 440));
+    EXPECT_EQ(image("MFR2.png").size(), QSize(600, 250));
+}
+
+TEST_F(TfrmOutpTest, PicturesAreWrittenAtTheirSizeAndCompression) {
+    writeTemplate("leer.htm", "<p>-</p>");
+    frm.Execute(&child, QStringLiteral("leer.htm"), true);  // makes the document the reported one
+
+    EXPECT_EQ(frm.PageProducer1HTMLTag(QStringLiteral("DIAGMESSREIHE")),
+              QStringLiteral("<img src=\"") + picture("MFR1.png") + QStringLiteral("\" alt=\"Messreihe\">"));
+    EXPECT_EQ(frm.PageProducer1HTMLTag(QStringLiteral("DIAGRESIDUEN")),
+              QStringLiteral("<img src=\"") + picture("MFR2.png") + QStringLiteral("\" alt=\"Residuen\">"));
+    const QImage series(picture("MFR1.png")), residuals(picture("MFR2.png"));
+    EXPECT_EQ(series.size(), QSize(600, 440));
+    EXPECT_EQ(residuals.size(), QSize(600, 250));
+    // Stored without compression: at least the raw RGB rows; level 9 packs a chart far below that.
+    EXPECT_GE(QFileInfo(picture("MFR1.png")).size(), 440 * (600 * 3 + 1));
+    EXPECT_LT(QFileInfo(picture("MFR2.png")).size(), 250 * (600 * 3 + 1) / 10);
+}
+
+TEST_F(TfrmOutpTest, WithoutADocumentEveryPlaceholderIsEmpty) {
+    TfrmOutp fresh;
+    EXPECT_EQ(fresh.PageProducer1HTMLTag(QStringLiteral("KENNUNG")), QString());
+    writeTemplate("t.htm", "<p>a<#KENNUNG>b<#FOO>c<#T_A>d<#DIAGMESSREIHE>e</p>");
+    EXPECT_TRUE(frm.Execute(nullptr, QStringLiteral("t.htm"), true));
+    EXPECT_EQ(pageText(), QStringLiteral("abcde"));
+    EXPECT_TRUE(dataFiles().isEmpty());
+}
+
+TEST_F(TfrmOutpTest, SecondPreviewReplacesThePage) {
+    writeTemplate("a.htm", "<p>Erste <#VERSNR></p>");
+    writeTemplate("b.htm", "<p>Zweite <#DATUM></p>");
+    frm.Execute(&child, QStringLiteral("a.htm"), true);
+    frm.Execute(&child, QStringLiteral("b.htm"), true);
+    EXPECT_EQ(pageText(), QStringLiteral("Zweite 29.05.2019"));
+}
+
+struct FailureCase {
+    const char* name;
+    const char* templateText;  // nullptr: the template is missing
+    bool preview;
+    bool printerPresent;
+    bool dataFolderPresent;
+};
+
+class TfrmOutpFailureTest : public TfrmOutpTest, public ::testing::WithParamInterface<FailureCase> {};
+
+// Every failure leaves Execute by an exception, after the pictures written so far are deleted;
+// the window keeps its page and does not appear.
+TEST_P(TfrmOutpFailureTest, ThrowsAfterCleanUpAndKeepsThePreviousPage) {
+    const FailureCase& c = GetParam();
+    writeTemplate("vorher.htm", "<p>Vorher</p>");
+    frm.Execute(&child, QStringLiteral("vorher.htm"), false);
+    ASSERT_EQ(printed, 1);
+    if (c.templateText) writeTemplate("fehler.htm", c.templateText);
+    printerPresent = c.printerPresent;
+    if (!c.dataFolderPresent)
+        frm.setFolders(programDir.path() + u'/', dataDir.filePath(QStringLiteral("fehlt/")));
+
+    EXPECT_THROW(frm.Execute(&child, QStringLiteral("fehler.htm"), c.preview), std::exception);
+    EXPECT_FALSE(frm.isVisible());
+    EXPECT_FALSE(QFile::exists(picture("MFR1.png")));
+    EXPECT_FALSE(QFile::exists(picture("MFR2.png")));
+    if (c.printerPresent) {
+        EXPECT_EQ(pageText(), QStringLiteral("Vorher"));
+    }
+}
+
+const FailureCase failureCases[] = {
+    {"MissingTemplate", nullptr, true, true, true},
+    {"IndexNoInteger", "<#DIAGMESSREIHE><#DIAGRESIDUEN><#T_A>", true, true, true},
+    {"NameWithUnderscore", "<#DIAGMESSREIHE><#MY_TAG>", false, true, true},
+    {"DataFolderMissing", "<#KENNUNG><#DIAGMESSREIHE>", true, true, false},
+    {"NoPrinter", "<#DIAGMESSREIHE><#DIAGRESIDUEN>", false, false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Failures, TfrmOutpFailureTest, ::testing::ValuesIn(failureCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The report commands of the document collect and evaluate first and swallow every failure.
+TEST_F(TfrmOutpTest, DocumentReportCommandsEvaluateAndSwallowFailures) {
+    ScriptedDialogs dialogs;
+    child.GrafikDrucken(true);
+    ASSERT_TRUE(frm.isVisible());
+    EXPECT_NEAR(child.Daten.E.kLa, 6.0, 0.01);
+    EXPECT_TRUE(pageText().contains(QStringLiteral("KA Musterstadt <Becken 1> & 2")));
+    EXPECT_TRUE(pageText().contains(QStringLiteral("6,00")));  // kLa, 1/h
+    EXPECT_EQ(PageImages(*frm.HtmlViewer1->document()).size(), 2);
+
+    child.ListeDrucken(true);
+    EXPECT_TRUE(pageText().contains(QStringLiteral("1740")));  // T_30, s
+
+    frm.hide();
+    QFile::remove(programDir.filePath(QStringLiteral("StdTab.htm")));
+    child.ListeDrucken(true);
+    child.ListeDrucken(false);
+    EXPECT_FALSE(frm.isVisible());
+    EXPECT_EQ(printed, 0);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(dataFiles().isEmpty());
+}
+
+class TfrmOutpPdfTest : public TfrmOutpTest {
+  protected:
+    void SetUp() override {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            GTEST_SKIP() << "pdftotext is not installed";
+        TfrmOutpTest::SetUp();
+    }
+    // Every page carries the footer; the text of all pages.
+    QString checkPages(const QString& file) {
+        const int pages = PdfPageCount(file);
+        EXPECT_GE(pages, 1);
+        QString text;
+        for (int page = 1; page <= pages; ++page) {
+            const QString pageText = PdfPageText(file, page);
+            EXPECT_TRUE(pageText.simplified().contains(QStringLiteral("VYR Version 3.00")))
+                << "page " << page;
+            text += pageText;
+        }
+        return text.simplified();
+    }
+};
+
+TEST_F(TfrmOutpPdfTest, PrintedReportsCarryValuesChartsAndFooter) {
+    child.GrafikDrucken(false);
+    ASSERT_EQ(printed, 1);
+    EXPECT_TRUE(dataFiles() == QStringList{QStringLiteral("druck.pdf")})
+        << dataFiles().join(u' ').toStdString();
+    const QString chart = checkPages(pdf());
+    EXPECT_EQ(PdfPageCount(pdf()), 1);
+    EXPECT_TRUE(chart.contains(QStringLiteral("KA Musterstadt <Becken 1> & 2")));
+    EXPECT_TRUE(chart.contains(QStringLiteral("6,00")));
+    EXPECT_EQ(PdfImageCount(pdf(), 1), 2);
+
+    QFile::remove(pdf());
+    child.ListeDrucken(false);
+    const QString table = checkPages(pdf());
+    EXPECT_EQ(PdfPageCount(pdf()), 1);
+    EXPECT_TRUE(table.contains(QStringLiteral("1740 9,00")));  // last value of the range: T_30, C_30
+    EXPECT_TRUE(dataFiles() == QStringList{QStringLiteral("druck.pdf")});
+}
+
+TEST_F(TfrmOutpPdfTest, PreviewSavesPdfThroughTheDialogService) {
+    ScriptedDialogs dialogs;
+    child.setFileId(dataDir.filePath(QStringLiteral("becken1.vyr")));
+    child.GrafikDrucken(true);
+
+    const QString target = dataDir.filePath(QStringLiteral("bericht.pdf"));
+    dialogs.saveAnswers = {target};
+    frm.actPdf->trigger();
+    ASSERT_EQ(dialogs.saveRequests.size(), 1);
+    EXPECT_EQ(dialogs.saveRequests[0].fileName, QStringLiteral("becken1-Grafik.pdf"));
+    EXPECT_EQ(dialogs.saveRequests[0].directory, dataDir.path());
+    EXPECT_EQ(dialogs.saveRequests[0].defaultSuffix, QStringLiteral("pdf"));
+    EXPECT_TRUE(checkPages(target).contains(QStringLiteral("KA Musterstadt")));
+    EXPECT_EQ(PdfImageCount(target, 1), 2);
+
+    // Cancelled: nothing written. Unwritable: a message, and an existing file stays intact.
+    const qint64 size = QFileInfo(target).size();
+    frm.actPdf->trigger();
+    dialogs.saveAnswers = {dataDir.filePath(QStringLiteral("fehlt/bericht.pdf"))};
+    frm.actPdf->trigger();
+    EXPECT_EQ(dialogs.errors(),
+              QStringList{QStringLiteral("Die PDF-Datei konnte nicht geschrieben werden.")});
+    EXPECT_EQ(QFileInfo(target).size(), size);
+    EXPECT_EQ(dataFiles(), QStringList{QStringLiteral("bericht.pdf")});
+
+    // Printing from the preview without a printer says so.
+    dialogs.clear();
+    printerPresent = false;
+    frm.actDrucken->trigger();
+    EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("Der Bericht konnte nicht gedruckt werden.")});
+    frm.actSchliessen->trigger();
+    EXPECT_FALSE(frm.isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+#include "TfrmOutp.h"
+
+#include <stdexcept>
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "DialogService.h"
+#include "TMDIChild.h"
+#include "TemplateProducer.h"
+
+namespace {
+
+TfrmOutp::PrinterFactory& InstalledPrinterFactory() {
+    static TfrmOutp::PrinterFactory factory;
+    return factory;
+}
+
+std::unique_ptr<QPrinter> DefaultPrinter() {
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) return nullptr;
+    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    if (!printer->isValid()) return nullptr;
+    printer->setDocName(QStringLiteral("VYR-Bericht"));
+    return printer;
+}
+
+// Deletes the chart pictures on every way out of a report.
+class PictureCleanup {
+  public:
+    PictureCleanup(const QString& a, const QString& b) : files_{a, b} {}
+    ~PictureCleanup() {
+        for (const QString& file : files_)
+            if (QFile::exists(file)) QFile::remove(file);
+    }
+    PictureCleanup(const PictureCleanup&) = delete;
+    PictureCleanup& operator=(const PictureCleanup&) = delete;
+
+  private:
+    QString files_[2];
+};
+
+// Marks a report in production for the time of one Execute.
+class ExecutingScope {
+  public:
+    explicit ExecutingScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~ExecutingScope() { flag_ = false; }
+    ExecutingScope(const ExecutingScope&) = delete;
+    ExecutingScope& operator=(const ExecutingScope&) = delete;
+
+  private:
+    bool& flag_;
+};
+
+// The name proposed for a PDF of the report: the test's file name and the kind of report.
+QString ProposedPdfName(const TMDIChild* child, const QString& templateName) {
+    QString base = child ? QFileInfo(child->FileId()).completeBaseName() : QString();
+    if (base.isEmpty()) base = QStringLiteral("Bericht");
+    if (templateName.compare(QStringLiteral("StdDgm.htm"), Qt::CaseInsensitive) == 0)
+        base += QStringLiteral("-Grafik");
+    else if (templateName.compare(QStringLiteral("StdTab.htm"), Qt::CaseInsensitive) == 0)
+        base += QStringLiteral("-Liste");
+    return base + QStringLiteral(".pdf");
+}
+
+}  // namespace
+
+TfrmOutp::TfrmOutp(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setWindowTitle(QStringLiteral("Druckausgabe"));
+    resize(688, 623);
+
+    ToolBar = new QToolBar(this);
+    ToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    actDrucken = ToolBar->addAction(QStringLiteral("Drucken"));
+    actDrucken->setShortcut(QKeySequence::Print);
+    actDrucken->setToolTip(QStringLiteral("Bericht auf dem Standarddrucker ausgeben"));
+    actPdf = ToolBar->addAction(QStringLiteral("Als PDF speichern..."));
+    actPdf->setToolTip(QStringLiteral("Bericht als PDF-Datei speichern"));
+    ToolBar->addSeparator();
+    actSchliessen = ToolBar->addAction(QStringLiteral("Schließen"));
+    actSchliessen->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(actDrucken, &QAction::triggered, this, &TfrmOutp::actDruckenExecute);
+    connect(actPdf, &QAction::triggered, this, &TfrmOutp::actPdfExecute);
+    connect(actSchliessen, &QAction::triggered, this, &QWidget::close);
+
+    HtmlViewer1 = new QTextBrowser(this);
+    HtmlViewer1->setOpenLinks(false);
+    HtmlViewer1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ToolBar);
+    layout->addWidget(HtmlViewer1, 1);
+}
+
+TfrmOutp::~TfrmOutp() {
+    // The viewer must not outlive the page document it shows.
+    delete HtmlViewer1;
+    HtmlViewer1 = nullptr;
+}
+
+void TfrmOutp::setFolders(const QString& programPath, const QString& dataPath) {
+    ProgramPath = programPath;
+    DataPath = dataPath;
+}
+
+void TfrmOutp::setPrinterFactory(PrinterFactory factory) {
+    InstalledPrinterFactory() = std::move(factory);
+}
+
+bool TfrmOutp::Execute(TMDIChild* aChild, const QString& Template, bool Preview) {
+    // Rendering a chart lets the event loop turn; a second report must not start meanwhile.
+    if (FExecuting) throw std::runtime_error("a report is already being produced");
+    const ExecutingScope executing(FExecuting);
+
+    ActiveChild = aChild;
+    SeriesPictureFile = DataPath + QLatin1String(PictureSpec(ReportChart::Series).fileName);
+    ResidualPictureFile = DataPath + QLatin1String(PictureSpec(ReportChart::Residuals).fileName);
+    const PictureCleanup cleanup(SeriesPictureFile, ResidualPictureFile);
+
+    const QString html =
+        ProduceFromFile(ProgramPath + Template,
+                        [this](const QString& tag, const QStringList&) { return PageProducer1HTMLTag(tag); });
+    LoadPage(LoadReportPage(html), ProposedPdfName(aChild, Template));
+
+    if (Preview) {
+        show();
+        raise();
+        activateWindow();
+    } else if (!PrintPage()) {
+        throw std::runtime_error("the report could not be printed");
+    }
+    return true;
+}
+
+QString TfrmOutp::PageProducer1HTMLTag(const QString& TagString) {
+    if (!ActiveChild) return {};
+    return ReportReplacement(ActiveChild->Daten, TagString,
+                             [this](ReportChart chart) { return WriteChartPicture(chart); });
+}
+
+QString TfrmOutp::WriteChartPicture(ReportChart chart) {
+    const ReportPictureSpec& spec = PictureSpec(chart);
+    const QString& file = chart == ReportChart::Series ? SeriesPictureFile : ResidualPictureFile;
+    QImage image = ActiveChild->chartImage(QString::fromLatin1(spec.chartName), spec.size);
+    if (image.isNull()) throw std::runtime_error("chart picture cannot be rendered");
+    if (image.size() != spec.size)
+        image = image.scaled(spec.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (!WriteChartPng(image, file, spec.compression))
+        throw std::runtime_error("chart picture cannot be written: " + file.toStdString());
+    return file;
+}
+
+void TfrmOutp::LoadPage(ReportPage page, const QString& pdfName) {
+    std::unique_ptr<QTextDocument> doc(CreateReportDocument(page));
+    doc->setDocumentMargin(12);
+    HtmlViewer1->setDocument(doc.get());
+    PageDocument = std::move(doc);
+    Page = std::move(page);
+    PdfName = pdfName;
+}
+
+bool TfrmOutp::PrintPage() {
+    const PrinterFactory& factory = InstalledPrinterFactory();
+    std::unique_ptr<QPrinter> printer = factory ? factory() : DefaultPrinter();
+    if (!printer) return false;
+    const std::unique_ptr<QTextDocument> doc(CreateReportDocument(Page));
+    return PrintReport(*doc, *printer);
+}
+
+bool TfrmOutp::SavePdf(const QString& fileName) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    {
+        QPdfWriter writer(&file);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setResolution(1200);
+        writer.setCreator(QStringLiteral("VYR  Version 3.00"));
+        writer.setTitle(PageDocument ? PageDocument->metaInformation(QTextDocument::DocumentTitle)
+                                     : QString());
+        const std::unique_ptr<QTextDocument> doc(CreateReportDocument(Page));
+        if (!PrintReport(*doc, writer)) {
+            file.cancelWriting();
+            return false;
+        }
+    }
+    return file.commit();
+}
+
+void TfrmOutp::actDruckenExecute() {
+    if (!PrintPage())
+        DialogService::instance().error(this, QStringLiteral("Der Bericht konnte nicht gedruckt werden."));
+}
+
+void TfrmOutp::actPdfExecute() {
+    FileDialogRequest request;
+    request.title = QStringLiteral("Als PDF speichern");
+    request.directory = DataPath.endsWith(u'/') ? DataPath.chopped(1) : DataPath;
+    request.fileName = PdfName;
+    request.filter = QStringLiteral("PDF-Dateien (*.pdf);;Alle Dateien (*)");
+    request.defaultSuffix = QStringLiteral("pdf");
+    const QString fileName = DialogService::instance().saveFileName(this, request);
+    if (fileName.isEmpty()) return;
+    if (!SavePdf(fileName))
+        DialogService::instance().error(this,
+                                        QStringLiteral("Die PDF-Datei konnte nicht geschrieben werden."));
+}

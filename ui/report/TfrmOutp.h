@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "ReportPlaceholders.h"
+#include "ReportPrinting.h"
+
+class QAction;
+class QPrinter;
+class QTextBrowser;
+class QTextDocument;
+class QToolBar;
+class TMDIChild;
+
+// The report window "Druckausgabe": fills a report template with a document's values and chart
+// pictures and shows the page (modeless preview) or prints it. One instance lives hidden from
+// start-up to the end of the program.
+class TfrmOutp : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TfrmOutp(QWidget* parent = nullptr);
+    ~TfrmOutp() override;
+
+    // The program folder (templates) and the data folder (temporary pictures), both ending in '/'.
+    void setFolders(const QString& programPath, const QString& dataPath);
+
+    // Fills the template `Template` (a file name in the program folder) with the values of aChild
+    // and shows the page (Preview) or prints it on the default printer. Throws std::exception on
+    // any failure; the chart pictures never outlive the call.
+    bool Execute(TMDIChild* aChild, const QString& Template, bool Preview);
+
+    // The replacement of one placeholder for the document being reported; empty without one.
+    QString PageProducer1HTMLTag(const QString& TagString);
+
+    // Prints the page shown; false when there is no printer or printing failed.
+    bool PrintPage();
+    // Writes the page shown, footer included, into a PDF file; an existing file is replaced only
+    // when the new one is complete. False when it cannot be written.
+    bool SavePdf(const QString& fileName);
+
+    // Where printing goes: the system's default printer unless tests install another factory;
+    // a factory that returns nullptr means there is no printer. An empty one restores the default.
+    using PrinterFactory = std::function<std::unique_ptr<QPrinter>()>;
+    static void setPrinterFactory(PrinterFactory factory);
+
+    QTextBrowser* HtmlViewer1 = nullptr;  // shows the filled page
+    QToolBar* ToolBar = nullptr;
+    QAction* actDrucken = nullptr;     // "Drucken"
+    QAction* actPdf = nullptr;         // "Als PDF speichern..."
+    QAction* actSchliessen = nullptr;  // "Schließen"
+
+  private:
+    QString WriteChartPicture(ReportChart chart);
+    void LoadPage(ReportPage page, const QString& pdfName);
+    void actDruckenExecute();
+    void actPdfExecute();
+
+    QPointer<TMDIChild> ActiveChild;  // the document being reported (not owned)
+    QString ProgramPath;
+    QString DataPath;
+    QString SeriesPictureFile;    // DataPath + "MFR1.png"
+    QString ResidualPictureFile;  // DataPath + "MFR2.png"
+    ReportPage Page;              // the page shown, with the pictures it read
+    std::unique_ptr<QTextDocument> PageDocument;
+    QString PdfName;          // proposed name of the PDF file
+    bool FExecuting = false;  // a report is being produced
+};
