@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// A JSON string literal of UTF-8 text: quotes, backslashes and control characters escaped,
+// every malformed UTF-8 sequence replaced by U+FFFD, so that the output is always valid JSON.
+std::string JsonString(std::string_view utf8);
+
+// A JSON number that reads back as the same double (shortest form, std::to_chars); a whole
+// value gets ".0". Not finite: null.
+std::string JsonNumber(double value);
+
+// JsonNumber, or null for an empty value.
+std::string JsonNumber(const std::optional<double>& value);

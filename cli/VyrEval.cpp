@@ -1,0 +1,301 @@
+#include "VyrEval.h"
+
+#include <algorithm>
+#include <charconv>
+#include <ostream>
+#include <sstream>
+#include <string_view>
+
+#include "Codepage.h"
+#include "Json.h"
+#include "PlausibilityNotes.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Aufruf: vyr-eval [--json] [--range VON-BIS] DATEI...\n"
+    "\n"
+    "Liest jede Messdatei (.vyr) wie das Programm beim Öffnen, wertet den gespeicherten\n"
+    "Bereich (oder VON-BIS) neu aus und gibt Versuchsdaten, Ergebnisse und Hinweise aus.\n"
+    "\n"
+    "  --json           je Datei ein JSON-Objekt in einer Zeile\n"
+    "  --range VON-BIS  dieser Bereich (Werte nach dem Ausdünnen, ab 1) statt des gespeicherten\n"
+    "  -h, --help       diese Hilfe\n"
+    "\n"
+    "Rückgabewert: 0 wenn jede Datei gelesen wurde, 1 sonst, 2 bei falschen Argumenten.\n";
+
+// Whole number ≥ 0 of at most nine digits.
+std::optional<int> ParseCount(std::string_view s) {
+    if (s.empty() || s.size() > 9) return std::nullopt;
+    int v = 0;
+    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || ptr != s.data() + s.size() || v < 0) return std::nullopt;
+    return v;
+}
+
+// A number as the result panel shows it ("%W.Df"), with the decimal comma of the German
+// settings.
+std::string Panel(double value, int width, int decimals) {
+    char buffer[400];
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    std::string text = ec == std::errc() ? std::string(buffer, end) : std::string("-");
+    std::replace(text.begin(), text.end(), '.', ',');
+    if (text.size() < static_cast<std::size_t>(width)) text.insert(0, width - text.size(), ' ');
+    return text;
+}
+
+std::string Panel(const std::optional<double>& value, int width, int decimals) {
+    if (!value) return std::string(static_cast<std::size_t>(width - 1), ' ') + "-";
+    return Panel(*value, width, decimals);
+}
+
+// Characters (code points) of UTF-8 text, for aligning columns.
+std::size_t DisplayWidth(std::string_view utf8) {
+    return static_cast<std::size_t>(std::count_if(
+        utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string PadRight(std::string_view utf8, std::size_t width) {
+    std::string s(utf8);
+    const std::size_t w = DisplayWidth(utf8);
+    if (w < width) s.append(width - w, ' ');
+    return s;
+}
+
+// A test value with its file format; the missing value −1 reads "keine Angabe".
+std::string TestValue(double value, int decimals, std::string_view unit) {
+    if (value == -1) return "keine Angabe";
+    std::string s = Panel(value, 0, decimals);
+    if (!unit.empty()) s += " " + std::string(unit);
+    return s;
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return std::string(kUsage);
+}
+
+std::optional<RangeArgument> ParseRange(const std::string& text) {
+    const std::size_t dash = text.find('-');
+    if (dash == std::string::npos) return std::nullopt;
+    const auto from = ParseCount(std::string_view(text).substr(0, dash));
+    const auto to = ParseCount(std::string_view(text).substr(dash + 1));
+    if (!from || !to) return std::nullopt;
+    return RangeArgument{*from, *to};
+}
+
+ParseOutcome ParseArguments(const std::vector<std::string>& args, EvalOptions& options,
+                            std::string& message) {
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (optionsEnded || a.empty() || a[0] != '-' || a == "-") {
+            options.files.push_back(a);
+        } else if (a == "--") {
+            optionsEnded = true;
+        } else if (a == "-h" || a == "--help") {
+            return ParseOutcome::Help;
+        } else if (a == "--json") {
+            options.json = true;
+        } else if (a == "--range" || a.rfind("--range=", 0) == 0) {
+            std::string value;
+            if (a == "--range") {
+                if (i + 1 >= args.size()) {
+                    message = "--range braucht einen Bereich VON-BIS.";
+                    return ParseOutcome::Usage;
+                }
+                value = args[++i];
+            } else {
+                value = a.substr(8);
+            }
+            options.range = ParseRange(value);
+            if (!options.range) {
+                message = "ungültiger Bereich \"" + value + "\" (erwartet VON-BIS, z. B. 5-40).";
+                return ParseOutcome::Usage;
+            }
+        } else {
+            message = "unbekannte Option \"" + a + "\".";
+            return ParseOutcome::Usage;
+        }
+    }
+    if (options.files.empty()) {
+        message = "keine Datei angegeben.";
+        return ParseOutcome::Usage;
+    }
+    return ParseOutcome::Run;
+}
+
+void CorrectRange(TDaten& d) {
+    if (d.E.Anf < 1) d.E.Anf = 1;
+    if (d.E.Ende < 1 || d.E.Ende > d.AnzWert) d.E.Ende = d.AnzWert;
+}
+
+FileEvaluation EvaluateFile(const std::string& file, const std::optional<RangeArgument>& range) {
+    FileEvaluation e;
+    e.file = file;
+    e.load = LoadFromFile(file, e.d);
+    if (!e.readable()) return e;
+    if (range) {
+        e.d.E.Anf = range->from;
+        e.d.E.Ende = range->to;
+    }
+    CorrectRange(e.d);
+    e.outcome = Evaluate(e.d).outcome;
+    e.valid = e.outcome == EvaluationOutcome::Valid;
+    if (e.valid) {
+        UpdateStandardOTR(e.d);
+        e.q = DeriveQuantities(e.d);
+        e.notes = PlausibilityNotes(e.d);
+    }
+    return e;
+}
+
+std::string JsonLine(const FileEvaluation& e) {
+    std::string s = "{\"file\": " + JsonString(e.file);
+    if (!e.readable()) return s + ", \"error\": " + JsonString(FileErrorMessage(e.load.error)) + "}";
+
+    const TDaten& d = e.d;
+    const auto key = [&s](std::string_view name, const std::string& value) {
+        s += ", \"";
+        s += name;
+        s += "\": ";
+        s += value;
+    };
+    const auto text = [](const std::string& bytes) { return JsonString(Cp1252ToUtf8(bytes)); };
+    const auto result = [&e](double v) { return e.valid ? JsonNumber(v) : std::string("null"); };
+    const auto optional = [&e](const std::optional<double>& v) {
+        return e.valid ? JsonNumber(v) : std::string("null");
+    };
+
+    key("header", text(e.load.header));
+    key("values", std::to_string(d.AnzWert));
+    key("stored_values", std::to_string(e.load.nMax));
+    key("thinned", e.load.thinned ? "true" : "false");
+    key("interval", JsonNumber(d.Interv));
+    key("from", std::to_string(d.E.Anf));
+    key("to", std::to_string(d.E.Ende));
+    key("valid", e.valid ? "true" : "false");
+    key("KENNUNG", text(d.Kennung.str()));
+    key("VERSNR", text(d.VersNr.str()));
+    key("DATUM", text(d.Datum.str()));
+    key("MESSP", text(d.SondBez.str()));
+    key("TEMP", JsonNumber(d.Temp));
+    key("VOLUMEN", JsonNumber(d.Volumen));
+    key("LEITF", JsonNumber(d.Leitf));
+    key("LEISTUNG", JsonNumber(d.Leistung));
+    key("HE", JsonNumber(d.EBT));
+    key("QL", JsonNumber(d.QL));
+    key("CS", JsonNumber(d.CS));
+    key("C0", result(e.q.C0));
+    key("CX", result(e.q.CX));
+    key("KLA", result(e.q.kLa));
+    key("KLA20", result(e.q.kLa20));
+    key("EE", result(e.q.EE));
+    key("CS20", result(e.q.CS20));
+    key("SOTR", result(e.q.SOTR));
+    key("SOTR1000", result(e.q.SOTR1000));
+    key("SSOTR", optional(e.q.SSOTR));
+    key("SSOTE", optional(e.q.SSOTE));
+    key("SSOTR1000", optional(e.q.SSOTR1000));
+    key("SSOTE1000", optional(e.q.SSOTE1000));
+    key("SAE", optional(e.q.SAE));
+    key("SAE1000", optional(e.q.SAE1000));
+    key("TAT90", optional(e.q.TAT90));
+    std::string notes = "[";
+    for (std::size_t i = 0; i < e.notes.size(); ++i) {
+        if (i) notes += ", ";
+        notes += JsonString(e.notes[i]);
+    }
+    notes += "]";
+    key("notes", notes);
+    return s + "}";
+}
+
+std::string TextReport(const FileEvaluation& e) {
+    std::ostringstream out;
+    const auto row = [&out](std::string_view label, const std::string& value) {
+        out << PadRight(label, 17) << value << "\n";
+    };
+    const TDaten& d = e.d;
+    const auto text = [](const std::string& bytes) { return Cp1252ToUtf8(bytes); };
+
+    row("Datei", e.file);
+    row("Kopfzeile", text(e.load.header));
+    row("Kennung", text(d.Kennung.str()));
+    row("Versuch-Nr.", text(d.VersNr.str()));
+    row("Datum", text(d.Datum.str()));
+    row("Bezeichn.", text(d.SondBez.str()));
+    row("Temperatur", TestValue(d.Temp, 1, "°C"));
+    row("Volumen", TestValue(d.Volumen, 0, "m³"));
+    row("Leitfähigkeit", TestValue(d.Leitf, 0, "µS/cm"));
+    row("Leistung", TestValue(d.Leistung, 2, "kW"));
+    row("Luftmenge", TestValue(d.QL, 0, "m³/h"));
+    row("Einblastiefe", TestValue(d.EBT, 2, "m"));
+    row("cs20", d.CS > 0 ? TestValue(d.CS, 2, "mg/l") : std::string("keine Angabe (Standardwert)"));
+    row("Intervall", TestValue(d.Interv, 0, "Sek."));
+    std::string count = std::to_string(d.AnzWert);
+    if (e.load.thinned) {
+        const int step = (e.load.nMax - 1) / MaxCCnt + 1;
+        count += " (die Datei enthält " + std::to_string(e.load.nMax) + ", jeder " + std::to_string(step) +
+                 ". Wert übernommen)";
+    }
+    row("Messwerte", count);
+    row("Bereich", "von " + std::to_string(d.E.Anf) + " bis " + std::to_string(d.E.Ende));
+    out << "\n";
+
+    if (!e.valid) {
+        if (d.E.Ende - d.E.Anf < 5) {
+            out << "Kein Ergebnis: der Bereich umfasst weniger als sechs Werte.\n";
+        } else {
+            out << "Kein Ergebnis: die Ausgleichsrechnung ergab keine Lösung.\n";
+        }
+        return out.str();
+    }
+
+    const DerivedQuantities& q = e.q;
+    const auto result = [&out](std::string_view caption, const std::string& value, std::string_view unit) {
+        out << "  " << PadRight(caption, 15) << value << "  " << unit << "\n";
+    };
+    out << "Ergebnis\n";
+    result("tA/t90", Panel(q.tAt90, 5, 0), "%");
+    result("α·kLa", Panel(q.kLa, 5, 2), "1/h");
+    result("α·kLa20", Panel(q.kLa20, 5, 2), "1/h");
+    result("C0", Panel(q.C0, 5, 2), "mg/l");
+    result("CS,p*,t (C*)", Panel(q.CX, 5, 2), "mg/l");
+    result("E.E.", Panel(q.EE, 5, 3), "-");
+    result("CS,20", Panel(q.CS20, 5, 2), "mg/l");
+    result("α·SOTR", Panel(q.SOTR, 5, 1), "kg/h");
+    result("α·SSOTR", Panel(q.SSOTR, 5, 2), "g/(m³*m)");
+    result("α·SSOTE", Panel(q.SSOTEPanel, 5, 2), "%/m");
+    result("α·SAE", Panel(q.SAE, 5, 2), "kg/kWh");
+    out << "\n";
+    if (e.notes.empty()) {
+        out << "Hinweise: keine\n";
+    } else {
+        out << "Hinweise\n";
+        for (const std::string& note : e.notes)
+            out << "  " << note << "\n";
+    }
+    return out.str();
+}
+
+int RunVyrEval(const EvalOptions& options, std::ostream& out, std::ostream& err) {
+    int status = 0;
+    bool first = true;
+    for (const std::string& file : options.files) {
+        const FileEvaluation e = EvaluateFile(file, options.range);
+        if (!e.readable()) status = 1;
+        if (options.json) {
+            out << JsonLine(e) << '\n';
+        } else if (e.readable()) {
+            if (!first) out << "\n";
+            out << TextReport(e);
+            first = false;
+        } else {
+            err << "vyr-eval: " << file << ": " << FileErrorMessage(e.load.error) << "\n";
+        }
+    }
+    return status;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Evaluate.h"
+#include "MeasurementFile.h"
+#include "StandardConditions.h"
+#include "TDaten.h"
+
+// A range FROM-TO given on the command line, in values of the series after thinning.
+struct RangeArgument {
+    int from = 0;
+    int to = 0;
+};
+
+struct EvalOptions {
+    bool json = false;                   // one JSON object per file and line
+    std::optional<RangeArgument> range;  // replaces the stored range of every file
+    std::vector<std::string> files;      // as given
+};
+
+enum class ParseOutcome {
+    Run,    // options complete: evaluate the files
+    Help,   // --help: print the usage, status 0
+    Usage,  // bad arguments: print the message and the usage, status 2
+};
+
+// Parses `vyr-eval [--json] [--range FROM-TO] FILE...`; options may stand anywhere before "--".
+ParseOutcome ParseArguments(const std::vector<std::string>& args, EvalOptions& options, std::string& message);
+
+// The usage text.
+std::string UsageText();
+
+// "FROM-TO" with two whole numbers ≥ 0.
+std::optional<RangeArgument> ParseRange(const std::string& text);
+
+// The range correction of the entry collection (Part 3.2, GetInput steps 8 and 9): a start
+// below 1 becomes 1; an end below 1 or above the value count becomes the value count.
+void CorrectRange(TDaten& d);
+
+// One file, read and evaluated.
+struct FileEvaluation {
+    std::string file;  // the path as given
+    LoadResult load;   // what the reader reported
+    TDaten d;          // the record after reading, range correction and evaluation
+    EvaluationOutcome outcome = EvaluationOutcome::RangeRejected;
+    bool valid = false;              // the evaluation produced a result
+    DerivedQuantities q;             // every result quantity (meaningful when valid)
+    std::vector<std::string> notes;  // plausibility notes (empty when not valid)
+    bool readable() const { return load.error == FileError::None; }
+};
+
+// Reads `file` as the program does when it opens a file, replaces the range by `range` when
+// given, corrects it as the entry collection does, evaluates it afresh (the stored results are
+// not used), stores the SOTR and derives every quantity.
+FileEvaluation EvaluateFile(const std::string& file, const std::optional<RangeArgument>& range);
+
+// The JSON line of one file (without the line end).
+std::string JsonLine(const FileEvaluation& e);
+
+// The readable German table of one file.
+std::string TextReport(const FileEvaluation& e);
+
+// Runs vyr-eval over the files of `options`; returns the exit status (0: every file was read,
+// 1: some file could not be read). Error messages of the table form go to `err`.
+int RunVyrEval(const EvalOptions& options, std::ostream& out, std::ostream& err);

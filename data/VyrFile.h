@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <streambuf>
+#include <string>
+#include <string_view>
+
+#include "TDaten.h"
+
+// The measurement file (.vyr, Part 1.2) at byte level: the reader of every header version and
+// the writer of the version-5 layout. The evaluation that the program runs between reading the
+// range and taking over the stored results (step 16) is composed one level up
+// (engine/MeasurementFile), so that this layer needs nothing of the engine.
+
+// How reading the bytes of a file ended.
+enum class VyrReadStatus {
+    Ok,         // every item was read; a file that ends early reads its missing items as 0 or ""
+    NotVyr,     // the first line does not begin with "VYR"; the record is untouched
+    ReadError,  // an item was no (whole) number; the record holds everything that was read
+};
+
+// The five result values stored after the range (step 17); they replace what the evaluation
+// of the stored range put into the record.
+struct VyrStoredResults {
+    double EE = 0;   // standard error, mg/l
+    double c0 = 0;   // C0, mg/l
+    double cx = 0;   // C*, mg/l
+    double kLa = 0;  // kLa, 1/h
+    double OC = 0;   // SOTR, kg/h
+};
+
+struct VyrReadResult {
+    VyrReadStatus status = VyrReadStatus::Ok;
+    std::string header;       // the first line as read, without its line end (Windows-1252)
+    uint16_t nMax = 0;        // the value count that the file held
+    bool thinned = false;     // FileFlag: the series was thinned to at most MaxCCnt values
+    VyrStoredResults stored;  // the stored result values (0 where the file ended early)
+};
+
+// Longest run of non-blank characters that is still taken as a number; a longer run is a read
+// error. The writer's longest number (a double near its maximum with three decimals) has 314.
+inline constexpr std::size_t MaxNumberLength = 4096;
+
+// Reads a measurement file from `in` into d: steps 3 to 15 and 17 of Part 1.2 (header, texts,
+// test values, interval, the series with thinning, the flag line, the stored range mapped onto
+// the kept values) and hands back the stored result values without putting them into d. Only
+// the fields that the file holds are written; elements of the columns above the kept values
+// keep their contents. Never throws, never reads past the input, whatever the bytes.
+VyrReadResult ReadVyr(std::streambuf& in, TDaten& d);
+VyrReadResult ReadVyr(std::string_view bytes, TDaten& d);
+
+// Step 17: the stored result values replace EE, c0, cx, kLa and OC.
+void ApplyStoredResults(const VyrStoredResults& stored, TDaten& d);
+
+// A number as the layout writes it: rounded to `decimals` decimals (the exact binary value
+// rounded to nearest, as printf("%.*f") does; an exact tie goes to the even digit), "." as
+// decimal point whatever the locale, no exponent, no sign for a value that rounds to zero,
+// right-aligned in `width` characters and never cut. A value that is not finite is written
+// as 0, since the reader takes no "nan" or "inf".
+std::string FormatVyrNumber(double value, int width, int decimals);
+
+// A whole number right-aligned in `width` characters.
+std::string FormatVyrInteger(long long value, int width);
+
+// Writes d in the version-5 layout, CR LF after every line. Lines are byte-identical to the
+// layout of Part 1.2, with two guards: a value of the C, F or R column whose text fills its
+// whole field gets one blank before it, so that the numbers of a value line stay apart; and
+// CR and LF inside a text field are written as blanks, so that the line count holds. At most
+// MaxCCnt value lines are written. Returns false when the stream failed.
+bool WriteVyr(std::ostream& out, const TDaten& d);
+
+// The whole file text of d as WriteVyr writes it.
+std::string VyrFileText(const TDaten& d);

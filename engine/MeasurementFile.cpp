@@ -1,0 +1,90 @@
+#include "MeasurementFile.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "Evaluate.h"
+#include "ReplaceFile.h"
+#include "VyrFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path PathFromUtf8(const std::string& utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+}  // namespace
+
+std::string FileErrorMessage(FileError e) {
+    switch (e) {
+        case FileError::None:
+            return {};
+        case FileError::NotFound:
+            return "Datei nicht gefunden.";
+        case FileError::OpenFailed:
+            return "Fehler beim Öffnen der Datei.";
+        case FileError::NotVyr:
+            return "Datei ist keine VYR-Datei.";
+        case FileError::ReadFailed:
+            return "Fehler beim Lesen der Datei.";
+        case FileError::WriteFailed:
+            return "Fehler beim Schreiben der Datei.";
+    }
+    return {};
+}
+
+LoadResult LoadFromFile(const std::string& utf8Path, TDaten& d, const FitIterationHook& onIteration) {
+    LoadResult result;
+    const fs::path path = PathFromUtf8(utf8Path);
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (st.type() == fs::file_type::not_found || utf8Path.empty()) {
+        result.error = FileError::NotFound;
+        return result;
+    }
+    if (ec || fs::is_directory(st)) {
+        result.error = FileError::OpenFailed;
+        return result;
+    }
+
+    std::filebuf file;
+    if (!file.open(path, std::ios::in | std::ios::binary)) {
+        result.error = FileError::OpenFailed;
+        return result;
+    }
+    const VyrReadResult read = ReadVyr(file, d);
+    file.close();
+
+    result.header = read.header;
+    if (read.status == VyrReadStatus::NotVyr) {
+        result.error = FileError::NotVyr;
+        return result;
+    }
+    result.nMax = read.nMax;
+    result.thinned = read.thinned;
+
+    // Step 16: the stored range is evaluated; whatever it gives, the stored results follow.
+    Evaluate(d, onIteration);
+    ApplyStoredResults(read.stored, d);
+
+    if (read.status == VyrReadStatus::ReadError) result.error = FileError::ReadFailed;
+    return result;
+}
+
+FileError SaveToFile(const std::string& utf8Path, const TDaten& d) {
+    if (utf8Path.empty()) return FileError::OpenFailed;
+    const ReplaceFileStatus status =
+        ReplaceFile(PathFromUtf8(utf8Path), [&d](std::ostream& out) { return WriteVyr(out, d); });
+    switch (status) {
+        case ReplaceFileStatus::Ok:
+            return FileError::None;
+        case ReplaceFileStatus::OpenFailed:
+            return FileError::OpenFailed;
+        case ReplaceFileStatus::WriteFailed:
+            return FileError::WriteFailed;
+    }
+    return FileError::WriteFailed;
+}

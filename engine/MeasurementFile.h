@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "FitReaeration.h"
+#include "TDaten.h"
+
+// Which failure a file operation met.
+enum class FileError { None, NotFound, OpenFailed, NotVyr, ReadFailed, WriteFailed };
+
+// The German message of a failure: "Datei nicht gefunden.", "Fehler beim Öffnen der Datei.",
+// "Datei ist keine VYR-Datei.", "Fehler beim Lesen der Datei.", "Fehler beim Schreiben der Datei."
+// (UTF-8); empty for None.
+std::string FileErrorMessage(FileError e);
+
+struct LoadResult {
+    FileError error = FileError::None;
+    std::string header;    // the first line as read (Windows-1252 bytes, without the line end)
+    uint16_t nMax = 0;     // the value count the file held
+    bool thinned = false;  // FileFlag: the series was thinned to MaxCCnt
+};
+
+// Reads a .vyr file into d as the program does when it opens a file (thinning, stored range,
+// re-evaluation of that range with Evaluate, then the stored results replace EE, c0, cx, kLa, OC).
+// d is untouched for NotFound, OpenFailed and NotVyr; for ReadFailed it holds what was read.
+// utf8Path is a UTF-8 path.
+LoadResult LoadFromFile(const std::string& utf8Path, TDaten& d, const FitIterationHook& onIteration = {});
+
+// Writes d in the version-5 layout into a temporary file beside the target, which replaces the
+// target only when everything was written, flushed and closed: a failed save leaves an existing
+// file as it was. Returns None, OpenFailed (the file cannot be created) or WriteFailed.
+FileError SaveToFile(const std::string& utf8Path, const TDaten& d);

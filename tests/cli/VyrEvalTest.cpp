@@ -1,0 +1,233 @@
+#include "VyrEval.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Json.h"
+
+namespace {
+
+std::string DataFile(const std::string& name) {
+    return std::string(VYR_TEST_DATA_DIR) + "/" + name;
+}
+std::string Example(const std::string& name) {
+    return std::string(VYR_SOURCE_DIR) + "/examples/" + name;
+}
+
+// ---- Arguments ------------------------------------------------------------------------------
+
+struct ArgsCase {
+    const char* name;
+    std::vector<std::string> args;
+    ParseOutcome outcome;
+    bool json;
+    int from, to;  // −1: no range
+    std::size_t files;
+};
+
+class VyrEvalArguments : public testing::TestWithParam<ArgsCase> {};
+
+TEST_P(VyrEvalArguments, Parse) {
+    const ArgsCase& c = GetParam();
+    EvalOptions o;
+    std::string message;
+    EXPECT_EQ(ParseArguments(c.args, o, message), c.outcome);
+    if (c.outcome == ParseOutcome::Usage) {
+        EXPECT_FALSE(message.empty());
+        return;
+    }
+    if (c.outcome != ParseOutcome::Run) return;
+    EXPECT_EQ(o.json, c.json);
+    EXPECT_EQ(o.range.has_value(), c.from >= 0);
+    if (o.range) {
+        EXPECT_EQ(o.range->from, c.from);
+        EXPECT_EQ(o.range->to, c.to);
+    }
+    EXPECT_EQ(o.files.size(), c.files);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, VyrEvalArguments,
+    testing::Values(
+        ArgsCase{"one_file", {"a.vyr"}, ParseOutcome::Run, false, -1, -1, 1},
+        ArgsCase{"json_files", {"--json", "a.vyr", "b.vyr"}, ParseOutcome::Run, true, -1, -1, 2},
+        ArgsCase{"range", {"--range", "10-14", "a.vyr"}, ParseOutcome::Run, false, 10, 14, 1},
+        ArgsCase{"range_equals", {"--range=5-40", "--json", "a.vyr"}, ParseOutcome::Run, true, 5, 40, 1},
+        ArgsCase{"options_after_file", {"a.vyr", "--json"}, ParseOutcome::Run, true, -1, -1, 1},
+        ArgsCase{"reversed_range_kept", {"--range", "30-20", "a"}, ParseOutcome::Run, false, 30, 20, 1},
+        ArgsCase{"zero_range", {"--range", "0-0", "a"}, ParseOutcome::Run, false, 0, 0, 1},
+        ArgsCase{"double_dash", {"--", "--json"}, ParseOutcome::Run, false, -1, -1, 1},
+        ArgsCase{"dash_is_a_file", {"-"}, ParseOutcome::Run, false, -1, -1, 1},
+        ArgsCase{"help", {"--help"}, ParseOutcome::Help, false, -1, -1, 0},
+        ArgsCase{"no_file", {"--json"}, ParseOutcome::Usage, false, -1, -1, 0},
+        ArgsCase{"nothing", {}, ParseOutcome::Usage, false, -1, -1, 0},
+        ArgsCase{"unknown", {"--jsn", "a"}, ParseOutcome::Usage, false, -1, -1, 0},
+        ArgsCase{"range_missing", {"a", "--range"}, ParseOutcome::Usage, false, -1, -1, 0},
+        ArgsCase{"range_no_dash", {"--range", "10", "a"}, ParseOutcome::Usage, false, -1, -1, 0},
+        ArgsCase{"range_negative", {"--range", "-1-5", "a"}, ParseOutcome::Usage, false, -1, -1, 0},
+        ArgsCase{"range_letters", {"--range", "a-b", "a"}, ParseOutcome::Usage, false, -1, -1, 0},
+        ArgsCase{"range_open", {"--range", "5-", "a"}, ParseOutcome::Usage, false, -1, -1, 0},
+        ArgsCase{"range_huge", {"--range", "1-99999999999", "a"}, ParseOutcome::Usage, false, -1, -1, 0}),
+    [](const testing::TestParamInfo<ArgsCase>& info) { return std::string(info.param.name); });
+
+// ---- Range correction -----------------------------------------------------------------------
+
+TEST(VyrEvalRange, CorrectsAsTheEntryCollectionDoes) {
+    TDaten d;
+    d.AnzWert = 40;
+    const auto corrected = [&d](int a, int e) {
+        d.E.Anf = a;
+        d.E.Ende = e;
+        CorrectRange(d);
+        return std::make_pair(d.E.Anf, d.E.Ende);
+    };
+    EXPECT_EQ(corrected(0, 0), std::make_pair(1, 40));
+    EXPECT_EQ(corrected(-3, 55), std::make_pair(1, 40));
+    EXPECT_EQ(corrected(30, 20), std::make_pair(30, 20));
+    EXPECT_EQ(corrected(97, 40), std::make_pair(97, 40));  // the start is not compared with the count
+    EXPECT_EQ(corrected(5, 40), std::make_pair(5, 40));
+    d.AnzWert = 0;
+    EXPECT_EQ(corrected(0, 0), std::make_pair(1, 0));
+}
+
+// ---- JSON -----------------------------------------------------------------------------------
+
+TEST(Json, EscapesStrings) {
+    EXPECT_EQ(JsonString("plain"), "\"plain\"");
+    EXPECT_EQ(JsonString("a\"b\\c/d"), "\"a\\\"b\\\\c/d\"");
+    EXPECT_EQ(JsonString("\r\n\t\b\f"), "\"\\r\\n\\t\\b\\f\"");
+    EXPECT_EQ(JsonString(std::string("\x01\x1f\x7f\0", 4)), "\"\\u0001\\u001f\\u007f\\u0000\"");
+    EXPECT_EQ(JsonString("Kläranlage – €"), "\"Kläranlage – €\"");
+    EXPECT_EQ(JsonString("a\xE4z"), "\"a\xEF\xBF\xBDz\"");  // Windows-1252 byte, not UTF-8
+    EXPECT_EQ(JsonString("\xED\xA0\x80"), "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\"");  // a surrogate
+    EXPECT_EQ(JsonString("\xC3"), "\"\xEF\xBF\xBD\"");                                  // cut sequence
+}
+
+TEST(Json, WritesNumbersThatReadBackExactly) {
+    EXPECT_EQ(JsonNumber(60.0), "60.0");
+    EXPECT_EQ(JsonNumber(-1.0), "-1.0");
+    EXPECT_EQ(JsonNumber(12.3), "12.3");
+    EXPECT_EQ(JsonNumber(0.1 + 0.2), "0.30000000000000004");
+    EXPECT_EQ(JsonNumber(1e21), "1e+21");
+    EXPECT_EQ(JsonNumber(5e-324), "5e-324");
+    EXPECT_EQ(JsonNumber(std::numeric_limits<double>::infinity()), "null");
+    EXPECT_EQ(JsonNumber(std::nan("")), "null");
+    EXPECT_EQ(JsonNumber(std::optional<double>{}), "null");
+    const double x = 6.028667861153342;
+    EXPECT_EQ(std::stod(JsonNumber(x)), x);
+}
+
+// ---- Evaluation of a file -------------------------------------------------------------------
+
+TEST(VyrEvalFile, ReportsAnUnreadableFileWithItsMessageOnly) {
+    EXPECT_EQ(JsonLine(EvaluateFile(DataFile("gibt_es_nicht.vyr"), {})),
+              "{\"file\": " + JsonString(DataFile("gibt_es_nicht.vyr")) +
+                  ", \"error\": \"Datei nicht gefunden.\"}");
+    EXPECT_EQ(EvaluateFile(DataFile("decimal_comma.vyr"), {}).load.error, FileError::ReadFailed);
+    EXPECT_EQ(EvaluateFile(DataFile("header_lowercase.vyr"), {}).load.error, FileError::NotVyr);
+}
+
+TEST(VyrEvalFile, WritesEveryKeyInOrder) {
+    const std::string line = JsonLine(EvaluateFile(Example("becken1.vyr"), {}));
+    std::size_t at = 0;
+    for (const char* key : {"file",     "header",   "values",    "stored_values",
+                            "thinned",  "interval", "from",      "to",
+                            "valid",    "KENNUNG",  "VERSNR",    "DATUM",
+                            "MESSP",    "TEMP",     "VOLUMEN",   "LEITF",
+                            "LEISTUNG", "HE",       "QL",        "CS",
+                            "C0",       "CX",       "KLA",       "KLA20",
+                            "EE",       "CS20",     "SOTR",      "SOTR1000",
+                            "SSOTR",    "SSOTE",    "SSOTR1000", "SSOTE1000",
+                            "SAE",      "SAE1000",  "TAT90",     "notes"}) {
+        const std::size_t found = line.find("\"" + std::string(key) + "\": ", at);
+        ASSERT_NE(found, std::string::npos) << key;
+        at = found;
+    }
+    EXPECT_NE(line.find("\"VERSNR\": \" 3\""), std::string::npos);
+    EXPECT_NE(line.find("\"CS\": -1.0"), std::string::npos);
+    EXPECT_NE(line.find("\"valid\": true"), std::string::npos);
+    EXPECT_NE(line.find("\"notes\": []"), std::string::npos);
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+}
+
+TEST(VyrEvalFile, DoesNotUseTheStoredResults) {
+    const FileEvaluation e = EvaluateFile(Example("becken1.vyr"), {});
+    ASSERT_TRUE(e.valid);
+    EXPECT_NE(e.q.kLa, 5.45);  // the stored value
+    EXPECT_NEAR(e.q.kLa, 5.45, 0.005);
+    EXPECT_EQ(e.q.SOTR, StandardOTR(e.d.CS, e.q.kLa, e.d.Volumen, e.d.Temp, e.d.Leitf, e.d.EBT));
+}
+
+TEST(VyrEvalFile, ARangeReplacesTheStoredOneBeforeTheCorrection) {
+    FileEvaluation e = EvaluateFile(Example("becken1.vyr"), RangeArgument{0, 99});
+    EXPECT_EQ(e.d.E.Anf, 1);
+    EXPECT_EQ(e.d.E.Ende, 50);
+    EXPECT_TRUE(e.valid);
+    e = EvaluateFile(Example("becken1.vyr"), RangeArgument{10, 14});
+    EXPECT_FALSE(e.valid);
+    EXPECT_EQ(e.outcome, EvaluationOutcome::NoFit);  // five points reach the fit, which needs six
+    const std::string line = JsonLine(e);
+    EXPECT_NE(line.find("\"C0\": null"), std::string::npos);
+    EXPECT_NE(line.find("\"CS20\": null"), std::string::npos);
+    EXPECT_NE(line.find("\"notes\": []"), std::string::npos);
+    e = EvaluateFile(Example("becken1.vyr"), RangeArgument{10, 15});
+    EXPECT_TRUE(e.valid);
+}
+
+TEST(VyrEvalFile, ShowsNotesAndMissingQuantities) {
+    const FileEvaluation e = EvaluateFile(Example("hinweise.vyr"), {});
+    ASSERT_TRUE(e.valid);
+    EXPECT_EQ(e.notes, (std::vector<std::string>{"tA/t90 < 150% !", "Weniger als 30 Werte !",
+                                                 "Konzentrationsspanne zu gering !"}));
+    const std::string line = JsonLine(e);
+    EXPECT_NE(line.find("\"SAE\": null"), std::string::npos);    // no power given
+    EXPECT_NE(line.find("\"SSOTR\": null"), std::string::npos);  // no air flow given
+    EXPECT_NE(line.find("\"KENNUNG\": \"KA Kleinhausen, Becken 1 – Versuch abgebrochen\""),
+              std::string::npos);
+}
+
+TEST(VyrEvalFile, ReportsAThinnedFile) {
+    const FileEvaluation e = EvaluateFile(Example("langzeit.vyr"), {});
+    const std::string line = JsonLine(e);
+    EXPECT_NE(line.find("\"values\": 75, \"stored_values\": 150, \"thinned\": true, \"interval\": 40.0"),
+              std::string::npos);
+}
+
+TEST(VyrEvalText, ShowsTheResultPanelInGerman) {
+    const std::string text = TextReport(EvaluateFile(Example("becken1.vyr"), {}));
+    EXPECT_NE(text.find("Kennung          KA Musterstadt, Belebungsbecken 1"), std::string::npos);
+    EXPECT_NE(text.find("Temperatur       12,3 °C"), std::string::npos);
+    EXPECT_NE(text.find("  α·kLa           5,45  1/h"), std::string::npos);
+    EXPECT_NE(text.find("  E.E.           0,045  -"), std::string::npos);
+    EXPECT_NE(text.find("Hinweise: keine"), std::string::npos);
+    const std::string notes = TextReport(EvaluateFile(Example("hinweise.vyr"), {}));
+    EXPECT_NE(notes.find("  α·SAE              -  kg/kWh"), std::string::npos);
+    EXPECT_NE(notes.find("Hinweise\n  tA/t90 < 150% !\n  Weniger als 30 Werte !\n"), std::string::npos);
+    const std::string none = TextReport(EvaluateFile(Example("becken1.vyr"), RangeArgument{10, 14}));
+    EXPECT_NE(none.find("Kein Ergebnis"), std::string::npos);
+}
+
+TEST(VyrEvalRun, ExitsWith1WhenAFileCannotBeRead) {
+    EvalOptions o;
+    o.json = true;
+    o.files = {Example("becken1.vyr"), DataFile("gibt_es_nicht.vyr"), Example("hinweise.vyr")};
+    std::ostringstream out, err;
+    EXPECT_EQ(RunVyrEval(o, out, err), 1);
+    const std::string s = out.str();
+    EXPECT_EQ(std::count(s.begin(), s.end(), '\n'), 3);
+    o.files = {Example("becken1.vyr")};
+    EXPECT_EQ(RunVyrEval(o, out, err), 0);
+    o.json = false;
+    o.files = {DataFile("gibt_es_nicht.vyr")};
+    std::ostringstream out2, err2;
+    EXPECT_EQ(RunVyrEval(o, out2, err2), 1);
+    EXPECT_NE(err2.str().find("Datei nicht gefunden."), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,228 @@
+#include "MeasurementFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "Evaluate.h"
+#include "StandardConditions.h"
+#include "VyrFile.h"
+
+#if defined(__unix__)
+#include <sys/resource.h>
+#include <csignal>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string DataFile(const std::string& name) {
+    return std::string(VYR_TEST_DATA_DIR) + "/" + name;
+}
+std::string Example(const std::string& name) {
+    return std::string(VYR_SOURCE_DIR) + "/examples/" + name;
+}
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class MeasurementFileTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("vyr_mf_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    fs::path dir_;
+};
+
+TEST(FileErrorMessage, GivesTheGermanTexts) {
+    EXPECT_EQ(FileErrorMessage(FileError::None), "");
+    EXPECT_EQ(FileErrorMessage(FileError::NotFound), "Datei nicht gefunden.");
+    EXPECT_EQ(FileErrorMessage(FileError::OpenFailed), "Fehler beim Öffnen der Datei.");
+    EXPECT_EQ(FileErrorMessage(FileError::NotVyr), "Datei ist keine VYR-Datei.");
+    EXPECT_EQ(FileErrorMessage(FileError::ReadFailed), "Fehler beim Lesen der Datei.");
+    EXPECT_EQ(FileErrorMessage(FileError::WriteFailed), "Fehler beim Schreiben der Datei.");
+}
+
+TEST(LoadFromFile, LeavesTheRecordAloneWhenTheFileIsMissing) {
+    TDaten d;
+    d.Kennung = "bleibt";
+    EXPECT_EQ(LoadFromFile(DataFile("gibt_es_nicht.vyr"), d).error, FileError::NotFound);
+    EXPECT_EQ(LoadFromFile("", d).error, FileError::NotFound);
+    EXPECT_EQ(d.Kennung.str(), "bleibt");
+}
+
+TEST(LoadFromFile, AFolderCannotBeOpened) {
+    TDaten d;
+    d.Kennung = "bleibt";
+    EXPECT_EQ(LoadFromFile(VYR_TEST_DATA_DIR, d).error, FileError::OpenFailed);
+    EXPECT_EQ(d.Kennung.str(), "bleibt");
+}
+
+TEST(LoadFromFile, LeavesTheRecordAloneWhenTheFileIsNoVyrFile) {
+    TDaten d;
+    d.Kennung = "bleibt";
+    const LoadResult r = LoadFromFile(DataFile("header_lowercase.vyr"), d);
+    EXPECT_EQ(r.error, FileError::NotVyr);
+    EXPECT_EQ(r.header, "vyr5");
+    EXPECT_EQ(d.Kennung.str(), "bleibt");
+    EXPECT_EQ(LoadFromFile(DataFile("empty.vyr"), d).error, FileError::NotVyr);
+}
+
+TEST(LoadFromFile, EvaluatesTheStoredRangeThenTakesOverTheStoredResults) {
+    TDaten d;
+    int iterations = 0;
+    const LoadResult r = LoadFromFile(Example("becken1.vyr"), d, [&iterations] { ++iterations; });
+    ASSERT_EQ(r.error, FileError::None);
+    EXPECT_EQ(r.header, "VYR5");
+    EXPECT_EQ(r.nMax, 50);
+    EXPECT_FALSE(r.thinned);
+    EXPECT_TRUE(d.E.Flag);  // set by the evaluation of the stored range 1 … 50
+    EXPECT_GT(iterations, 0);
+
+    // The same range evaluated afresh: F and R come from that evaluation, the five result
+    // values from the file.
+    TDaten fresh = d;
+    Evaluate(fresh);
+    for (int k = d.E.Anf; k <= d.E.Ende; ++k) {
+        EXPECT_EQ(d.E.F[k], fresh.E.F[k]) << k;
+        EXPECT_EQ(d.E.R[k], fresh.E.R[k]) << k;
+    }
+    EXPECT_EQ(d.E.kLa, 5.45);
+    EXPECT_NE(fresh.E.kLa, 5.45);
+    EXPECT_NEAR(fresh.E.kLa, 5.45, 0.005);
+    EXPECT_EQ(d.E.c0, 0.40);
+    EXPECT_EQ(d.E.cx, 11.17);
+    EXPECT_EQ(d.E.EE, 0.04);
+    EXPECT_EQ(d.E.OC, 114.3);
+}
+
+TEST(LoadFromFile, ARangeTooShortLeavesTheFlagFalse) {
+    TDaten d;
+    d.E.Flag = true;
+    ASSERT_EQ(LoadFromFile(DataFile("part12_example.vyr"), d).error, FileError::None);
+    EXPECT_FALSE(d.E.Flag);
+    EXPECT_EQ(d.E.Anf, 1);
+    EXPECT_EQ(d.E.Ende, 3);
+}
+
+TEST(LoadFromFile, AReadErrorKeepsWhatWasRead) {
+    TDaten d;
+    const LoadResult r = LoadFromFile(DataFile("decimal_comma.vyr"), d);
+    EXPECT_EQ(r.error, FileError::ReadFailed);
+    EXPECT_EQ(d.Temp, 0);
+    EXPECT_EQ(d.Volumen, 1500);
+    EXPECT_EQ(d.AnzWert, 3);
+    EXPECT_EQ(d.E.OC, 100);  // the stored results were taken over too
+    EXPECT_EQ(d.E.kLa, 5);
+}
+
+TEST(LoadFromFile, AStartAtSlot0IsNotEvaluated) {
+    TDaten d;
+    ASSERT_EQ(LoadFromFile(DataFile("range_0_0.vyr"), d).error, FileError::None);
+    EXPECT_EQ(d.E.Anf, 0);
+    EXPECT_FALSE(d.E.Flag);
+}
+
+TEST_F(MeasurementFileTest, SavesAndLoadsAThinnedSeries) {
+    // 250 values of a noise-free curve; the stored range 10 … 240 becomes 4 … 80.
+    std::string s =
+        "VYR5\r\nLang\r\n 1\r\n29.05.2019\r\n  15.0\r\n  1500\r\n  1000\r\n 20.00\r\n  4.50\r\n   800\r\n"
+        "-1.000\r\nS1\r\n    12\r\n 250\r\n";
+    for (int j = 0; j < 250; ++j) {
+        const double t = 12.0 * j;
+        s += FormatVyrNumber(t, 6, 0) + FormatVyrNumber(10 - 9.5 * std::exp(-0.1 * t / 60), 6, 2) +
+             "  0.00  0.00\r\n";
+    }
+    s += "  1\r\n 10\r\n240\r\n  0.01\r\n  0.50\r\n 10.00\r\n  6.00\r\n 100.0\r\n";
+    std::ofstream(Path("lang.vyr"), std::ios::binary) << s;
+
+    TDaten d;
+    const LoadResult r = LoadFromFile(Path("lang.vyr"), d);
+    ASSERT_EQ(r.error, FileError::None);
+    EXPECT_EQ(r.nMax, 250);
+    EXPECT_TRUE(r.thinned);
+    EXPECT_EQ(d.AnzWert, 84);
+    EXPECT_EQ(d.Interv, 36);
+    EXPECT_EQ(d.T[2], 36);
+    EXPECT_EQ(d.E.Anf, 4);
+    EXPECT_EQ(d.E.Ende, 80);
+    EXPECT_TRUE(d.E.Flag);
+
+    ASSERT_EQ(SaveToFile(Path("kurz.vyr"), d), FileError::None);
+    TDaten back;
+    const LoadResult again = LoadFromFile(Path("kurz.vyr"), back);
+    ASSERT_EQ(again.error, FileError::None);
+    EXPECT_FALSE(again.thinned);
+    EXPECT_EQ(back.AnzWert, 84);
+    EXPECT_EQ(back.E.Anf, 4);
+    EXPECT_EQ(back.E.Ende, 80);
+    EXPECT_EQ(back.Interv, 36);
+}
+
+TEST_F(MeasurementFileTest, SavesUnderAUtf8Name) {
+    TDaten d;
+    ASSERT_EQ(LoadFromFile(Example("grossbuettel.vyr"), d).error, FileError::None);
+    const std::string name = Path("Prüfung Süd ß.vyr");
+    ASSERT_EQ(SaveToFile(name, d), FileError::None);
+    EXPECT_TRUE(fs::exists(fs::path(std::u8string(name.begin(), name.end()))));
+    EXPECT_EQ(ReadBytes(fs::path(std::u8string(name.begin(), name.end()))),
+              ReadBytes(Example("grossbuettel.vyr")));  // the example was written by this writer
+}
+
+TEST(LoadFromFile, ExamplesWrittenByTheWriterComeBackByteForByte) {
+    for (const char* name : {"becken1.vyr", "entgasung.vyr", "grossbuettel.vyr", "hinweise.vyr"}) {
+        TDaten d;
+        ASSERT_EQ(LoadFromFile(Example(name), d).error, FileError::None) << name;
+        EXPECT_TRUE(d.E.Flag) << name;
+        d.E.Flag = true;
+        EXPECT_EQ(VyrFileText(d), ReadBytes(Example(name))) << name;
+    }
+}
+
+TEST_F(MeasurementFileTest, ReportsATargetThatCannotBeCreated) {
+    TDaten d;
+    EXPECT_EQ(SaveToFile(Path("fehlt/x.vyr"), d), FileError::OpenFailed);
+    EXPECT_EQ(SaveToFile(dir_.string(), d), FileError::OpenFailed);
+    EXPECT_EQ(SaveToFile("", d), FileError::OpenFailed);
+}
+
+#if defined(__unix__)
+// A full disk, simulated by a file-size limit: the save fails half-way and the previous file
+// stays as it was.
+TEST_F(MeasurementFileTest, ASaveThatFailsHalfWayKeepsThePreviousFile) {
+    TDaten d;
+    ASSERT_EQ(LoadFromFile(Example("grossbuettel.vyr"), d).error, FileError::None);
+    const std::string target = Path("alt.vyr");
+    const std::string old = "VYR5\r\nalte Fassung\r\n";
+    std::ofstream(target, std::ios::binary) << old;
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1000;  // the file needs about 2.3 kB
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const FileError e = SaveToFile(target, d);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(e, FileError::WriteFailed);
+    EXPECT_EQ(FileErrorMessage(e), "Fehler beim Schreiben der Datei.");
+    EXPECT_EQ(ReadBytes(target), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+#endif
+
+}  // namespace
