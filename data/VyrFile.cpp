@@ -293,11 +293,11 @@ VyrReadResult ReadVyr(std::streambuf& in, TDaten& d) {
     d.Interv = interval * s;
     r.thinned = s > 1;
 
-    // Step 13: the stored flag is read and dropped; the evaluation of the range decides it.
+    // The stored flag is read and dropped; the evaluation of the range decides it.
     reader.WholeItem();
     d.E.Flag = false;
 
-    // Steps 14 and 15: the stored range mapped onto the kept values.
+    // The stored range mapped onto the kept values.
     const auto a = static_cast<uint16_t>(reader.WholeItem());
     int anf = s > 1 ? a / s + 1 : std::max<int>(a, 1);
     if (anf > MaxCCnt - 5) anf = 0;
@@ -307,7 +307,7 @@ VyrReadResult ReadVyr(std::streambuf& in, TDaten& d) {
     d.E.Anf = anf;
     d.E.Ende = ende;
 
-    // Step 17 (step 16, the evaluation, is the caller's).
+    // The stored results (the evaluation in between is the caller's).
     r.stored.EE = reader.NumberItem();
     r.stored.c0 = reader.NumberItem();
     r.stored.cx = reader.NumberItem();

@@ -8,9 +8,9 @@
 
 #include "TDaten.h"
 
-// The measurement file (.vyr, Part 1.2) at byte level: the reader of every header version and
-// the writer of the version-5 layout. The evaluation that the program runs between reading the
-// range and taking over the stored results (step 16) is composed one level up
+// The measurement file (.vyr) at byte level: the reader of every header version and the writer
+// of the version-5 layout. The evaluation that the program runs between reading the range and
+// taking over the stored results is composed one level up
 // (engine/MeasurementFile), so that this layer needs nothing of the engine.
 
 // How reading the bytes of a file ended.
@@ -20,7 +20,7 @@ enum class VyrReadStatus {
     ReadError,  // an item was no (whole) number; the record holds everything that was read
 };
 
-// The five result values stored after the range (step 17); they replace what the evaluation
+// The five result values stored after the range; they replace what the evaluation
 // of the stored range put into the record.
 struct VyrStoredResults {
     double EE = 0;   // standard error, mg/l
@@ -42,15 +42,14 @@ struct VyrReadResult {
 // error. The writer's longest number (a double near its maximum with three decimals) has 314.
 inline constexpr std::size_t MaxNumberLength = 4096;
 
-// Reads a measurement file from `in` into d: steps 3 to 15 and 17 of Part 1.2 (header, texts,
-// test values, interval, the series with thinning, the flag line, the stored range mapped onto
-// the kept values) and hands back the stored result values without putting them into d. Only
-// the fields that the file holds are written; elements of the columns above the kept values
-// keep their contents. Never throws, never reads past the input, whatever the bytes.
+// Reads a measurement file from `in` into d (header, texts, test values, interval, the series with thinning,
+// the flag line, the stored range mapped onto the kept values) and hands back the stored result values
+// without putting them into d. Only the fields that the file holds are written; elements of the columns above
+// the kept values keep their contents. Never throws, never reads past the input, whatever the bytes.
 VyrReadResult ReadVyr(std::streambuf& in, TDaten& d);
 VyrReadResult ReadVyr(std::string_view bytes, TDaten& d);
 
-// Step 17: the stored result values replace EE, c0, cx, kLa and OC.
+// The stored result values replace EE, c0, cx, kLa and OC.
 void ApplyStoredResults(const VyrStoredResults& stored, TDaten& d);
 
 // A number as the layout writes it: rounded to `decimals` decimals (the exact binary value
@@ -64,7 +63,7 @@ std::string FormatVyrNumber(double value, int width, int decimals);
 std::string FormatVyrInteger(long long value, int width);
 
 // Writes d in the version-5 layout, CR LF after every line. Lines are byte-identical to the
-// layout of Part 1.2, with two guards: a value of the C, F or R column whose text fills its
+// layout, with two guards: a value of the C, F or R column whose text fills its
 // whole field gets one blank before it, so that the numbers of a value line stay apart; and
 // CR and LF inside a text field are written as blanks, so that the line count holds. At most
 // MaxCCnt value lines are written. Returns false when the stream failed.

@@ -66,7 +66,7 @@ LoadResult LoadFromFile(const std::string& utf8Path, TDaten& d, const FitIterati
     result.nMax = read.nMax;
     result.thinned = read.thinned;
 
-    // Step 16: the stored range is evaluated; whatever it gives, the stored results follow.
+    // The stored range is evaluated; whatever it gives, the stored results follow.
     Evaluate(d, onIteration);
     ApplyStoredResults(read.stored, d);
 
