@@ -246,7 +246,7 @@ VyrReadResult ReadVyr(std::streambuf& in, TDaten& d) {
     VyrReadResult r;
     ItemReader reader(in);
 
-    // Steps 3 and 4: the header decides the layout and the time unit.
+    // The header decides the layout and the time unit.
     r.header = reader.Line(MaxHeaderLength);
     if (r.header.compare(0, 3, "VYR") != 0) {
         r.status = VyrReadStatus::NotVyr;
@@ -256,7 +256,7 @@ VyrReadResult ReadVyr(std::streambuf& in, TDaten& d) {
     const bool version5 = r.header == "VYR5";
     const double f = version1 ? 60 : 1;  // minutes to seconds in version 1
 
-    // Steps 5 to 8.
+    // Texts, test values and the interval.
     d.Kennung = reader.Text(decltype(d.Kennung)::capacity);
     d.VersNr = reader.Text(decltype(d.VersNr)::capacity);
     d.Datum = reader.Text(decltype(d.Datum)::capacity);
@@ -270,7 +270,7 @@ VyrReadResult ReadVyr(std::streambuf& in, TDaten& d) {
     d.SondBez = reader.Text(decltype(d.SondBez)::capacity);
     const double interval = reader.NumberItem() * f;
 
-    // Steps 9 to 12: the series, thinned to every s-th value so that at most MaxCCnt remain.
+    // The series, thinned to every s-th value so that at most MaxCCnt remain.
     const auto n = static_cast<uint16_t>(reader.WholeItem());
     r.nMax = n;
     const int s = (static_cast<int>(n) - 1) / MaxCCnt + 1;

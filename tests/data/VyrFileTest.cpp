@@ -54,7 +54,7 @@ std::string LongFile(int n, int a, int e) {
     return s;
 }
 
-// The record of the example of Part 1.2.
+// The record of the documented example file (Becken 1, three values).
 TDaten ExampleRecord() {
     TDaten d;
     d.Kennung = "Becken 1";
