@@ -53,6 +53,8 @@ ReportPage LoadReportPage(const QString& html) {
 QTextDocument* CreateReportDocument(const ReportPage& page) {
     auto* doc = new QTextDocument;
     doc->setDefaultFont(QFont(QStringLiteral("Tahoma"), 10));
+    // Preformatted text keeps the report's font too.
+    doc->setDefaultStyleSheet(QStringLiteral("pre, code, tt { font-family: Tahoma; font-size: 10pt; }"));
     doc->setHtml(page.html);
     // The same key as the document's own lookup of an image element's src text.
     for (auto it = page.pictures.cbegin(); it != page.pictures.cend(); ++it)

@@ -12,7 +12,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFragment>
 
 #include "ReportPdfText.h"
 #include "ReportPrinting.h"
@@ -87,6 +89,18 @@ TEST(ReportPage, KeepsPicturesAfterTheirFilesAreDeleted) {
     const QImage shown = doc->resource(QTextDocument::ImageResource, QUrl(path)).value<QImage>();
     EXPECT_EQ(shown.size(), QSize(600, 440));
     EXPECT_GT(doc->size().height(), 2 * 440);  // both images laid out at full size
+}
+
+TEST(ReportPage, DefaultFontAlsoForPreformattedText) {
+    std::unique_ptr<QTextDocument> doc(
+        CreateReportDocument(LoadReportPage(QStringLiteral("<p>a</p><pre>b</pre>"))));
+    const QFont plain = doc->begin().begin().fragment().charFormat().font();
+    const QFont pre = doc->begin().next().begin().fragment().charFormat().font();
+    EXPECT_EQ(doc->defaultFont().family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(doc->defaultFont().pointSize(), 10);
+    EXPECT_EQ(pre.families().value(0, pre.family()).toStdString(),
+              plain.families().value(0, plain.family()).toStdString());
+    EXPECT_EQ(pre.pointSize(), 10);
 }
 
 // Pages printed into a PDF; its text read back with poppler's pdftotext.
