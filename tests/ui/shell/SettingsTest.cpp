@@ -1,0 +1,166 @@
+// Folders, the settings file beside the program, the recent-files list and the stored frame rectangle.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "AppFolders.h"
+#include "FrameRectStore.h"
+#include "IniFile.h"
+#include "RecentFiles.h"
+
+namespace {
+
+void writeText(const QString& fileName, const QByteArray& text) {
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+QString readText(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+}  // namespace
+
+struct FolderCase {
+    const char* name;
+    const char* documents;     // the user's documents folder
+    const char* settingsFile;  // contents of vyr.ini beside the program, nullptr: no such file
+    const char* dataPath;
+    const char* dataDir;
+};
+
+class AppFoldersTest : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(AppFoldersTest, ResolvesDataFolder) {
+    const FolderCase& c = GetParam();
+    QTemporaryDir program;
+    const QString programFile = program.filePath(QStringLiteral("vyr"));
+    if (c.settingsFile) writeText(program.filePath(QStringLiteral("vyr.ini")), c.settingsFile);
+
+    const AppFolders folders = AppFolders::resolve(programFile, QString::fromUtf8(c.documents));
+    EXPECT_EQ(folders.ProgramPath(), program.path() + u'/');
+    EXPECT_EQ(folders.DataPath(), QString::fromUtf8(c.dataPath));
+    EXPECT_EQ(folders.DataDir(), QString::fromUtf8(c.dataDir));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, AppFoldersTest,
+    ::testing::Values(FolderCase{"DocumentsFolder", "/home/a/Dokumente", nullptr, "/home/a/Dokumente/",
+                                 "/home/a/Dokumente"},
+                      FolderCase{"DocumentsWithDelimiter", "/home/a/Dokumente/", nullptr,
+                                 "/home/a/Dokumente/", "/home/a/Dokumente"},
+                      FolderCase{"UnknownDocuments", "", nullptr, "n/a/", "n/a"},
+                      FolderCase{"BlankDocuments", "   ", nullptr, "n/a/", "n/a"},
+                      FolderCase{"SettingsMoveData", "/home/a/Dokumente",
+                                 "[Data]\r\nPath=/mnt/Messungen/\r\n", "/mnt/Messungen/", "/mnt/Messungen"},
+                      FolderCase{"SettingsTakenLiterally", "/home/a", "[data]\npath = D:\\Messungen, alt\\\n",
+                                 "D:\\Messungen, alt\\", "D:\\Messungen, alt\\"},
+                      FolderCase{"SettingsWithoutDelimiter", "/home/a", "[Data]\nPath=/mnt/Messungen\n",
+                                 "/mnt/Messungen", "/mnt/Messungen"},
+                      FolderCase{"SettingsWithoutKey", "/home/a", "[Data]\nOther=/x/\n[Path]\nPath=/y/\n",
+                                 "/home/a/", "/home/a"},
+                      FolderCase{"SettingsKeyInOtherSection", "/home/a", "[Other]\nPath=/x/\n", "/home/a/",
+                                 "/home/a"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IniFileTest, ReadsUtf8AndWindows1252) {
+    QTemporaryDir dir;
+    const QString utf8 = dir.filePath(QStringLiteral("a.ini"));
+    const QString ansi = dir.filePath(QStringLiteral("b.ini"));
+    writeText(utf8, "[Data]\nPath=\"/home/J\xc3\xbcrgen/\"\n");
+    writeText(ansi, "[Data]\nPath=/home/J\xfcrgen/\n");
+    EXPECT_EQ(IniFile(utf8).value("Data", "Path"), QStringLiteral("/home/Jürgen/"));
+    EXPECT_EQ(IniFile(ansi).value("Data", "Path"), QStringLiteral("/home/Jürgen/"));
+    EXPECT_EQ(IniFile(dir.filePath("missing.ini")).value("Data", "Path", "-"), QStringLiteral("-"));
+}
+
+TEST(RecentFilesTest, AddKeepsOrderIgnoresDuplicatesAndDropsOldest) {
+    RecentFiles recent;
+    recent.add("/d/A.vyr");
+    recent.add("/d/B.vyr");
+    recent.add("/d/a.VYR");  // the same name in other case
+    EXPECT_EQ(recent.items(), QStringList({"/d/A.vyr", "/d/B.vyr"}));
+
+    RecentFiles eleven;
+    QStringList expected;
+    for (int i = 1; i <= 11; ++i) {
+        eleven.add(QStringLiteral("/d/F%1.vyr").arg(i));
+        if (i > 1) expected.append(QStringLiteral("/d/F%1.vyr").arg(i));
+    }
+    EXPECT_EQ(eleven.items(), expected);
+
+    eleven.remove("/D/F5.VYR");
+    EXPECT_EQ(eleven.items().size(), 9);
+    EXPECT_FALSE(eleven.items().contains("/d/F5.vyr"));
+}
+
+TEST(RecentFilesTest, LoadClosesGapsAndSaveRewritesOnlyFiles) {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("VYR.ini"));
+    writeText(ini, "[Old]\nKey=1\n[Files]\nItem_0=/d/A.vyr\nItem_2=/d/B, C.vyr\n");
+
+    RecentFiles recent;
+    recent.load(ini);
+    EXPECT_EQ(recent.items(), QStringList({"/d/A.vyr", "/d/B, C.vyr"}));
+
+    ASSERT_TRUE(recent.save(ini));
+    EXPECT_EQ(readText(ini), QStringLiteral("[Files]\nItem_0=/d/A.vyr\nItem_1=/d/B, C.vyr\n"));
+
+    RecentFiles again;
+    again.load(ini);
+    EXPECT_EQ(again.items(), recent.items());
+}
+
+TEST(RecentFilesTest, LoadKeepsLaterOfEqualNamesAndEmptyFileGivesEmptyList) {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("VYR.ini"));
+    writeText(ini, "[Files]\nItem_0=/d/A.vyr\nItem_1=/d/B.vyr\nItem_3=/d/a.vyr\nItem_4=\n");
+    RecentFiles recent;
+    recent.load(ini);
+    EXPECT_EQ(recent.items(), QStringList({"/d/B.vyr", "/d/a.vyr"}));
+
+    recent.load(dir.filePath(QStringLiteral("missing.ini")));
+    EXPECT_TRUE(recent.isEmpty());
+
+    // An empty list still leaves the file with its one section.
+    ASSERT_TRUE(recent.save(ini));
+    EXPECT_EQ(readText(ini), QStringLiteral("[Files]\n"));
+}
+
+TEST(FrameRectStoreTest, SixteenLittleEndianBytes) {
+    const QByteArray bytes = FrameRectStore::encode(QRect(QPoint(-8, 20), QSize(800, 600)));
+    ASSERT_EQ(bytes.size(), 16);
+    EXPECT_EQ(bytes.toHex(), QByteArray("f8ffffff"
+                                        "14000000"
+                                        "18030000"
+                                        "6c020000"));
+    EXPECT_EQ(FrameRectStore::decode(bytes), QRect(QPoint(-8, 20), QSize(800, 600)));
+    EXPECT_FALSE(FrameRectStore::decode(bytes.left(15)));
+    EXPECT_FALSE(FrameRectStore::decode(bytes + '\0'));
+    EXPECT_FALSE(FrameRectStore::decode(FrameRectStore::encode(QRect(10, 10, 0, 5))));
+}
+
+TEST(FrameRectStoreTest, StoredUnderKqVyrAndOtherValuesIgnored) {
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "KQ", "VYR");
+    settings.remove("MainFormRect");
+    settings.sync();
+    EXPECT_FALSE(FrameRectStore::load());
+
+    FrameRectStore::save(QRect(30, 40, 700, 500));
+    settings.sync();
+    EXPECT_EQ(settings.value("MainFormRect").toByteArray().size(), 16);
+    EXPECT_EQ(FrameRectStore::load(), QRect(30, 40, 700, 500));
+
+    settings.setValue("MainFormRect", QByteArray(12, '\1'));
+    settings.sync();
+    EXPECT_FALSE(FrameRectStore::load());
+    settings.setValue("MainFormRect", QStringLiteral("0123456789abcdef"));
+    settings.sync();
+    EXPECT_FALSE(FrameRectStore::load());
+    settings.remove("MainFormRect");
+}

@@ -1,0 +1,42 @@
+#include "RecentFiles.h"
+
+#include "IniFile.h"
+
+namespace {
+
+const QString kSection = QStringLiteral("Files");
+
+QString itemKey(int index) {
+    return QStringLiteral("Item_%1").arg(index);
+}
+
+}  // namespace
+
+void RecentFiles::add(const QString& fileName) {
+    if (fileName.isEmpty() || FItems.contains(fileName, Qt::CaseInsensitive)) return;
+    FItems.append(fileName);
+    while (FItems.size() > Capacity)
+        FItems.removeFirst();
+}
+
+void RecentFiles::remove(const QString& fileName) {
+    FItems.removeIf([&](const QString& item) { return item.compare(fileName, Qt::CaseInsensitive) == 0; });
+}
+
+void RecentFiles::load(const QString& iniFile) {
+    FItems.clear();
+    const IniFile ini(iniFile);
+    // From the last key to the first, each name goes in front, so the list keeps the keys' order;
+    // of two equal names the one under the higher key stays.
+    for (int i = Capacity - 1; i >= 0; --i) {
+        const QString name = ini.value(kSection, itemKey(i));
+        if (!name.isEmpty() && !FItems.contains(name, Qt::CaseInsensitive)) FItems.prepend(name);
+    }
+}
+
+bool RecentFiles::save(const QString& iniFile) const {
+    QList<QPair<QString, QString>> keys;
+    for (int i = 0; i < FItems.size(); ++i)
+        keys.append({itemKey(i), FItems.at(i)});
+    return IniFile::writeSection(iniFile, kSection, keys);
+}

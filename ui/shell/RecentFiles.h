@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The recent-files list: full file names in the order they were added, the oldest first.
+class RecentFiles {
+  public:
+    static constexpr int Capacity = 10;
+
+    const QStringList& items() const { return FItems; }
+    bool isEmpty() const { return FItems.isEmpty(); }
+
+    // Appends a name unless the list holds it already (compared without regard to case; the name
+    // is not moved then); beyond the capacity the oldest name is dropped.
+    void add(const QString& fileName);
+    // Removes a name (compared without regard to case).
+    void remove(const QString& fileName);
+    void clear() { FItems.clear(); }
+
+    // Reads section "Files", keys "Item_0" … "Item_9", of an ini file; a missing file gives an empty
+    // list, missing keys leave no gaps.
+    void load(const QString& iniFile);
+    // Rewrites the ini file so that it holds exactly section "Files" with the names as "Item_0" …;
+    // false when the file cannot be written.
+    bool save(const QString& iniFile) const;
+
+  private:
+    QStringList FItems;
+};
