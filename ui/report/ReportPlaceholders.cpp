@@ -54,9 +54,9 @@ QString IndexedReplacement(const TDaten& d, const QString& name) {
 }
 
 QString PictureElement(ReportChart chart, const ReportPictureWriter& writePicture) {
-    const ReportPictureSpec& spec = PictureSpec(chart);
+    const ReportPictureSpec& picture = PictureSpec(chart);
     const QString path = writePicture(chart);
-    return QStringLiteral("<img src=\"") + path + QStringLiteral("\" alt=\"") + QLatin1String(spec.alt) +
+    return QStringLiteral("<img src=\"") + path + QStringLiteral("\" alt=\"") + QLatin1String(picture.alt) +
            QStringLiteral("\">");
 }
 

@@ -151,13 +151,13 @@ QString TfrmOutp::PageProducer1HTMLTag(const QString& TagString) {
 }
 
 QString TfrmOutp::WriteChartPicture(ReportChart chart) {
-    const ReportPictureSpec& spec = PictureSpec(chart);
+    const ReportPictureSpec& picture = PictureSpec(chart);
     const QString& file = chart == ReportChart::Series ? SeriesPictureFile : ResidualPictureFile;
-    QImage image = ActiveChild->chartImage(QString::fromLatin1(spec.chartName), spec.size);
+    QImage image = ActiveChild->chartImage(QString::fromLatin1(picture.chartName), picture.size);
     if (image.isNull()) throw std::runtime_error("chart picture cannot be rendered");
-    if (image.size() != spec.size)
-        image = image.scaled(spec.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (!WriteChartPng(image, file, spec.compression))
+    if (image.size() != picture.size)
+        image = image.scaled(picture.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (!WriteChartPng(image, file, picture.compression))
         throw std::runtime_error("chart picture cannot be written: " + file.toStdString());
     return file;
 }
