@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QIcon>
+
+// The pictures of the frame's commands and the program's own picture, drawn at any size.
+enum class ShellIconKind {
+    Program,
+    FileNew,
+    FileOpen,
+    FileSave,
+    EditCut,
+    EditCopy,
+    EditPaste,
+    WindowCascade,
+    WindowTileHorizontal,
+    WindowTileVertical,
+    PrintGraph,
+    PrintList,
+    PreviewGraph,
+    PreviewList,
+};
+
+QIcon ShellIcon(ShellIconKind kind);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+// The about box: program name, version and what the program is for.
+class TAboutBox : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TAboutBox(QWidget* parent = nullptr);
+
+    QLabel* ProgramIcon;
+    QLabel* lbAppName;
+    QLabel* lbVersion;
+    QLabel* lbDescr;
+    QPushButton* OKButton;
+};
+
+// The one about box of the program, created at start-up.
+extern TAboutBox* AboutBox;

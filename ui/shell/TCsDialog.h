@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDialog>
+
+class QDoubleSpinBox;
+class QLabel;
+class QSpinBox;
+
+// The oxygen saturation calculator: cs p,t in mg/l for a water temperature, an air pressure and a
+// submergence, recomputed on every change of an entry.
+class TCsDialog : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TCsDialog(QWidget* parent = nullptr);
+
+    QDoubleSpinBox* edTCS;  // water temperature, °C
+    QDoubleSpinBox* edPa;   // air pressure, hPa
+    QDoubleSpinBox* edHE;   // submergence, m
+    QSpinBox* edHb;         // reference depth, % of the submergence
+    QLabel* lbCsDIN;        // the result
+
+  private:
+    void FormCreate();
+    void AnyChange();
+};
+
+// The one saturation calculator of the program, created at start-up.
+extern TCsDialog* CsDialog;
