@@ -1,6 +1,7 @@
-// The saturation calculator, the pocket calculator and the about box.
+// The saturation calculator, the pocket calculator, the about box and Qt's German texts.
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
@@ -8,6 +9,7 @@
 #include <QTest>
 
 #include "CalculatorEngine.h"
+#include "Startup.h"
 #include "TAboutBox.h"
 #include "TCsDialog.h"
 
@@ -110,4 +112,10 @@ TEST(AboutBoxTest, ShowsDescriptionAndClosesWithOk) {
     QTest::mouseClick(box.OKButton, Qt::LeftButton);
     EXPECT_FALSE(box.isVisible());
     EXPECT_EQ(box.result(), QDialog::Accepted);
+}
+
+TEST(StartupTest, StandardButtonsSpeakGerman) {
+    ASSERT_TRUE(InstallGermanTranslation(*QCoreApplication::instance()));
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Abbrechen"));
 }

@@ -1,0 +1,9 @@
+// The program vyr: evaluates oxygen-transfer tests; its first argument is a test file to open.
+#include <QApplication>
+
+#include "Startup.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    return RunApplication(app);
+}

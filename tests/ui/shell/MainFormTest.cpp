@@ -1,0 +1,429 @@
+// The frame window: documents, file commands, the recent-files list, enabling, closing, the command
+// line, dropped files, the merged menu, paste, help and the modal tools.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <memory>
+
+#include "HelpWindow.h"
+#include "ScriptedDialogs.h"
+#include "TAboutBox.h"
+#include "TCsDialog.h"
+#include "TMDIChild.h"
+#include "TMainForm.h"
+
+namespace {
+
+const QString kExample = QStringLiteral(VYR_SOURCE_DIR "/examples/becken1.vyr");
+
+QStringList titles(const TMainForm& form) {
+    QStringList result;
+    for (QMdiSubWindow* sub : form.MdiArea()->subWindowList())
+        result.append(sub->widget()->windowTitle());
+    return result;
+}
+
+QStringList menuTitles(QMenuBar* bar) {
+    QStringList result;
+    for (QAction* a : bar->actions())
+        if (a->isVisible()) result.append(a->text());
+    return result;
+}
+
+// Runs a command that shows a modal window, closes that window and returns it.
+QWidget* closeModalShownBy(QAction* action) {
+    QWidget* shown = nullptr;
+    QTimer::singleShot(0, [&] {
+        shown = QApplication::activeModalWidget();
+        if (shown) shown->close();
+    });
+    action->trigger();
+    return shown;
+}
+
+}  // namespace
+
+class MainFormTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        QDir(dir.path()).mkpath("bin");
+        QDir(dir.path()).mkpath("docs");
+        rectSettings().remove("MainFormRect");
+        env.programFile = dir.filePath("bin/vyr");
+        env.documentsFolder = dir.filePath("docs");
+        env.recentFilesFile = dir.filePath("appdata/VYR.ini");
+    }
+
+    void TearDown() override { rectSettings().remove("MainFormRect"); }
+
+    // The per-user settings of the frame, read afresh.
+    QSettings& rectSettings() {
+        if (!settings)
+            settings =
+                std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, "KQ", "VYR");
+        settings->sync();
+        return *settings;
+    }
+
+    // A copy of the example test under a name of its own.
+    QString testFile(const QString& name) {
+        const QString path = dir.filePath("docs/" + name);
+        QFile::remove(path);
+        EXPECT_TRUE(QFile::copy(kExample, path));
+        return path;
+    }
+
+    std::unique_ptr<TMainForm> makeForm() { return std::make_unique<TMainForm>(env); }
+
+    QTemporaryDir dir;
+    ShellEnvironment env;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<QSettings> settings;
+};
+
+TEST_F(MainFormTest, NewDocumentsNamedByOpenWindowCount) {
+    auto form = makeForm();
+    for (int i = 0; i < 3; ++i)
+        form->FileNew->trigger();
+    EXPECT_EQ(titles(*form), QStringList({"Noname1", "Noname2", "Noname3"}));
+    EXPECT_TRUE(form->ActiveMDIChild()->FileId().isEmpty());
+
+    form->MdiArea()->subWindowList().at(1)->close();
+    QApplication::processEvents();
+    form->FileNew->trigger();
+    EXPECT_EQ(titles(*form), QStringList({"Noname1", "Noname3", "Noname3"}));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(MainFormTest, SaveAndPrintCommandsNeedADocument) {
+    auto form = makeForm();
+    const QList<QAction*> documentCommands = {form->FileSave,
+                                              form->FileSaveAs,
+                                              form->FilePrint->menuAction(),
+                                              form->FilePreview->menuAction(),
+                                              form->FilePrintGraph,
+                                              form->FilePrintList,
+                                              form->FilePreviewGraph,
+                                              form->FilePreviewList};
+    const QList<QAction*> alwaysEnabled = {form->FileNew,         form->FileOpen,   form->FileExit,
+                                           form->ExtraCalculator, form->ExtraCS,    form->HelpAbout,
+                                           form->HelpHomepage,    form->HelpManual, form->EditPaste};
+    for (QAction* a : documentCommands)
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    for (QAction* a : alwaysEnabled)
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_FALSE(form->FileRecent->menuAction()->isEnabled());
+
+    form->OpenFile(testFile("A.vyr"));
+    for (QAction* a : documentCommands)
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_TRUE(form->FileRecent->menuAction()->isEnabled());
+
+    form->MdiArea()->subWindowList().first()->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(form->MdiArea()->subWindowList().isEmpty());
+    for (QAction* a : documentCommands)
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+}
+
+TEST_F(MainFormTest, MenuBarMergesTheActiveDocumentsViewMenu) {
+    auto form = makeForm();
+    EXPECT_EQ(menuTitles(form->menuBar()), QStringList({"Datei", "&Fenster", "E&xtras", "Hilfe"}));
+    form->FileNew->trigger();
+    EXPECT_EQ(menuTitles(form->menuBar()),
+              QStringList({"Datei", "&Fenster", "&Ansicht", "E&xtras", "Hilfe"}));
+    form->MdiArea()->subWindowList().first()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(menuTitles(form->menuBar()), QStringList({"Datei", "&Fenster", "E&xtras", "Hilfe"}));
+
+    QStringList fileItems;
+    for (QAction* a : form->MenuFile->actions())
+        fileItems.append(a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(fileItems,
+              QStringList({"&Neu", "Ö&ffnen", "&Zuletzt verwendet", "S&chließen", "&Speichern",
+                           "Speichern &unter...", "-", "Drucken", "Druckvorschau", "-", "&Beenden"}));
+    EXPECT_EQ(form->FileOpen->toolTip(), QStringLiteral("Öffnen"));
+    EXPECT_EQ(form->FileOpen->statusTip(), QStringLiteral("Eine Datei öffnen"));
+    EXPECT_EQ(form->WindowCascade->statusTip(), QStringLiteral("Überlappend"));
+    EXPECT_EQ(form->EditPaste->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
+    EXPECT_EQ(form->EditCut->property("category").toString(), QStringLiteral("Bearbeiten"));
+}
+
+TEST_F(MainFormTest, OpenDialogOpensEverySelectedFile) {
+    auto form = makeForm();
+    const QString a = testFile("A.vyr"), b = testFile("B.vyr"), c = testFile("C.vyr");
+    dialogs.openAnswers = {{a, b, c}, {}};
+    form->FileOpen->trigger();
+    EXPECT_EQ(titles(*form), QStringList({a, b, c}));
+    EXPECT_EQ(form->Recent().items(), QStringList({a, b, c}));
+
+    form->FileOpen->trigger();  // cancelled
+    ASSERT_EQ(dialogs.openRequests.size(), 2);
+    const FileDialogRequest& first = dialogs.openRequests.at(0);
+    EXPECT_EQ(first.title, QStringLiteral("Datei öffnen"));
+    EXPECT_EQ(first.directory, form->Folders().DataDir());
+    EXPECT_EQ(first.directory, env.documentsFolder);
+    EXPECT_TRUE(first.fileName.isEmpty());
+    EXPECT_EQ(first.filter, QStringLiteral("VYR-Dateien (*.vyr);;CSV-Dateien (*.csv);;Alle Dateien (*)"));
+    EXPECT_EQ(first.defaultSuffix, QStringLiteral("vyr"));
+    EXPECT_TRUE(first.multiple);
+    EXPECT_EQ(dialogs.openRequests.at(1).fileName, a);
+    EXPECT_EQ(titles(*form).size(), 3);
+}
+
+TEST_F(MainFormTest, SameFileTwiceGivesTwoWindowsAndOneListEntry) {
+    auto form = makeForm();
+    const QString a = testFile("A.vyr"), b = testFile("B.vyr");
+    form->OpenFile(a);
+    form->OpenFile(b);
+    form->OpenFile(a);
+    EXPECT_EQ(titles(*form), QStringList({a, b, a}));
+    EXPECT_EQ(form->ActiveMDIChild()->FileId(), a);
+    EXPECT_FALSE(form->ActiveMDIChild()->InputModified());
+    EXPECT_EQ(form->Recent().items(), QStringList({a, b}));
+}
+
+TEST_F(MainFormTest, FailedOpenDiscardsWindowAndLeavesList) {
+    auto form = makeForm();
+    const QString a = testFile("A.vyr");
+    form->OpenFile(a);
+    form->OpenFile(dir.filePath("docs/missing.vyr"));
+    EXPECT_EQ(titles(*form), QStringList({a}));
+    EXPECT_EQ(form->Recent().items(), QStringList({a}));
+    EXPECT_EQ(dialogs.errors().size(), 1);
+}
+
+TEST_F(MainFormTest, RecentListKeepsLastTenAndChosenNameLeaves) {
+    auto form = makeForm();
+    QStringList files;
+    for (int i = 1; i <= 11; ++i)
+        files.append(testFile(QStringLiteral("F%1.vyr").arg(i)));
+    for (const QString& f : files)
+        form->OpenFile(f);
+    EXPECT_EQ(form->Recent().items(), files.mid(1));
+    ASSERT_EQ(form->FileRecent->actions().size(), 10);
+    EXPECT_EQ(form->FileRecent->actions().first()->text(), files.at(1));
+
+    // Choosing an item opens it and takes it off the list, also when it cannot be read.
+    QFile::remove(files.at(3));
+    const int windows = int(form->MdiArea()->subWindowList().size());
+    form->FileRecent->actions().at(4)->trigger();  // F6
+    form->FileRecent->actions().at(2)->trigger();  // F4, deleted meanwhile
+    QApplication::processEvents();
+    EXPECT_EQ(form->MdiArea()->subWindowList().size(), windows + 1);
+    EXPECT_EQ(titles(*form).last(), files.at(5));
+    EXPECT_FALSE(form->Recent().items().contains(files.at(5)));
+    EXPECT_FALSE(form->Recent().items().contains(files.at(3)));
+    EXPECT_EQ(form->Recent().items().size(), 8);
+    EXPECT_EQ(form->FileRecent->actions().size(), 8);
+}
+
+TEST_F(MainFormTest, ListAndRectangleStoredWhenFrameCloses) {
+    const QString a = testFile("A.vyr"), b = testFile("B.vyr");
+    QRect stored;
+    {
+        auto form = makeForm();
+        // First start: centred on the screen.
+        form->show();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_LE((form->frameGeometry().center() - screen.center()).manhattanLength(), 8);
+
+        form->OpenFile(a);
+        form->OpenFile(b);
+        form->setGeometry(QRect(40, 50, 700, 520));
+        stored = form->frameGeometry();
+        EXPECT_TRUE(form->close());
+    }
+    EXPECT_EQ(rectSettings().value("MainFormRect").toByteArray().size(), 16);
+    QSettings recent(env.recentFilesFile, QSettings::IniFormat);
+    EXPECT_EQ(recent.value("Files/Item_0").toString(), a);
+    EXPECT_EQ(recent.value("Files/Item_1").toString(), b);
+
+    auto next = makeForm();
+    next->show();
+    EXPECT_EQ(next->frameGeometry(), stored);
+    EXPECT_EQ(next->Recent().items(), QStringList({a, b}));
+}
+
+TEST_F(MainFormTest, CancelOnModifiedDocumentKeepsProgramAndStoresNothing) {
+    auto form = makeForm();
+    form->show();
+    form->FileNew->trigger();
+    form->FileNew->trigger();
+    auto* kennung = form->MDIChildren().first()->findChild<QLineEdit*>("edKennung");
+    ASSERT_NE(kennung, nullptr);
+    kennung->setText("x");
+    ASSERT_TRUE(form->MDIChildren().first()->InputModified());
+
+    dialogs.confirmAnswers = {false};
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->MdiArea()->subWindowList().size(), 2);
+    EXPECT_EQ(dialogs.confirmations(), QStringList({"Daten wurden verändert, trotzdem schließen?"}));
+    EXPECT_FALSE(rectSettings().contains("MainFormRect"));
+    EXPECT_FALSE(QFile::exists(env.recentFilesFile));
+
+    dialogs.confirmAnswers = {true};
+    EXPECT_TRUE(form->close());
+    EXPECT_TRUE(rectSettings().contains("MainFormRect"));
+    EXPECT_TRUE(QFile::exists(env.recentFilesFile));
+}
+
+TEST_F(MainFormTest, FirstArgumentOpenedWhenFrameIsShown) {
+    const QString a = testFile("A.vyr");
+    env.arguments = {a, testFile("B.vyr")};
+    auto form = makeForm();
+    QApplication::processEvents();
+    EXPECT_TRUE(form->MdiArea()->subWindowList().isEmpty());
+    form->show();
+    QApplication::processEvents();
+    EXPECT_EQ(titles(*form), QStringList({a}));
+    EXPECT_EQ(form->Recent().items(), QStringList({a}));
+
+    // A relative name is taken from the starting folder and kept in full.
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.filePath("docs"));
+    env.arguments = {"A.vyr"};
+    auto relative = makeForm();
+    relative->show();
+    QApplication::processEvents();
+    QDir::setCurrent(previous);
+    EXPECT_EQ(titles(*relative), QStringList({a}));
+
+    for (const QStringList& args : {QStringList{""}, QStringList{}}) {
+        env.arguments = args;
+        auto none = makeForm();
+        none->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(none->MdiArea()->subWindowList().isEmpty());
+    }
+
+    env.arguments = {dir.filePath("docs/missing.vyr")};
+    auto missing = makeForm();
+    missing->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(missing->MdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(dialogs.errors().size(), 1);
+}
+
+TEST_F(MainFormTest, DropOpensOnlyFirstFileOutsideTheList) {
+    auto form = makeForm();
+    form->show();
+    const QString a = testFile("A.vyr"), b = testFile("B.vyr"), c = testFile("C.vyr");
+    form->DropFiles({a, b, c});
+    EXPECT_EQ(titles(*form), QStringList({a}));
+    EXPECT_TRUE(form->Recent().isEmpty());
+
+    // An unreadable file leaves its empty window.
+    form->DropFiles({dir.filePath("docs/missing.vyr")});
+    EXPECT_EQ(titles(*form), QStringList({a, ""}));
+    EXPECT_EQ(dialogs.errors().size(), 1);
+}
+
+TEST_F(MainFormTest, SaveAsksForNameOnlyWithoutFileName) {
+    auto form = makeForm();
+    form->FileNew->trigger();
+    const QString target = dir.filePath("docs/neu.vyr");
+    dialogs.saveAnswers = {target};
+    form->FileSave->trigger();
+    ASSERT_EQ(dialogs.saveRequests.size(), 1);
+    EXPECT_EQ(dialogs.saveRequests.at(0).title, QStringLiteral("Daten speichern"));
+    EXPECT_EQ(dialogs.saveRequests.at(0).filter, QStringLiteral("VYR-Dateien (*.vyr);;Alle Dateien (*)"));
+    EXPECT_EQ(dialogs.saveRequests.at(0).directory, env.documentsFolder);
+    EXPECT_TRUE(QFile::exists(target));
+    EXPECT_EQ(form->ActiveMDIChild()->FileId(), target);
+    EXPECT_EQ(titles(*form), QStringList({target}));
+    EXPECT_TRUE(form->Recent().isEmpty());
+
+    QFile::remove(target);
+    form->FileSave->trigger();
+    EXPECT_EQ(dialogs.saveRequests.size(), 1);
+    EXPECT_TRUE(QFile::exists(target));
+
+    form->FileSaveAs->trigger();  // cancelled: nothing changes
+    ASSERT_EQ(dialogs.saveRequests.size(), 2);
+    EXPECT_EQ(dialogs.saveRequests.at(1).fileName, target);
+    EXPECT_EQ(form->ActiveMDIChild()->FileId(), target);
+}
+
+TEST_F(MainFormTest, PasteShortcutGoesToTheDocument) {
+    auto form = makeForm();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    form->FileNew->trigger();
+    TMDIChild* child = form->ActiveMDIChild();
+    auto* volumen = child->findChild<QLineEdit*>("edVolumen");
+    ASSERT_NE(volumen, nullptr);
+    volumen->setFocus();
+    QApplication::clipboard()->setText("1234,5");
+    QTest::keyClick(volumen, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(volumen->text(), QStringLiteral("1234,5"));
+    // The document's paste validates the float field, which takes the value into the record.
+    EXPECT_DOUBLE_EQ(child->Daten.Volumen, 1234.5);
+    EXPECT_TRUE(child->InputModified());
+}
+
+TEST_F(MainFormTest, F1OpensTheManualAtTheFieldsTopic) {
+    auto form = makeForm();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    form->FileNew->trigger();
+    auto* volumen = form->ActiveMDIChild()->findChild<QLineEdit*>("edVolumen");
+    ASSERT_NE(volumen, nullptr);
+    volumen->setFocus();
+
+    form->HelpContext->trigger();  // no manual beside the program
+    EXPECT_EQ(dialogs.errors().size(), 1);
+
+    ASSERT_TRUE(QFile::copy(VYR_SOURCE_DIR "/resources/help/VYRW.html", dir.filePath("bin/VYRW.html")));
+    QTest::keyClick(volumen, Qt::Key_F1);
+    auto* help = form->findChild<HelpWindow*>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->Browser->source().fragment(), QStringLiteral("1005"));
+    EXPECT_TRUE(help->Browser->toPlainText().contains("Volumen"));
+
+    form->HelpManual->trigger();
+    EXPECT_TRUE(help->Browser->source().fragment().isEmpty());
+}
+
+TEST_F(MainFormTest, AboutBoxAndSaturationCalculatorShownModally) {
+    auto form = makeForm();
+    form->show();
+    AboutBox = new TAboutBox(form.get());
+    CsDialog = new TCsDialog;
+
+    EXPECT_EQ(closeModalShownBy(form->HelpAbout), AboutBox);
+    EXPECT_EQ(AboutBox->lbAppName->text(), QStringLiteral("VYR"));
+    EXPECT_EQ(AboutBox->lbVersion->text(), QStringLiteral("Version 3.00"));
+
+    CsDialog->edTCS->setValue(12.5);
+    EXPECT_EQ(closeModalShownBy(form->ExtraCS), CsDialog);
+    EXPECT_EQ(closeModalShownBy(form->ExtraCS), CsDialog);
+    EXPECT_DOUBLE_EQ(CsDialog->edTCS->value(), 12.5);
+
+    QWidget* calculator = closeModalShownBy(form->ExtraCalculator);
+    ASSERT_NE(calculator, nullptr);
+    EXPECT_EQ(calculator->windowTitle(), QStringLiteral("Taschenrechner"));
+
+    delete CsDialog;
+    CsDialog = nullptr;
+    AboutBox = nullptr;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QUrl>
+#include <QWidget>
+
+class QTextBrowser;
+
+// The window of the program's manual, an HTML file beside the program whose topics are anchors
+// named after the help context numbers of the controls (<a name="1005">).
+class HelpWindow : public QWidget {
+    Q_OBJECT
+  public:
+    explicit HelpWindow(QWidget* parent = nullptr);
+
+    // Shows the manual at the topic of a help context number, or at its beginning for 0.
+    // False when the manual file does not exist.
+    bool showTopic(const QString& manualFile, int helpContext);
+
+    QTextBrowser* Browser;
+
+  private:
+    QUrl FManual;  // the manual at its beginning
+};

@@ -1,0 +1,71 @@
+#include "Startup.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include "IcebergStyle.h"
+#include "ShellEnvironment.h"
+#include "ShellIcons.h"
+#include "TAboutBox.h"
+#include "TCsDialog.h"
+#include "TMDIChild.h"
+#include "TMainForm.h"
+
+#ifdef VYR_HAVE_REPORT
+#include "TfrmOutp.h"
+
+namespace {
+// The report window, created hidden at start-up and kept until the program ends.
+TfrmOutp* frmOutp = nullptr;
+}  // namespace
+#endif
+
+bool InstallGermanTranslation(QCoreApplication& app) {
+    auto* translator = new QTranslator(&app);
+    if (!translator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
+int RunApplication(QApplication& app) {
+    InstallGermanTranslation(app);
+    QCoreApplication::setOrganizationName(QStringLiteral("KQ"));
+    QCoreApplication::setApplicationName(QStringLiteral("VYR"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("vyr"));
+    // Numbers follow the user's regional settings; without any (the C locale) the German ones apply.
+    if (QLocale::system().language() == QLocale::C)
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+
+    ApplyIcebergClassico(app);
+    QApplication::setWindowIcon(ShellIcon(ShellIconKind::Program));
+
+    TMainForm mainForm(ShellEnvironment::fromApplication());
+    AboutBox = new TAboutBox(&mainForm);
+    CsDialog = new TCsDialog;
+#ifdef VYR_HAVE_REPORT
+    frmOutp = new TfrmOutp;
+    frmOutp->setAttribute(Qt::WA_QuitOnClose, false);
+    frmOutp->setFolders(mainForm.Folders().ProgramPath(), mainForm.Folders().DataPath());
+    TMDIChild::setReportExecutor([](TMDIChild& child, const QString& templateName, bool preview) {
+        return frmOutp->Execute(&child, templateName, preview);
+    });
+#endif
+
+    mainForm.show();
+    const int exitCode = QApplication::exec();
+
+#ifdef VYR_HAVE_REPORT
+    TMDIChild::setReportExecutor({});
+    delete frmOutp;
+    frmOutp = nullptr;
+#endif
+    delete CsDialog;
+    CsDialog = nullptr;
+    AboutBox = nullptr;  // owned by the frame
+    return exitCode;
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QRect>
+#include <optional>
+
+#include "AppFolders.h"
+#include "RecentFiles.h"
+#include "ShellEnvironment.h"
+
+class HelpWindow;
+class QMdiArea;
+class QMdiSubWindow;
+class TCalculatorDialog;
+class TMDIChild;
+
+// The address of the product homepage, opened by "Homepage".
+extern const char* const kHomepageUrl;
+// The manual beside the program; its topics are anchors named after the help context numbers.
+extern const char* const kManualFileName;
+
+// The frame window: holds the document windows, opens and saves files, keeps the recent-files list
+// and the window rectangle, and offers the tools and the help.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+  public:
+    explicit TMainForm(const ShellEnvironment& environment, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    const AppFolders& Folders() const { return FFolders; }
+    const RecentFiles& Recent() const { return FRecent; }
+    QMdiArea* MdiArea() const { return FMdiArea; }
+    // The active document window, or nullptr.
+    TMDIChild* ActiveMDIChild() const;
+    QList<TMDIChild*> MDIChildren() const;
+
+    // Opens one file in a new document window; a file that cannot be read leaves no window behind.
+    void OpenFile(const QString& fileName);
+    // Files dropped on the frame: only the first is opened, and it does not join the recent list.
+    void DropFiles(const QStringList& fileNames);
+    // Enables the commands that need a document.
+    void UpdateActions();
+    // Shows the manual at the topic of a help context number, or at its beginning for 0.
+    void ShowHelp(int helpContext);
+
+    QAction* FileNew;
+    QAction* FileOpen;
+    QAction* FileClose;
+    QAction* FileSave;
+    QAction* FileSaveAs;
+    QAction* FileExit;
+    QAction* EditCut;
+    QAction* EditCopy;
+    QAction* EditPaste;
+    QAction* WindowCascade;
+    QAction* WindowTileHorizontal;
+    QAction* WindowTileVertical;
+    QAction* WindowMinimizeAll;
+    QAction* FilePrintGraph;
+    QAction* FilePrintList;
+    QAction* FilePreviewGraph;
+    QAction* FilePreviewList;
+    QAction* ExtraCalculator;
+    QAction* ExtraCS;
+    QAction* HelpAbout;
+    QAction* HelpHomepage;
+    QAction* HelpManual;
+    QAction* HelpContext;  // F1: the manual at the topic of the focused control
+
+    QMenu* MenuFile;
+    QMenu* FileRecent;
+    QMenu* FilePrint;
+    QMenu* FilePreview;
+    QMenu* MenuWindow;
+    QMenu* MenuExtras;
+    QMenu* MenuHelp;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void CreateActions();
+    void CreateMenus();
+    QMdiSubWindow* CreateMDIChild();
+    void MergeDocumentMenu();
+    void RebuildRecentMenu();
+    void RecentItemClick(const QString& fileName);
+    void TileWindows(Qt::Orientation orientation);
+
+    void FileNewExecute();
+    void FileOpenExecute();
+    void FileSaveExecute();
+    void FileSaveAsExecute();
+    void EditCutExecute();
+    void EditCopyExecute();
+    void EditPasteExecute();
+    void HelpAboutExecute();
+    void HelpHomepageExecute();
+    void HelpContextExecute();
+
+    ShellEnvironment FEnvironment;
+    AppFolders FFolders;
+    RecentFiles FRecent;
+    QMdiArea* FMdiArea;
+    TCalculatorDialog* FCalculator;
+    HelpWindow* FHelp = nullptr;
+    QPointer<QMenu> FMergedMenu;        // the active document's "&Ansicht", while it is in the menu bar
+    QString FOpenFileName;              // the open dialog's name from its previous use
+    QString FSaveFileName;              // the save dialog's name from its previous use
+    std::optional<QRect> FStoredFrame;  // the restored outer rectangle, until the frame is first shown
+    bool FShown = false;
+};
