@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and starts it, optionally with a test file.
+# Installs what is missing, builds the program and starts it, optionally with a test file:
+#   scripts/run.sh [FILE]
+# The build folder is build/ unless VYR_BUILD_DIR names another one.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${VYR_BUILD_DIR:-build}"
 args=()
 for a in "$@"; do
     # Files given relative to the caller's folder.
@@ -9,11 +12,21 @@ for a in "$@"; do
 done
 cd "$root"
 scripts/install-deps.sh
-cmake -S . -B build -G Ninja
-cmake --build build --target vyr
-if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
-    echo "VYR needs a graphical display, and none is set (DISPLAY is empty)." >&2
+
+no_display() {
+    echo "VYR needs a graphical display: $1" >&2
     echo "Start it on a desktop, or headless with: xvfb-run -a scripts/run.sh [FILE]" >&2
     exit 1
+}
+if [[ -z "${QT_QPA_PLATFORM:-}" ]]; then
+    if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+        no_display "none is set (DISPLAY is empty)."
+    fi
+    # A local X display (":0", ":99.0") must have its socket, else Qt would abort.
+    if [[ -z "${WAYLAND_DISPLAY:-}" && "${DISPLAY:-}" =~ ^:([0-9]+) ]] && [[ ! -S "/tmp/.X11-unix/X${BASH_REMATCH[1]}" ]]; then
+        no_display "the display $DISPLAY does not answer."
+    fi
 fi
-exec build/bin/vyr "${args[@]}"
+cmake -S . -B "$build" -G Ninja
+cmake --build "$build" --target vyr
+exec "$build/bin/vyr" "${args[@]}"
