@@ -458,15 +458,22 @@ void TMainForm::TileWindows(Qt::Orientation orientation) {
     for (int i = 0; i < n; ++i) {
         QMdiSubWindow* sub = windows.at(i);
         sub->showNormal();
+        QRect tile;
         if (orientation == Qt::Vertical) {
             const int top = area.top() + area.height() * i / n;
             const int bottom = area.top() + area.height() * (i + 1) / n;
-            sub->setGeometry(area.left(), top, area.width(), bottom - top);
+            tile = QRect(area.left(), top, area.width(), bottom - top);
         } else {
             const int left = area.left() + area.width() * i / n;
             const int right = area.left() + area.width() * (i + 1) / n;
-            sub->setGeometry(left, area.top(), right - left, area.height());
+            tile = QRect(left, area.top(), right - left, area.height());
         }
+        // A document keeps its minimum size; the tiles then overlap.
+        QSize minimum = sub->minimumSizeHint();
+        if (QWidget* document = sub->widget())
+            minimum = minimum.expandedTo(document->minimumSize() + (sub->size() - document->size()));
+        tile.setSize(tile.size().expandedTo(minimum));
+        sub->setGeometry(tile);
     }
 }
 
