@@ -297,7 +297,7 @@ void TMainForm::showEvent(QShowEvent* event) {
     FShown = true;
     if (FStoredFrame) {
         const QSize border = frameGeometry().size() - size();
-        if (!border.isEmpty()) resize(FStoredFrame->size() - border);
+        if (border.width() > 0 || border.height() > 0) resize(FStoredFrame->size() - border);
         move(FStoredFrame->topLeft());
         FStoredFrame.reset();
     }
