@@ -27,6 +27,7 @@ if [[ -z "${QT_QPA_PLATFORM:-}" ]]; then
         no_display "the display $DISPLAY does not answer."
     fi
 fi
-cmake -S . -B "$build" -G Ninja
+# The window needs the UI parts, also when the folder was configured without them before.
+cmake -S . -B "$build" -G Ninja -DVYR_BUILD_UI=ON
 cmake --build "$build" --target vyr
 exec "$build/bin/vyr" "${args[@]}"
