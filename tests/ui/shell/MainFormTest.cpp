@@ -188,6 +188,25 @@ TEST_F(MainFormTest, OpenDialogOpensEverySelectedFile) {
     EXPECT_EQ(titles(*form).size(), 3);
 }
 
+TEST_F(MainFormTest, SettingsFileBesideProgramMovesDataFolder) {
+    const QString data = dir.filePath("messungen");
+    QFile ini(dir.filePath("bin/vyr.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[Data]\r\nPath=%1/\r\n").arg(data).toUtf8());
+    ini.close();
+
+    auto form = makeForm();
+    EXPECT_EQ(form->Folders().ProgramPath(), dir.filePath("bin") + '/');
+    EXPECT_EQ(form->Folders().DataPath(), data + '/');
+    form->FileOpen->trigger();
+    form->FileNew->trigger();
+    form->FileSaveAs->trigger();
+    ASSERT_EQ(dialogs.openRequests.size(), 1);
+    ASSERT_EQ(dialogs.saveRequests.size(), 1);
+    EXPECT_EQ(dialogs.openRequests.at(0).directory, data);
+    EXPECT_EQ(dialogs.saveRequests.at(0).directory, data);
+}
+
 TEST_F(MainFormTest, SameFileTwiceGivesTwoWindowsAndOneListEntry) {
     auto form = makeForm();
     const QString a = testFile("A.vyr"), b = testFile("B.vyr");
