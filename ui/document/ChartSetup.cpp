@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QFont>
+#include <QGraphicsLayout>
 #include <QLineSeries>
 #include <QLocale>
 #include <QScatterSeries>
@@ -22,12 +23,6 @@ QFont ChartFont(int pixelSize, bool bold) {
     return f;
 }
 
-// Fixed margins around the plot area, so that the plot areas of the charts line up.
-constexpr double kLeftMargin = 62;
-constexpr double kTopMargin = 28;
-constexpr double kRightMargin = 18;
-constexpr double kBottomMargin = 44;
-
 QChart* NewChart(const QString& name, const QString& title) {
     auto* chart = new QChart;
     chart->setObjectName(name);
@@ -38,15 +33,13 @@ QChart* NewChart(const QString& name, const QString& title) {
     chart->setBackgroundBrush(Qt::white);
     chart->setBackgroundRoundness(0);
     chart->setDropShadowEnabled(false);
-    chart->setMargins(QMargins(0, 0, 0, 0));
+    chart->setMargins(QMargins(0, 4, 12, 4));
     chart->setLocalizeNumbers(true);
-    chart->setLocale(QLocale());
+    QLocale numbers;
+    numbers.setNumberOptions(QLocale::OmitGroupSeparator);
+    chart->setLocale(numbers);
     chart->setAnimationOptions(QChart::NoAnimation);
-    QObject::connect(chart, &QChart::geometryChanged, chart, [chart] {
-        const QRectF r = chart->rect();
-        if (r.width() > kLeftMargin + kRightMargin + 20 && r.height() > kTopMargin + kBottomMargin + 20)
-            chart->setPlotArea(r.adjusted(kLeftMargin, kTopMargin, -kRightMargin, -kBottomMargin));
-    });
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
     return chart;
 }
 
@@ -140,13 +133,28 @@ void SetNiceRange(QValueAxis& axis, double lo, double hi) {
     axis.setTickCount(static_cast<int>(std::lround((niceHi - niceLo) / step)) + 1);
 }
 
+void SetRangeFromZero(QValueAxis& axis, double max) {
+    // Ticks at round numbers from 0, whatever the exact maximum.
+    axis.setTickType(QValueAxis::TicksDynamic);
+    axis.setTickAnchor(0);
+    const double interval = NiceStep(max / 6);
+    // Range and interval change in the order that never lays out more ticks than either needs.
+    if (interval > axis.tickInterval()) {
+        axis.setTickInterval(interval);
+        axis.setRange(0, max);
+    } else {
+        axis.setRange(0, max);
+        axis.setTickInterval(interval);
+    }
+}
+
 QChart* CreateRawChart() {
     QChart* chart = NewChart(QStringLiteral("ChartM"), QStringLiteral("Messreihe"));
     auto* bottom = new QValueAxis;
     bottom->setObjectName(QStringLiteral("RawBottomAxis"));
     StyleAxis(*bottom, QStringLiteral("Messzeit [Sek.]"));
-    bottom->setLabelFormat(QStringLiteral("%d"));
-    bottom->setRange(0, 60);
+    bottom->setLabelFormat(QStringLiteral("%.0f"));
+    SetRangeFromZero(*bottom, 60);
     chart->addAxis(bottom, Qt::AlignBottom);
     QValueAxis* left = NewLeftAxis(*chart);
     QScatterSeries* series = NewPointSeries(QStringLiteral("SeriesM"), QColor(220, 0, 0));
@@ -192,6 +200,25 @@ QChart* CreateResidualChart() {
     return chart;
 }
 
+void AlignPlotAreas(QChart& a, QChart& b) {
+    auto align = [&a, &b] {
+        // The plot area's left edge without the extra margin that aligning added.
+        const double naturalA = a.plotArea().left() - a.margins().left();
+        const double naturalB = b.plotArea().left() - b.margins().left();
+        const double left = std::max(naturalA, naturalB);
+        for (auto [chart, natural] : {std::pair{&a, naturalA}, std::pair{&b, naturalB}}) {
+            QMargins m = chart->margins();
+            const int extra = static_cast<int>(std::lround(left - natural));
+            if (m.left() != extra) {
+                m.setLeft(extra);
+                chart->setMargins(m);
+            }
+        }
+    };
+    QObject::connect(&a, &QChart::plotAreaChanged, &b, align);
+    QObject::connect(&b, &QChart::plotAreaChanged, &a, align);
+}
+
 QXYSeries* FindSeries(const QChart& chart, const QString& name) {
     for (QAbstractSeries* s : chart.series())
         if (s->objectName() == name) return qobject_cast<QXYSeries*>(s);
@@ -231,8 +258,6 @@ void CopyChartContent(const QChart& from, QChart& to) {
         TimeAxis(to)->setTickCount(a->tickCount());
         TimeAxis(to)->setRange(a->min(), a->max());
     }
-    if (QValueAxis* a = RawBottomAxis(from); a && RawBottomAxis(to)) {
-        RawBottomAxis(to)->setRange(a->min(), a->max());
-        RawBottomAxis(to)->setTickCount(a->tickCount());
-    }
+    if (QValueAxis* a = RawBottomAxis(from); a && RawBottomAxis(to))
+        SetRangeFromZero(*RawBottomAxis(to), a->max());
 }

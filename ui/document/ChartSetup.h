@@ -21,6 +21,9 @@ QChart* CreateResidualChart();
 // into another one made by the same function.
 void CopyChartContent(const QChart& from, QChart& to);
 
+// Keeps the left edges of two charts' plot areas at the same place.
+void AlignPlotAreas(QChart& a, QChart& b);
+
 QXYSeries* FindSeries(const QChart& chart, const QString& name);
 QValueAxis* LeftAxis(const QChart& chart);
 QValueAxis* RawBottomAxis(const QChart& chart);
@@ -31,5 +34,7 @@ QDateTimeAxis* TimeAxis(const QChart& chart);
 double TimeAxisValue(double seconds);
 // Sets a time axis to whole steps of minutes around t0 … t1 (seconds), ticks on every step.
 void SetTimeAxisRange(QDateTimeAxis& axis, double t0, double t1);
+// Sets a value axis to exactly 0 … max, with ticks at round numbers.
+void SetRangeFromZero(QValueAxis& axis, double max);
 // Sets a value axis to a rounded range that holds lo … hi.
 void SetNiceRange(QValueAxis& axis, double lo, double hi);

@@ -63,7 +63,7 @@ TEditFloat* NewFloatField(const QString& name, QWidget* parent) {
     field->setObjectName(name);
     field->setHideMissing(true);
     field->setValueMissing(-1);
-    field->setMinimumWidth(52);
+    field->setMinimumWidth(48);
     field->setMaximumWidth(72);
     return field;
 }
@@ -81,6 +81,7 @@ QChartView* NewChartView(QChart* chart, QWidget* parent) {
     view->setObjectName(chart->objectName());
     view->setRenderHint(QPainter::Antialiasing);
     view->setFrameShape(QFrame::NoFrame);
+    view->setBackgroundBrush(Qt::white);
     view->setMinimumSize(200, 120);
     return view;
 }
@@ -128,8 +129,8 @@ QWidget* TMDIChild::CreateTestStrip() {
     Panel1->setPalette(pal);
     SetHint(Panel1, QStringLiteral("Versuchsdaten"));
     auto* grid = new QGridLayout(Panel1);
-    grid->setContentsMargins(6, 4, 6, 4);
-    grid->setHorizontalSpacing(4);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setHorizontalSpacing(3);
     grid->setVerticalSpacing(3);
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
 
@@ -195,11 +196,12 @@ QWidget* TMDIChild::CreateInputPage() {
     TabSheetM = new QWidget;
     TabSheetM->setObjectName(QStringLiteral("TabSheetM"));
     auto* box = new QVBoxLayout(TabSheetM);
-    box->setContentsMargins(4, 6, 4, 4);
-    box->setSpacing(4);
+    // The table starts 96 pixels down, so that whole rows fill the page below it.
+    box->setContentsMargins(4, 4, 4, 4);
+    box->setSpacing(2);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(4);
-    grid->setVerticalSpacing(4);
+    grid->setVerticalSpacing(3);
 
     edMessBez = new QLineEdit(TabSheetM);
     edMessBez->setObjectName(QStringLiteral("edMessBez"));
@@ -388,6 +390,7 @@ QWidget* TMDIChild::CreateGraphArea() {
     SetHint(ChartRView, QStringLiteral("Darstellung der Residuen"), 1203);
     splitter->addWidget(ChartFView);
     splitter->addWidget(ChartRView);
+    AlignPlotAreas(*ChartFView->chart(), *ChartRView->chart());
     splitter->setStretchFactor(0, 305);
     splitter->setStretchFactor(1, 170);
     splitter->setSizes({305, 170});
@@ -642,6 +645,7 @@ QImage TMDIChild::chartImage(const QString& chartName, const QSize& size) {
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.setRenderHint(QPainter::Antialiasing);
     view.setFrameShape(QFrame::NoFrame);
+    view.setBackgroundBrush(Qt::white);
     view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view.resize(size);

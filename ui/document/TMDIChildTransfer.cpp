@@ -102,6 +102,9 @@ void TMDIChild::SetInput() {
     edHe->setValue(Daten.EBT);
     edQLuft->setValue(Daten.QL);
     edMessBez->setText(FromRecordText(Daten.SondBez.str()));
+    // Long names are shown from their start.
+    edKennung->setCursorPosition(0);
+    edMessBez->setCursorPosition(0);
     if (std::isfinite(Daten.Interv))
         edInterv->setValue(static_cast<int>(std::clamp(std::nearbyint(Daten.Interv), 0.0, 1e6)));
     edCS->setValue(Daten.CS);
@@ -169,9 +172,8 @@ void TMDIChild::SetRawPoint(int k, double x, double y, bool isValue) {
 }
 
 void TMDIChild::SetRawBottomMax(double seconds) {
-    QValueAxis* axis = RawBottomAxis(*ChartMView->chart());
     // An axis needs some width even before the first value.
-    axis->setRange(0, seconds > 0 ? seconds : std::max(1, FMesstakt));
+    SetRangeFromZero(*RawBottomAxis(*ChartMView->chart()), seconds > 0 ? seconds : std::max(1, FMesstakt));
 }
 
 void TMDIChild::UpdateRawLeftAxis() {

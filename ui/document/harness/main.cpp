@@ -1,9 +1,10 @@
 // Shows one measurement document in a window of its own, optionally loading a file:
-//   vyr-document-harness [FILE] [--result]
+//   vyr-document-harness [FILE] [--result] [--maximized]
 #include <QApplication>
 #include <QLocale>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTimer>
 
 #include "TMDIChild.h"
@@ -13,9 +14,12 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QString file;
     bool resultView = false;
+    bool maximized = false;
     for (const QString& arg : app.arguments().mid(1)) {
         if (arg == QLatin1String("--result"))
             resultView = true;
+        else if (arg == QLatin1String("--maximized"))
+            maximized = true;
         else
             file = arg;
     }
@@ -28,6 +32,8 @@ int main(int argc, char** argv) {
     child->setFileId(QStringLiteral("Noname1"));
     if (!file.isEmpty() && !child->ReadFile(file)) return 1;
     frame.resize(child->minimumSize());
+    // Without a window manager the frame is sized by hand.
+    if (maximized) frame.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     frame.show();
     if (resultView) QTimer::singleShot(0, child->viewMenu()->actions().at(1), &QAction::trigger);
     return app.exec();
