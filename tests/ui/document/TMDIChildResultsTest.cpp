@@ -1,5 +1,6 @@
 // Evaluation of the range and the result page.
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QXYSeries>
 
@@ -111,6 +112,17 @@ TEST_F(ResultsTest, RangeChangeReevaluatesOnlyAfterTheResultViewWasShown) {
     QTest::keyClicks(spin("edBis"), "75");
     EXPECT_EQ(spin("edBis")->value(), 40);
     EXPECT_EQ(child->Daten.E.Ende, 40);
+    EXPECT_TRUE(child->Daten.E.Flag);
+}
+
+TEST_F(ResultsTest, TableSelectionMarksModifiedButKeepsTheResult) {
+    enterSeries(ModelSeries(30));
+    showResult();
+    QTemporaryDir dir;
+    child->WriteFile(dir.filePath("saved.vyr"));
+    ASSERT_FALSE(child->InputModified());
+    grid()->setCurrentCell(7, 0);
+    EXPECT_TRUE(child->InputModified());
     EXPECT_TRUE(child->Daten.E.Flag);
 }
 
