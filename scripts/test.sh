@@ -13,7 +13,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVYR_SANITIZE=ON \
 cmake --build build-asan
 ctest --test-dir build-asan -L core --output-on-failure -j2
 
-cmake -S . -B build -G Ninja
+cmake -S . -B build -G Ninja -DVYR_BUILD_UI=ON -DVYR_BUILD_BENCH=ON -DVYR_BUILD_TESTS=ON
 cmake --build build
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j2
