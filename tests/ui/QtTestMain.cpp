@@ -1,3 +1,4 @@
+// The main of every window test program: offscreen, German locale, settings kept out of ~/.config.
 #include <gtest/gtest.h>
 
 #include <QApplication>
