@@ -30,7 +30,8 @@ QChart* NewChart(const QString& name, const QString& title) {
     chart->setTitleFont(ChartFont(13, true));
     chart->setTitleBrush(Qt::black);
     chart->legend()->hide();
-    chart->setBackgroundBrush(Qt::white);
+    // The view behind the chart is white; a chart background of its own would only be painted twice.
+    chart->setBackgroundVisible(false);
     chart->setBackgroundRoundness(0);
     chart->setDropShadowEnabled(false);
     chart->setMargins(QMargins(0, 4, 12, 4));

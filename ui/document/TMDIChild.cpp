@@ -82,6 +82,7 @@ QChartView* NewChartView(QChart* chart, QWidget* parent) {
     view->setRenderHint(QPainter::Antialiasing);
     view->setFrameShape(QFrame::NoFrame);
     view->setBackgroundBrush(Qt::white);
+    view->setCacheMode(QGraphicsView::CacheBackground);
     view->setMinimumSize(200, 120);
     return view;
 }

@@ -193,6 +193,8 @@ TEST_F(WindowTest, ChartPicturesHaveTheAskedSizeAndShowTheResult) {
     for (const QString& name : {QStringLiteral("ChartF"), QStringLiteral("ChartR")}) {
         const QImage image = child->chartImage(name, QSize(600, 240));
         ASSERT_EQ(image.size(), QSize(600, 240)) << name.toStdString();
+        // A white page behind the chart, as printed on paper.
+        EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::white)) << name.toStdString();
         // The points, the curve or the bars are drawn in blue.
         int blue = 0;
         for (int y = 0; y < image.height(); ++y)
