@@ -117,9 +117,8 @@ std::optional<FitResult> FitReaeration(const double* x, const double* y, int fir
         Params trial{p.Cs + dCs, p.C0 + dC0, p.k + dk};
         S = SumOfSquares(x, y, first, last, trial);
 
-        // Step halving: old + step/2, old + step/4, … at most ten times. A sum that is not a
-        // number counts as worse than the old one.
-        for (int halvings = 0; (S > sOld || std::isnan(S)) && halvings < kMaxHalvings; ++halvings) {
+        // Step halving: old + step/2, old + step/4, … at most ten times; an equal sum is accepted.
+        for (int halvings = 0; S > sOld && halvings < kMaxHalvings; ++halvings) {
             dCs /= 2;
             dC0 /= 2;
             dk /= 2;
