@@ -37,9 +37,11 @@ std::string TemporaryFile(const std::string& name, const std::string& contents) 
     return p.string();
 }
 
-// Opening a 100-value file as the program does: read, evaluate the stored range, stored results.
-void BM_LoadFromFile100(benchmark::State& state) {
-    const std::string path = TemporaryFile("vyr_bench_100.vyr", NoisyFile(100));
+// Opening a file as the program does: read (a 65,535-value file is thinned to 100 while it is
+// read), evaluate the stored range, take over the stored results.
+void BM_LoadFromFile(benchmark::State& state) {
+    const auto n = static_cast<int>(state.range(0));
+    const std::string path = TemporaryFile("vyr_bench_" + std::to_string(n) + ".vyr", NoisyFile(n));
     for (auto _ : state) {
         TDaten d;
         const LoadResult r = LoadFromFile(path, d);
@@ -48,7 +50,7 @@ void BM_LoadFromFile100(benchmark::State& state) {
     }
     fs::remove(path);
 }
-BENCHMARK(BM_LoadFromFile100);
+BENCHMARK(BM_LoadFromFile)->Arg(100)->Arg(65535)->Unit(benchmark::kMicrosecond);
 
 // The reader alone over the bytes of a 100-value file in memory.
 void BM_ReadVyr100(benchmark::State& state) {
@@ -62,19 +64,6 @@ void BM_ReadVyr100(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
 }
 BENCHMARK(BM_ReadVyr100);
-
-// A file of 65,535 values, thinned to 100 while it is read, and evaluated.
-void BM_LoadFromFile65535(benchmark::State& state) {
-    const std::string path = TemporaryFile("vyr_bench_65535.vyr", NoisyFile(65535));
-    for (auto _ : state) {
-        TDaten d;
-        const LoadResult r = LoadFromFile(path, d);
-        benchmark::DoNotOptimize(r);
-        benchmark::DoNotOptimize(d);
-    }
-    fs::remove(path);
-}
-BENCHMARK(BM_LoadFromFile65535)->Unit(benchmark::kMillisecond);
 
 // The text of a 100-value record as the writer writes it.
 void BM_VyrFileText100(benchmark::State& state) {

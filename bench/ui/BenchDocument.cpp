@@ -8,9 +8,8 @@
 #include <QLocale>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <cmath>
-#include <random>
 
+#include "../BenchData.h"
 #include "MeasurementFile.h"
 #include "TMDIChild.h"
 
@@ -18,27 +17,10 @@ namespace {
 
 // A measurement file of 100 readings every 30 s with noise of about 0.03 mg/l.
 QString WriteTestFile(const QTemporaryDir& dir) {
-    TDaten d;
-    std::mt19937 rng(7);
-    std::normal_distribution<double> noise(0.0, 0.03);
+    TDaten d = NoisyTest(7);
     d.Kennung = "Becken 1";
     d.VersNr = "1";
     d.Datum = "29.05.2019";
-    d.Interv = 30;
-    d.AnzWert = MaxCCnt;
-    d.Temp = 14.5;
-    d.Volumen = 1500;
-    d.Leitf = 850;
-    d.Leistung = 22;
-    d.EBT = 4.8;
-    d.QL = 900;
-    d.CS = -1;
-    for (int i = 1; i <= MaxCCnt; ++i) {
-        d.T[i] = (i - 1) * 30.0;
-        d.C[i] = 9.8 - (9.8 - 0.4) * std::exp(-0.045 * d.T[i] / 60) + noise(rng);
-    }
-    d.E.Anf = 1;
-    d.E.Ende = MaxCCnt;
     const QString path = dir.filePath("bench.vyr");
     SaveToFile(path.toStdString(), d);
     return path;
