@@ -9,6 +9,8 @@
 #include "Codepage.h"
 #include "Json.h"
 #include "PlausibilityNotes.h"
+#include "ResultRows.h"
+#include "Thinning.h"
 
 namespace {
 
@@ -127,11 +129,6 @@ ParseOutcome ParseArguments(const std::vector<std::string>& args, EvalOptions& o
     return ParseOutcome::Run;
 }
 
-void CorrectRange(TDaten& d) {
-    if (d.E.Anf < 1) d.E.Anf = 1;
-    if (d.E.Ende < 1 || d.E.Ende > d.AnzWert) d.E.Ende = d.AnzWert;
-}
-
 FileEvaluation EvaluateFile(const std::string& file, const std::optional<RangeArgument>& range) {
     FileEvaluation e;
     e.file = file;
@@ -147,7 +144,7 @@ FileEvaluation EvaluateFile(const std::string& file, const std::optional<RangeAr
     if (e.valid) {
         UpdateStandardOTR(e.d);
         e.q = DeriveQuantities(e.d);
-        e.notes = PlausibilityNotes(e.d);
+        e.notes = PlausibilityNotes(e.d, e.q);
     }
     return e;
 }
@@ -202,7 +199,7 @@ std::string JsonLine(const FileEvaluation& e) {
     key("SSOTE1000", optional(e.q.SSOTE1000));
     key("SAE", optional(e.q.SAE));
     key("SAE1000", optional(e.q.SAE1000));
-    key("TAT90", optional(e.q.TAT90));
+    key("TAT90", optional(e.q.tAt90Report));
     std::string notes = "[";
     for (std::size_t i = 0; i < e.notes.size(); ++i) {
         if (i) notes += ", ";
@@ -237,7 +234,7 @@ std::string TextReport(const FileEvaluation& e) {
     row("Intervall", TestValue(d.Interv, 0, "Sek."));
     std::string count = std::to_string(d.AnzWert);
     if (e.load.thinned) {
-        const int step = (e.load.nMax - 1) / MaxCCnt + 1;
+        const int step = ThinningStep(e.load.nMax);
         count += " (die Datei enthält " + std::to_string(e.load.nMax) + ", jeder " + std::to_string(step) +
                  ". Wert übernommen)";
     }
@@ -254,22 +251,11 @@ std::string TextReport(const FileEvaluation& e) {
         return out.str();
     }
 
-    const DerivedQuantities& q = e.q;
-    const auto result = [&out](std::string_view caption, const std::string& value, std::string_view unit) {
-        out << "  " << PadRight(caption, 15) << value << "  " << unit << "\n";
-    };
     out << "Ergebnis\n";
-    result("tA/t90", Panel(q.tAt90, 5, 0), "%");
-    result("α·kLa", Panel(q.kLa, 5, 2), "1/h");
-    result("α·kLa20", Panel(q.kLa20, 5, 2), "1/h");
-    result("C0", Panel(q.C0, 5, 2), "mg/l");
-    result("CS,p*,t (C*)", Panel(q.CX, 5, 2), "mg/l");
-    result("E.E.", Panel(q.EE, 5, 3), "-");
-    result("CS,20", Panel(q.CS20, 5, 2), "mg/l");
-    result("α·SOTR", Panel(q.SOTR, 5, 1), "kg/h");
-    result("α·SSOTR", Panel(q.SSOTR, 5, 2), "g/(m³*m)");
-    result("α·SSOTE", Panel(q.SSOTEPanel, 5, 2), "%/m");
-    result("α·SAE", Panel(q.SAE, 5, 2), "kg/kWh");
+    for (const ResultRow& row : ResultRows()) {
+        out << "  " << PadRight(row.caption, 15) << Panel(row.value(e.q), ResultValueWidth, row.decimals)
+            << "  " << row.unit << "\n";
+    }
     out << "\n";
     if (e.notes.empty()) {
         out << "Hinweise: keine\n";

@@ -37,10 +37,6 @@ std::string UsageText();
 // "FROM-TO" with two whole numbers ≥ 0.
 std::optional<RangeArgument> ParseRange(const std::string& text);
 
-// The range correction of the entry collection (GetInput): a start
-// below 1 becomes 1; an end below 1 or above the value count becomes the value count.
-void CorrectRange(TDaten& d);
-
 // One file, read and evaluated.
 struct FileEvaluation {
     std::string file;  // the path as given

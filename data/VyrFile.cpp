@@ -7,6 +7,8 @@
 #include <ostream>
 #include <system_error>
 
+#include "Thinning.h"
+
 namespace {
 
 // The first line is kept up to this many bytes; only its first three bytes and a comparison
@@ -273,7 +275,7 @@ VyrReadResult ReadVyr(std::streambuf& in, TDaten& d) {
     // The series, thinned to every s-th value so that at most MaxCCnt remain.
     const auto n = static_cast<uint16_t>(reader.WholeItem());
     r.nMax = n;
-    const int s = (static_cast<int>(n) - 1) / MaxCCnt + 1;
+    const int s = ThinningStep(n);
     int kept = 0;
     for (int j = 0; j < n; ++j) {
         const double t = reader.Number();
@@ -281,7 +283,7 @@ VyrReadResult ReadVyr(std::streambuf& in, TDaten& d) {
         const double fv = reader.Number();
         const double rv = reader.Number();
         reader.SkipLine();
-        if (j % s == 0 && kept < MaxCCnt) {
+        if (KeptWhenThinned(j, s)) {
             ++kept;
             d.T[kept] = t * f;
             d.C[kept] = c;

@@ -3,6 +3,18 @@
 #include <array>
 #include <cmath>
 
+ValueRange CorrectedRange(ValueRange r, int valueCount) {
+    if (r.Anf < 1) r.Anf = 1;
+    if (r.Ende < 1 || r.Ende > valueCount) r.Ende = valueCount;
+    return r;
+}
+
+void CorrectRange(TDaten& d) {
+    const ValueRange r = CorrectedRange({d.E.Anf, d.E.Ende}, d.AnzWert);
+    d.E.Anf = r.Anf;
+    d.E.Ende = r.Ende;
+}
+
 int MarkerSizeForSpan(int d) {
     if (d <= 50) return 4;
     if (d <= 100) return 3;

@@ -19,6 +19,18 @@ struct EvaluationResult {
     std::optional<FitResult> fit;  // the fit, when one was produced
 };
 
+// A range of values, 1-based and inclusive.
+struct ValueRange {
+    int Anf = 0;
+    int Ende = 0;
+};
+
+// The range correction that collecting the entries applies: a start below 1 becomes 1; an end
+// below 1 or above the value count becomes the value count.
+ValueRange CorrectedRange(ValueRange r, int valueCount);
+// Applies the correction to the record's range E.Anf … E.Ende.
+void CorrectRange(TDaten& d);
+
 // Marker size (and residual bar width) for a range of d + 1 points: 4, 3 or 2 pixels.
 int MarkerSizeForSpan(int d);
 

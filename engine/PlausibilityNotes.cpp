@@ -2,18 +2,16 @@
 
 #include <cmath>
 
-#include "StandardConditions.h"
-
 double RoundHalfEven(double v) {
     double r = std::floor(v + 0.5);
     if (r - v == 0.5 && std::fmod(r, 2) != 0) r -= 1;
     return r;
 }
 
-std::vector<std::string> PlausibilityNotes(double tAt90, int Anf, int Ende, double c0, double cx,
+std::vector<std::string> PlausibilityNotes(double tAt90Panel, int Anf, int Ende, double c0, double cx,
                                            double firstReading) {
     std::vector<std::string> notes;
-    if (RoundHalfEven(tAt90) < 150) notes.emplace_back("tA/t90 < 150% !");
+    if (RoundHalfEven(tAt90Panel) < 150) notes.emplace_back("tA/t90 < 150% !");
     if (Ende - Anf < 29) notes.emplace_back("Weniger als 30 Werte !");
     // Rising curve: the range should start below a quarter of C*.
     if (c0 < cx && cx / 4 < firstReading) notes.emplace_back("Konzentrationsspanne zu gering !");
@@ -22,8 +20,8 @@ std::vector<std::string> PlausibilityNotes(double tAt90, int Anf, int Ende, doub
     return notes;
 }
 
-std::vector<std::string> PlausibilityNotes(const TDaten& d) {
+std::vector<std::string> PlausibilityNotes(const TDaten& d, const DerivedQuantities& q) {
     const int a = d.E.Anf;
     const double first = (a >= 0 && a <= MaxCCnt) ? d.C[a] : 0;
-    return PlausibilityNotes(DeriveQuantities(d).tAt90, d.E.Anf, d.E.Ende, d.E.c0, d.E.cx, first);
+    return PlausibilityNotes(q.tAt90Panel, d.E.Anf, d.E.Ende, d.E.c0, d.E.cx, first);
 }

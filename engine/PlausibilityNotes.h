@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "StandardConditions.h"
 #include "TDaten.h"
 
 // Nearest integer, a half going to the even neighbour.
@@ -10,9 +11,9 @@ double RoundHalfEven(double v);
 
 // The notes of the result page for a valid result, in their fixed order:
 // "tA/t90 < 150% !", "Weniger als 30 Werte !", "Konzentrationsspanne zu gering !".
-// tAt90 is the panel's ratio in %; firstReading is C[Anf], the measured start of the range.
-std::vector<std::string> PlausibilityNotes(double tAt90, int Anf, int Ende, double c0, double cx,
+// tAt90Panel is the panel's ratio in %; firstReading is C[Anf], the measured start of the range.
+std::vector<std::string> PlausibilityNotes(double tAt90Panel, int Anf, int Ende, double c0, double cx,
                                            double firstReading);
 
-// The same notes for an evaluated record (uses DeriveQuantities for tA/t90).
-std::vector<std::string> PlausibilityNotes(const TDaten& d);
+// The same notes for an evaluated record and its derived quantities.
+std::vector<std::string> PlausibilityNotes(const TDaten& d, const DerivedQuantities& q);

@@ -39,33 +39,41 @@ double RangeDuration(const TDaten& d) {
 
 }  // namespace
 
-DerivedQuantities DeriveQuantities(const TDaten& d) {
-    const TErgebnisDaten& e = d.E;
-    const double salt = SaltFactor(d.Leitf);
-    const double span = RangeDuration(d);
+TestConditions ConditionsOf(const TDaten& d) {
+    return TestConditions{d.Temp, d.Volumen, d.Leitf, d.Leistung, d.EBT, d.QL, d.CS};
+}
+
+DerivedQuantities DeriveQuantities(const TestConditions& c, const FitValues& fit) {
+    const double salt = SaltFactor(c.Leitf);
+    const double oc = fit.OC;
 
     DerivedQuantities q;
-    q.tAt90 = span / 60 / 1.38155 * e.kLa;
-    if (e.kLa > 0) q.TAT90 = e.kLa * span / 82.893;
-    q.kLa = e.kLa;
-    q.kLa20 = KLa20(e.kLa, d.Temp, d.Leitf);
-    q.C0 = e.c0;
-    q.CX = e.cx;
-    q.EE = e.EE;
-    q.CS20 = Cs20(d.CS, d.EBT);
-    q.SOTR = e.OC;
-    q.SOTR1000 = e.OC * salt;
-    if (d.QL > 0 && d.EBT > 0) {
-        const double ssotr = e.OC / d.QL / d.EBT * 1000;
+    q.tAt90Panel = fit.rangeSeconds / 60 / 1.38155 * fit.kLa;
+    if (fit.kLa > 0) q.tAt90Report = fit.kLa * fit.rangeSeconds / 82.893;
+    q.kLa = fit.kLa;
+    q.kLa20 = KLa20(fit.kLa, c.Temp, c.Leitf);
+    q.C0 = fit.c0;
+    q.CX = fit.cx;
+    q.EE = fit.EE;
+    q.CS20 = Cs20(c.CS, c.EBT);
+    q.SOTR = oc;
+    q.SOTR1000 = oc * salt;
+    if (c.QL > 0 && c.EBT > 0) {
+        const double ssotr = oc / c.QL / c.EBT * 1000;
         q.SSOTR = ssotr;
-        q.SSOTEPanel = e.OC / d.QL / d.EBT * 1000 / 3;
+        q.SSOTEPanel = oc / c.QL / c.EBT * 1000 / 3;
         q.SSOTE = ssotr / 2.99;
         q.SSOTR1000 = ssotr * salt;
         q.SSOTE1000 = ssotr / 2.99 * salt;
     }
-    if (d.Leistung > 0) {
-        q.SAE = e.OC / d.Leistung;
-        q.SAE1000 = e.OC / d.Leistung * salt;
+    if (c.Leistung > 0) {
+        q.SAE = oc / c.Leistung;
+        q.SAE1000 = oc / c.Leistung * salt;
     }
     return q;
+}
+
+DerivedQuantities DeriveQuantities(const TDaten& d) {
+    const TErgebnisDaten& e = d.E;
+    return DeriveQuantities(ConditionsOf(d), FitValues{e.kLa, e.c0, e.cx, e.EE, e.OC, RangeDuration(d)});
 }

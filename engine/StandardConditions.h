@@ -21,26 +21,53 @@ double StandardOTR(double CS, double kLa, double Volumen, double Temp, double Le
 // Recomputes and stores E.OC (SOTR) from the record's test values and E.kLa.
 void UpdateStandardOTR(TDaten& d);
 
-// Every quantity of the result panel and the reports, derived from a record whose E.OC is
-// current. An empty value is "not computable" and shows as "-".
-struct DerivedQuantities {
-    double tAt90 = 0;                  // panel tA/t90: (T[Ende] − T[Anf]) / 60 / 1.38155 · kLa, %
-    std::optional<double> TAT90;       // report tA/t90: kLa · (T[Ende] − T[Anf]) / 82.893, kLa > 0, %
-    double kLa = 0;                    // E.kLa, 1/h
-    double kLa20 = 0;                  // KLa20(kLa, Temp, Leitf), 1/h
-    double C0 = 0;                     // E.c0, mg/l
-    double CX = 0;                     // E.cx (C*), mg/l
-    double EE = 0;                     // E.EE, mg/l
-    double CS20 = 0;                   // Cs20(CS, EBT), mg/l
-    double SOTR = 0;                   // E.OC, kg/h
-    std::optional<double> SSOTR;       // OC / QL / EBT · 1000, g/(m³·m); QL > 0 and EBT > 0
-    std::optional<double> SSOTEPanel;  // SSOTR / 3 as the result panel shows it, %/m
-    std::optional<double> SSOTE;       // SSOTR / 2.99 as the reports show it, %/m
-    std::optional<double> SAE;         // OC / Leistung, kg/kWh; Leistung > 0
-    double SOTR1000 = 0;               // OC · SaltFactor, kg/h
-    std::optional<double> SAE1000;     // OC / Leistung · SaltFactor, kg/kWh
-    std::optional<double> SSOTR1000;   // SSOTR · SaltFactor, g/(m³·m)
-    std::optional<double> SSOTE1000;   // SSOTR / 2.99 · SaltFactor, %/m
+// The test values that the standard quantities depend on, as the record holds them
+// (−1 = not given).
+struct TestConditions {
+    double Temp = 0;      // water temperature, °C
+    double Volumen = 0;   // basin volume, m³
+    double Leitf = 0;     // conductivity, µS/cm
+    double Leistung = 0;  // power drawn, kW
+    double EBT = 0;       // diffuser submergence, m
+    double QL = 0;        // air flow rate, m³/h
+    double CS = 0;        // saturation value at 20 °C given by the user, mg/l
 };
 
+TestConditions ConditionsOf(const TDaten& d);
+
+// What a fit of a range gives, with the SOTR derived from it.
+struct FitValues {
+    double kLa = 0;           // transfer coefficient under test conditions, 1/h
+    double c0 = 0;            // fitted concentration at the start of the range, mg/l
+    double cx = 0;            // fitted saturation concentration (C*), mg/l
+    double EE = 0;            // standard error, mg/l
+    double OC = 0;            // SOTR, kg/h
+    double rangeSeconds = 0;  // elapsed time from the first to the last point of the range, s
+};
+
+// Every quantity of the result panel and the reports. An empty value is "not computable" and
+// shows as "-".
+struct DerivedQuantities {
+    double tAt90Panel = 0;              // tA/t90 of the panel: rangeSeconds / 60 / 1.38155 · kLa, %
+    std::optional<double> tAt90Report;  // tA/t90 of the reports: kLa · rangeSeconds / 82.893, kLa > 0, %
+    double kLa = 0;                     // kLa, 1/h
+    double kLa20 = 0;                   // KLa20(kLa, Temp, Leitf), 1/h
+    double C0 = 0;                      // c0, mg/l
+    double CX = 0;                      // cx (C*), mg/l
+    double EE = 0;                      // standard error, mg/l
+    double CS20 = 0;                    // Cs20(CS, EBT), mg/l
+    double SOTR = 0;                    // OC, kg/h
+    std::optional<double> SSOTR;        // OC / QL / EBT · 1000, g/(m³·m); QL > 0 and EBT > 0
+    std::optional<double> SSOTEPanel;   // SSOTR / 3 as the result panel shows it, %/m
+    std::optional<double> SSOTE;        // SSOTR / 2.99 as the reports show it, %/m
+    std::optional<double> SAE;          // OC / Leistung, kg/kWh; Leistung > 0
+    double SOTR1000 = 0;                // OC · SaltFactor, kg/h
+    std::optional<double> SAE1000;      // OC / Leistung · SaltFactor, kg/kWh
+    std::optional<double> SSOTR1000;    // SSOTR · SaltFactor, g/(m³·m)
+    std::optional<double> SSOTE1000;    // SSOTR / 2.99 · SaltFactor, %/m
+};
+
+DerivedQuantities DeriveQuantities(const TestConditions& c, const FitValues& fit);
+
+// The quantities of an evaluated record whose E.OC is current.
 DerivedQuantities DeriveQuantities(const TDaten& d);

@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Evaluate(d);
     ApplyStoredResults(r.stored, d);
     UpdateStandardOTR(d);
-    (void)DeriveQuantities(d);
-    if (d.E.Flag) (void)PlausibilityNotes(d);
+    const DerivedQuantities q = DeriveQuantities(d);
+    if (d.E.Flag) (void)PlausibilityNotes(d, q);
 
     // What the writer writes, the reader reads without error and with the same shape.
     const std::string text = VyrFileText(d);

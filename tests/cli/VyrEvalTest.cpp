@@ -76,26 +76,6 @@ INSTANTIATE_TEST_SUITE_P(
         ArgsCase{"range_huge", {"--range", "1-99999999999", "a"}, ParseOutcome::Usage, false, -1, -1, 0}),
     [](const testing::TestParamInfo<ArgsCase>& info) { return std::string(info.param.name); });
 
-// ---- Range correction -----------------------------------------------------------------------
-
-TEST(VyrEvalRange, CorrectsAsTheEntryCollectionDoes) {
-    TDaten d;
-    d.AnzWert = 40;
-    const auto corrected = [&d](int a, int e) {
-        d.E.Anf = a;
-        d.E.Ende = e;
-        CorrectRange(d);
-        return std::make_pair(d.E.Anf, d.E.Ende);
-    };
-    EXPECT_EQ(corrected(0, 0), std::make_pair(1, 40));
-    EXPECT_EQ(corrected(-3, 55), std::make_pair(1, 40));
-    EXPECT_EQ(corrected(30, 20), std::make_pair(30, 20));
-    EXPECT_EQ(corrected(97, 40), std::make_pair(97, 40));  // the start is not compared with the count
-    EXPECT_EQ(corrected(5, 40), std::make_pair(5, 40));
-    d.AnzWert = 0;
-    EXPECT_EQ(corrected(0, 0), std::make_pair(1, 0));
-}
-
 // ---- JSON -----------------------------------------------------------------------------------
 
 TEST(Json, EscapesStrings) {

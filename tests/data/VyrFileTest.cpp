@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Codepage.h"
+#include "TestRecords.h"
 
 namespace {
 
@@ -56,18 +57,8 @@ std::string LongFile(int n, int a, int e) {
 
 // The record of the documented example file (Becken 1, three values).
 TDaten ExampleRecord() {
-    TDaten d;
+    TDaten d = TypicalTestData();
     d.Kennung = "Becken 1";
-    d.VersNr = "3";
-    d.Datum = "29.05.2019";
-    d.Temp = 12.3;
-    d.Volumen = 1500;
-    d.Leitf = 850;
-    d.Leistung = 22.5;
-    d.EBT = 4.8;
-    d.QL = 900;
-    d.CS = -1;
-    d.SondBez = "S1";
     d.Interv = 60;
     d.AnzWert = 3;
     d.T[1] = 0, d.T[2] = 60, d.T[3] = 120;
@@ -204,16 +195,9 @@ class VyrRoundTrip : public testing::TestWithParam<int> {};
 
 TEST_P(VyrRoundTrip, GivesBackTheRecordUpToTheLayoutsDecimals) {
     const int n = GetParam();
-    TDaten d;
-    d.Kennung = "KA Musterstadt, Becken 1";
+    TDaten d = TypicalTestData();
     d.VersNr = "7";
-    d.Datum = "29.05.2019";
-    d.Temp = 12.3;
-    d.Volumen = 1500;
     d.Leitf = -1;
-    d.Leistung = 22.5;
-    d.EBT = 4.8;
-    d.QL = 900;
     d.CS = 9.17;
     d.SondBez = "P11";
     d.Interv = 30;

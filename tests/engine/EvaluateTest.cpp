@@ -1,4 +1,5 @@
 #include "Evaluate.h"
+#include "TestRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,7 @@ namespace {
 // A record with n readings of the model every interval seconds (kLa in 1/h).
 TDaten ModelRecord(int n, double interval = 60, double cs = 9.5, double c0 = 0.8, double kLa = 6.0) {
     TDaten d;
-    d.Interv = interval;
-    d.AnzWert = static_cast<uint16_t>(n);
-    for (int i = 1; i <= n; ++i) {
-        d.T[i] = (i - 1) * interval;
-        d.C[i] = cs - (cs - c0) * std::exp(-kLa * d.T[i] / 3600);
-    }
+    FillModelSeries(d, n, interval, cs, c0, kLa);
     return d;
 }
 
@@ -89,6 +85,24 @@ TEST(Evaluate, RangeBeyondTheColumnsIsRejected) {
     d.E.Anf = 90;
     d.E.Ende = 101;
     EXPECT_EQ(Evaluate(d).outcome, EvaluationOutcome::RangeRejected);
+}
+
+TEST(CorrectRange, CorrectsAsTheEntryCollectionDoes) {
+    TDaten d;
+    d.AnzWert = 40;
+    const auto corrected = [&d](int a, int e) {
+        d.E.Anf = a;
+        d.E.Ende = e;
+        CorrectRange(d);
+        return std::make_pair(d.E.Anf, d.E.Ende);
+    };
+    EXPECT_EQ(corrected(0, 0), std::make_pair(1, 40));
+    EXPECT_EQ(corrected(-3, 55), std::make_pair(1, 40));
+    EXPECT_EQ(corrected(30, 20), std::make_pair(30, 20));
+    EXPECT_EQ(corrected(97, 40), std::make_pair(97, 40));  // the start is not compared with the count
+    EXPECT_EQ(corrected(5, 40), std::make_pair(5, 40));
+    d.AnzWert = 0;
+    EXPECT_EQ(corrected(0, 0), std::make_pair(1, 0));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "PlausibilityNotes.h"
+#include "StandardConditions.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ TEST(PlausibilityNotes, FromARecordUseTheMeasuredStartOfTheRange) {
     d.E.kLa = 8;
     d.E.c0 = 1.0;  // fitted start well below a quarter
     d.E.cx = 10;
-    EXPECT_EQ(PlausibilityNotes(d), Notes{kSpan});
+    EXPECT_EQ(PlausibilityNotes(d, DeriveQuantities(d)), Notes{kSpan});
 }
 
 }  // namespace

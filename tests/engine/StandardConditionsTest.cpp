@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Saturation.h"
+#include "TestRecords.h"
 
 namespace {
 
@@ -54,14 +55,7 @@ TEST(StandardConditions, StandardOTR) {
 }
 
 TDaten EvaluatedRecord() {
-    TDaten d;
-    d.Temp = 12.3;
-    d.Volumen = 1500;
-    d.Leitf = 850;
-    d.Leistung = 22.5;
-    d.EBT = 4.8;
-    d.QL = 900;
-    d.CS = -1;
+    TDaten d = TypicalTestData();
     d.AnzWert = 40;
     for (int i = 1; i <= 40; ++i)
         d.T[i] = (i - 1) * 60.0;
@@ -81,9 +75,9 @@ TEST(DeriveQuantities, AllQuantitiesOfAFullTest) {
     const double salt = SaltFactor(850);
     const double oc = d.E.OC;
     EXPECT_DOUBLE_EQ(oc, StandardOTR(-1, 6.2, 1500, 12.3, 850, 4.8));
-    EXPECT_DOUBLE_EQ(q.tAt90, 2340.0 / 60 / 1.38155 * 6.2);
-    ASSERT_TRUE(q.TAT90);
-    EXPECT_NEAR(*q.TAT90, q.tAt90, 1e-9);
+    EXPECT_DOUBLE_EQ(q.tAt90Panel, 2340.0 / 60 / 1.38155 * 6.2);
+    ASSERT_TRUE(q.tAt90Report);
+    EXPECT_NEAR(*q.tAt90Report, q.tAt90Panel, 1e-9);
     EXPECT_EQ(q.kLa, 6.2);
     EXPECT_DOUBLE_EQ(q.kLa20, KLa20(6.2, 12.3, 850));
     EXPECT_EQ(q.C0, 0.8);
@@ -128,10 +122,10 @@ TEST(DeriveQuantities, ConditionsMakeQuantitiesNotComputable) {
     d = EvaluatedRecord();
     d.E.kLa = -0.5;  // a negative kLa: negative panel ratio, no report ratio
     q = DeriveQuantities(d);
-    EXPECT_LT(q.tAt90, 0);
-    EXPECT_FALSE(q.TAT90);
+    EXPECT_LT(q.tAt90Panel, 0);
+    EXPECT_FALSE(q.tAt90Report);
     d.E.kLa = 0;
-    EXPECT_FALSE(DeriveQuantities(d).TAT90);
+    EXPECT_FALSE(DeriveQuantities(d).tAt90Report);
 }
 
 TEST(Saturation, CsPT) {

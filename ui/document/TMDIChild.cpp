@@ -30,7 +30,9 @@
 
 #include "ChartSetup.h"
 #include "DialogService.h"
+#include "LocalNumbers.h"
 #include "MeasurementFile.h"
+#include "ResultRows.h"
 #include "TEditFloat.h"
 
 namespace {
@@ -295,36 +297,14 @@ QWidget* TMDIChild::CreateResultPage() {
     grid->setContentsMargins(6, 4, 6, 4);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(2);
-    struct ResultRow {
-        const char* caption;
-        const char* hint;
-    };
-    const ResultRow rowsOfPanel[] = {
-        {"tA/t90",
-         "Ausgewertete Zeitspanne im\r\nVerhältnis zu der Zeit, nach der \r\n90% der Sättigung erreicht "
-         "sind."},
-        {"α·k<sub>L</sub>a", "Belüftungskoeffizient unter\r\nVersuchsbedingungen"},
-        {"α·k<sub>L</sub>a<sub>20</sub>",
-         "Belüftungskoeffizient umgerechnet auf 20 °C\r\nund, bei angegebener Leitfähigkeit, auf 1000 mg/l "
-         "Salzgehalt"},
-        {"C<sub>0</sub>", "Berechnete O2-Konzentration\r\nam Beginn der Messreihe"},
-        {"C<sub>S,p*,t</sub> (C*)", "Sauerstoff-Sättigungswert\r\nunter Versuchsbedingungen"},
-        {"E.E.", "Standardabweichung der gemessenen\r\nvon den berechneten O2-Konzentrationen"},
-        {"C<sub>S,20</sub>",
-         "Sauerstoff-Sättigungswert\r\nunter Standardbedingungen,\r\nggf. unter Berücksichtigung der "
-         "Einblastiefe"},
-        {"α·SOTR", "Sauerstoffeintrag unter Standardbedingungen"},
-        {"α·SSOTR", "Spezifischer Sauerstoffeintrag\r\nunter Standardbedingungen"},
-        {"α·SSOTE", "Prozentuale Sauerstoffausnutzung\r\nunter Standardbedingungen"},
-        {"α·SAE", "Sauerstoffertrag unter Standardbedingungen"},
-    };
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < ResultRowCount; ++i) {
+        const ResultRow& row = ResultRows()[i];
         // The last row is hl010/hl210, the others hl00 … hl09 and hl20 … hl29.
         const QString suffix = i < 10 ? QString::number(i) : QStringLiteral("10");
-        auto* caption = new QLabel(QString::fromUtf8(rowsOfPanel[i].caption), pnlRes);
+        auto* caption = new QLabel(FromUtf8View(row.richCaption), pnlRes);
         caption->setObjectName(QStringLiteral("hl0") + suffix);
-        caption->setTextFormat(i == 0 || i == 5 ? Qt::PlainText : Qt::RichText);
-        SetHint(caption, QString::fromUtf8(rowsOfPanel[i].hint));
+        caption->setTextFormat(row.richCaption == row.caption ? Qt::PlainText : Qt::RichText);
+        SetHint(caption, FromUtf8View(row.hint));
         vl[i] = NewLabel(QStringLiteral("vl%1").arg(i, 2, 10, QLatin1Char('0')), QString(), pnlRes,
                          Qt::AlignRight | Qt::AlignVCenter);
         vl[i]->setMinimumWidth(56);
@@ -464,11 +444,9 @@ void TMDIChild::FormCreate() {
     FiMax = 0;
     edVon->setValue(0);
     edBis->setValue(0);
-    const char* units[] = {"%",    "1/h",  "1/h",      "mg/l", "mg/l",  "-",
-                           "mg/l", "kg/h", "g/(m³*m)", "%/m",  "kg/kWh"};
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < ResultRowCount; ++i) {
         const QString name = QStringLiteral("hl2") + (i < 10 ? QString::number(i) : QStringLiteral("10"));
-        findChild<QLabel*>(name)->setText(QString::fromUtf8(units[i]));
+        findChild<QLabel*>(name)->setText(FromUtf8View(ResultRows()[i].unit));
     }
     ViewInputExecute();
     setFileId(QString());

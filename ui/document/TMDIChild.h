@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "StandardConditions.h"
 #include "TDaten.h"
 
 class QAction;
@@ -41,8 +42,7 @@ class TMDIChild : public QWidget {
     explicit TMDIChild(QWidget* parent = nullptr);
     ~TMDIChild() override;
 
-    const int MaxCCnt = 100;  // capacity of a document: values per test
-    TDaten Daten;             // the document's record
+    TDaten Daten;  // the document's record (at most MaxCCnt values)
 
     // Reads a measurement file into the document and shows it; false (after one error box) when
     // it cannot be read, leaving the record and the window as they were.
@@ -148,8 +148,10 @@ class TMDIChild : public QWidget {
     void Evaluate();
     void RunEvaluation();
     void UpdateResults();
-    void ShowResults();
-    void ShowFit();
+    // A test value changed: SOTR and the values that follow from it, without a new fit.
+    void RecomputeDerivedValues();
+    void ShowResults(const DerivedQuantities& q);
+    void ShowFit(const DerivedQuantities& q);
     void FillFitChartPoints(const TDaten& d, int markerSize);
     void Report(const QString& templateName, bool preview);
 
@@ -204,7 +206,7 @@ class TMDIChild : public QWidget {
     bool FFileFlag = false;       // the loaded file was thinned to the capacity
     bool FCalcFlag = false;       // the result view has been shown; range changes re-evaluate
     QString FFileId;
-    std::array<bool, ::MaxCCnt> FValuePoint{};  // raw point k is a value point (else a null point)
+    std::array<bool, MaxCCnt> FValuePoint{};  // raw point k is a value point (else a null point)
 
     bool FEvaluating = false;         // a fit of this document runs
     bool FEvaluationPending = false;  // an evaluation was asked for while one ran

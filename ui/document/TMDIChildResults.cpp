@@ -16,13 +16,14 @@
 #include "Evaluate.h"
 #include "LocalNumbers.h"
 #include "PlausibilityNotes.h"
+#include "ResultRows.h"
 #include "StandardConditions.h"
 #include "TMDIChild.h"
 
 namespace {
 
 QString OptionalFixed(const std::optional<double>& v, int decimals) {
-    return v ? FormatLocalFixed(*v, 5, decimals) : QStringLiteral("-");
+    return v ? FormatLocalFixed(*v, ResultValueWidth, decimals) : QStringLiteral("-");
 }
 
 }  // namespace
@@ -95,26 +96,24 @@ void TMDIChild::FillFitChartPoints(const TDaten& d, int markerSize) {
 
 void TMDIChild::UpdateResults() {
     if (!Daten.E.Flag) return;
-    ShowResults();
-    ShowFit();
-}
-
-void TMDIChild::ShowResults() {
     UpdateStandardOTR(Daten);
     const DerivedQuantities q = DeriveQuantities(Daten);
-    vl[1]->setText(FormatLocalFixed(q.kLa, 5, 2));
-    vl[2]->setText(FormatLocalFixed(q.kLa20, 5, 2));
-    vl[3]->setText(FormatLocalFixed(q.C0, 5, 2));
-    vl[4]->setText(FormatLocalFixed(q.CX, 5, 2));
-    vl[5]->setText(FormatLocalFixed(q.EE, 5, 3));
-    vl[6]->setText(FormatLocalFixed(q.CS20, 5, 2));
-    vl[7]->setText(FormatLocalFixed(q.SOTR, 5, 1));
-    vl[8]->setText(OptionalFixed(q.SSOTR, 2));
-    vl[9]->setText(OptionalFixed(q.SSOTEPanel, 2));
-    vl[10]->setText(OptionalFixed(q.SAE, 2));
+    ShowResults(q);
+    ShowFit(q);
 }
 
-void TMDIChild::ShowFit() {
+void TMDIChild::RecomputeDerivedValues() {
+    UpdateStandardOTR(Daten);
+    ShowResults(DeriveQuantities(Daten));
+}
+
+void TMDIChild::ShowResults(const DerivedQuantities& q) {
+    // Row 0 (tA/t90) belongs to the fit and is shown with it.
+    for (int i = 1; i < ResultRowCount; ++i)
+        vl[i]->setText(OptionalFixed(ResultRows()[i].value(q), ResultRows()[i].decimals));
+}
+
+void TMDIChild::ShowFit(const DerivedQuantities& q) {
     const TErgebnisDaten& e = Daten.E;
     QList<QPointF> fitted;
     QList<QPointF> residuals;
@@ -144,10 +143,9 @@ void TMDIChild::ShowFit() {
     if (!(spread > 0)) spread = 0.01;
     SetNiceRange(*LeftAxis(*ChartRView->chart()), -spread, spread);
 
-    const double q = DeriveQuantities(Daten).tAt90;
-    vl[0]->setText(FormatLocalFixed(q, 5, 0));
+    vl[0]->setText(OptionalFixed(ResultRows()[0].value(q), ResultRows()[0].decimals));
     QStringList notes;
-    for (const std::string& note : PlausibilityNotes(Daten))
+    for (const std::string& note : PlausibilityNotes(Daten, q))
         notes.append(QString::fromStdString(note));
     Kommentar->setPlainText(notes.join(QLatin1Char('\n')));
     Kommentar->setVisible(!notes.isEmpty());

@@ -83,8 +83,9 @@ void TMDIChild::GetInput() {
     lbAnz->setText(QString::asprintf("Messreihe umfasst %3d Werte,\n\rauswerten", n));
 
     // Each correction runs the field's range handler at once.
-    if (edVon->value() < 1) edVon->setValue(1);
-    if (edBis->value() < 1 || edBis->value() > Daten.AnzWert) edBis->setValue(Daten.AnzWert);
+    const auto corrected = [this] { return CorrectedRange({edVon->value(), edBis->value()}, Daten.AnzWert); };
+    if (const int anf = corrected().Anf; anf != edVon->value()) edVon->setValue(anf);
+    if (const int ende = corrected().Ende; ende != edBis->value()) edBis->setValue(ende);
     Daten.E.Anf = edVon->value();
     Daten.E.Ende = edBis->value();
 }
@@ -220,31 +221,31 @@ void TMDIChild::edIntervChange() {
 
 void TMDIChild::edVolumenValidate() {
     Daten.Volumen = edVolumen->Value();
-    ShowResults();
+    RecomputeDerivedValues();
     AnyChange();
 }
 
 void TMDIChild::edTempValidate() {
     Daten.Temp = edTemp->Value();
-    ShowResults();
+    RecomputeDerivedValues();
     AnyChange();
 }
 
 void TMDIChild::edLeistungValidate() {
     Daten.Leistung = edLeistung->Value();
-    ShowResults();
+    RecomputeDerivedValues();
     AnyChange();
 }
 
 void TMDIChild::edQLuftValidate() {
     Daten.QL = edQLuft->Value();
-    ShowResults();
+    RecomputeDerivedValues();
     AnyChange();
 }
 
 void TMDIChild::edHeValidate() {
     Daten.EBT = edHe->Value();
-    ShowResults();
+    RecomputeDerivedValues();
     AnyChange();
 }
 

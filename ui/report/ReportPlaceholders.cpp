@@ -93,7 +93,7 @@ QString ReportReplacement(const TDaten& Daten, const QString& TagString,
     if (name == u"SSOTE1000") return Optional(q.SSOTE1000, 1);
     if (name == u"INTERV") return ReportNumber(Daten.Interv, 0);
     if (name == u"EE") return ReportNumber(q.EE, 3);
-    if (name == u"TAT90") return Optional(q.TAT90, 0);
+    if (name == u"TAT90") return Optional(q.tAt90Report, 0);
     if (name == u"DIAGMESSREIHE") return PictureElement(ReportChart::Series, writePicture);
     if (name == u"DIAGRESIDUEN") return PictureElement(ReportChart::Residuals, writePicture);
     return QStringLiteral("-");

@@ -13,14 +13,12 @@
 #include "TMDIChild.h"
 #include "TMainForm.h"
 
-#ifdef VYR_HAVE_REPORT
 #include "TfrmOutp.h"
 
 namespace {
 // The report window, created hidden at start-up and kept until the program ends.
 TfrmOutp* frmOutp = nullptr;
 }  // namespace
-#endif
 
 bool InstallGermanTranslation(QCoreApplication& app) {
     auto* translator = new QTranslator(&app);
@@ -47,23 +45,19 @@ int RunApplication(QApplication& app) {
     TMainForm mainForm(ShellEnvironment::fromApplication());
     AboutBox = new TAboutBox(&mainForm);
     CsDialog = new TCsDialog;
-#ifdef VYR_HAVE_REPORT
     frmOutp = new TfrmOutp;
     frmOutp->setAttribute(Qt::WA_QuitOnClose, false);
     frmOutp->setFolders(mainForm.Folders().ProgramPath(), mainForm.Folders().DataPath());
     TMDIChild::setReportExecutor([](TMDIChild& child, const QString& templateName, bool preview) {
         return frmOutp->Execute(&child, templateName, preview);
     });
-#endif
 
     mainForm.show();
     const int exitCode = QApplication::exec();
 
-#ifdef VYR_HAVE_REPORT
     TMDIChild::setReportExecutor({});
     delete frmOutp;
     frmOutp = nullptr;
-#endif
     delete CsDialog;
     CsDialog = nullptr;
     AboutBox = nullptr;  // owned by the frame

@@ -22,6 +22,7 @@
 #include "ReportPdfText.h"
 #include "ScriptedDialogs.h"
 #include "TMDIChild.h"
+#include "TestRecords.h"
 #include "TfrmOutp.h"
 
 namespace {
@@ -59,23 +60,9 @@ class TfrmOutpTest : public ::testing::Test {
             [this](TMDIChild& c, const QString& t, bool p) { return frm.Execute(&c, t, p); });
 
         TDaten& d = child.Daten;
+        d = TypicalTestData();
         d.Kennung = "KA Musterstadt <Becken 1> & 2";
-        d.Datum = "29.05.2019";
-        d.VersNr = "3";
-        d.SondBez = "S1";
-        d.Temp = 12.3;
-        d.Volumen = 1500;
-        d.Leitf = 850;
-        d.Leistung = 22.5;
-        d.EBT = 4.8;
-        d.QL = 900;
-        d.CS = -1;
-        d.Interv = 60;
-        d.AnzWert = 30;
-        for (int i = 1; i <= 30; ++i) {
-            d.T[i] = (i - 1) * 60.0;
-            d.C[i] = 9.5 - 9.1 * std::exp(-6.0 * d.T[i] / 3600);
-        }
+        FillModelSeries(d, 30, 60, 9.5, 0.4);
         d.E.Anf = 1;
         d.E.Ende = 30;
         child.SetInput();
