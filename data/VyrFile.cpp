@@ -16,7 +16,8 @@ namespace {
 constexpr std::size_t MaxHeaderLength = 4096;
 
 // A byte that ends a number and is skipped before one: blanks, line breaks and the other
-// control characters, as the original runtime's number reader treats every byte up to " ".
+// control characters: every byte up to " " separates numbers, as files written by earlier
+// versions of the program expect.
 bool IsSeparator(int c) {
     return c <= 0x20;
 }
@@ -97,8 +98,8 @@ bool ParseDecimal(std::string_view s, double& value) {
     return false;
 }
 
-// A whole number: optional sign and decimal digits, within the signed 32-bit range of the
-// original runtime's integer reader.
+// A whole number: optional sign and decimal digits, within the signed 32-bit range that the
+// file format's counts and indices have always had.
 bool ParseWhole(std::string_view s, long long& value) {
     std::size_t i = 0;
     bool negative = false;

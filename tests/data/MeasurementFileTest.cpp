@@ -111,7 +111,7 @@ TEST(LoadFromFile, EvaluatesTheStoredRangeThenTakesOverTheStoredResults) {
 TEST(LoadFromFile, ARangeTooShortLeavesTheFlagFalse) {
     TDaten d;
     d.E.Flag = true;
-    ASSERT_EQ(LoadFromFile(DataFile("part12_example.vyr"), d).error, FileError::None);
+    ASSERT_EQ(LoadFromFile(DataFile("documented_example.vyr"), d).error, FileError::None);
     EXPECT_FALSE(d.E.Flag);
     EXPECT_EQ(d.E.Anf, 1);
     EXPECT_EQ(d.E.Ende, 3);

@@ -70,8 +70,8 @@ TDaten ExampleRecord() {
 
 // ---- Writer -------------------------------------------------------------------------------
 
-TEST(VyrWriter, WritesTheExampleOfPart12ByteForByte) {
-    EXPECT_EQ(VyrFileText(ExampleRecord()), Fixture("part12_example.vyr"));
+TEST(VyrWriter, WritesTheDocumentedExampleByteForByte) {
+    EXPECT_EQ(VyrFileText(ExampleRecord()), Fixture("documented_example.vyr"));
     const std::vector<std::string> lines = Lines(VyrFileText(ExampleRecord()));
     ASSERT_EQ(lines.size(), 25u);
     EXPECT_EQ(lines[2], " 3");
@@ -177,7 +177,7 @@ TEST(VyrWriter, UsesThePointWhateverTheLocale) {
     }
     const std::string text = VyrFileText(ExampleRecord());
     std::setlocale(LC_ALL, before.c_str());
-    EXPECT_EQ(text, Fixture("part12_example.vyr")) << (german ? german : "no German locale installed");
+    EXPECT_EQ(text, Fixture("documented_example.vyr")) << (german ? german : "no German locale installed");
 }
 
 TEST(VyrWriter, ReportsAFailingStream) {
@@ -186,7 +186,7 @@ TEST(VyrWriter, ReportsAFailingStream) {
     EXPECT_FALSE(WriteVyr(out, ExampleRecord()));
     std::ostringstream good;
     EXPECT_TRUE(WriteVyr(good, ExampleRecord()));
-    EXPECT_EQ(good.str(), Fixture("part12_example.vyr"));
+    EXPECT_EQ(good.str(), Fixture("documented_example.vyr"));
 }
 
 // ---- Round trip ---------------------------------------------------------------------------
@@ -271,9 +271,9 @@ TEST(VyrRoundTrip, KeepsUmlautsThroughWindows1252) {
 
 // ---- Reader: the example, line ends, headers ---------------------------------------------
 
-TEST(VyrReader, ReadsTheExampleOfPart12) {
+TEST(VyrReader, ReadsTheDocumentedExample) {
     TDaten d;
-    const VyrReadResult r = ReadFixture("part12_example.vyr", d);
+    const VyrReadResult r = ReadFixture("documented_example.vyr", d);
     ASSERT_EQ(r.status, VyrReadStatus::Ok);
     EXPECT_EQ(d.Kennung.str(), "Becken 1");
     EXPECT_EQ(d.VersNr.str(), " 3");
@@ -290,7 +290,7 @@ TEST(VyrReader, ReadsTheExampleOfPart12) {
 
 TEST(VyrReader, ReadsLfLineEndsAndAMissingLastLineBreakLikeCrLf) {
     TDaten crlf, lf, open;
-    ReadFixture("part12_example.vyr", crlf);
+    ReadFixture("documented_example.vyr", crlf);
     const VyrReadResult a = ReadFixture("lf_line_ends.vyr", lf);
     const VyrReadResult b = ReadFixture("file_ending_without_line_break.vyr", open);
     EXPECT_EQ(a.status, VyrReadStatus::Ok);
@@ -621,7 +621,7 @@ TEST(VyrReader, KeepsTheColumnsAboveTheKeptValues) {
     TDaten d;
     d.C[50] = 7.5;
     d.E.F[50] = 7.4;
-    ReadFixture("part12_example.vyr", d);
+    ReadFixture("documented_example.vyr", d);
     EXPECT_EQ(d.C[50], 7.5);
     EXPECT_EQ(d.E.F[50], 7.4);
     EXPECT_EQ(d.C[0], 0);

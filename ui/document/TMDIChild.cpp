@@ -42,7 +42,7 @@ TMDIChild::ReportExecutor& InstalledReportExecutor() {
     return executor;
 }
 
-// A hint of the original form: "\r\n" separates its lines.
+// A hint as the texts are written: "\r\n" separates its lines.
 void SetHint(QWidget* w, const QString& hint, int helpContext = 0) {
     QString lines = hint;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
