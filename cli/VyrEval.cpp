@@ -188,11 +188,11 @@ std::string JsonLine(const FileEvaluation& e) {
     key("C0", result(e.q.C0));
     key("CX", result(e.q.CX));
     key("KLA", result(e.q.kLa));
-    key("KLA20", result(e.q.kLa20));
+    key("KLA20", optional(e.q.kLa20));
     key("EE", result(e.q.EE));
     key("CS20", result(e.q.CS20));
-    key("SOTR", result(e.q.SOTR));
-    key("SOTR1000", result(e.q.SOTR1000));
+    key("SOTR", optional(e.q.SOTR));
+    key("SOTR1000", optional(e.q.SOTR1000));
     key("SSOTR", optional(e.q.SSOTR));
     key("SSOTE", optional(e.q.SSOTE));
     key("SSOTR1000", optional(e.q.SSOTR1000));

@@ -43,6 +43,14 @@ TestConditions ConditionsOf(const TDaten& d) {
     return TestConditions{d.Temp, d.Volumen, d.Leitf, d.Leistung, d.EBT, d.QL, d.CS};
 }
 
+bool TemperatureGiven(const TestConditions& c) {
+    return c.Temp >= 0;
+}
+
+bool VolumeGiven(const TestConditions& c) {
+    return c.Volumen > 0;
+}
+
 DerivedQuantities DeriveQuantities(const TestConditions& c, const FitValues& fit) {
     const double salt = SaltFactor(c.Leitf);
     const double oc = fit.OC;
@@ -51,11 +59,12 @@ DerivedQuantities DeriveQuantities(const TestConditions& c, const FitValues& fit
     q.tAt90Panel = fit.rangeSeconds / 60 / 1.38155 * fit.kLa;
     if (fit.kLa > 0) q.tAt90Report = fit.kLa * fit.rangeSeconds / 82.893;
     q.kLa = fit.kLa;
-    q.kLa20 = KLa20(fit.kLa, c.Temp, c.Leitf);
+    if (TemperatureGiven(c)) q.kLa20 = KLa20(fit.kLa, c.Temp, c.Leitf);
     q.C0 = fit.c0;
     q.CX = fit.cx;
     q.EE = fit.EE;
     q.CS20 = Cs20(c.CS, c.EBT);
+    if (!TemperatureGiven(c) || !VolumeGiven(c)) return q;
     q.SOTR = oc;
     q.SOTR1000 = oc * salt;
     if (c.QL > 0 && c.EBT > 0) {

@@ -35,6 +35,13 @@ struct TestConditions {
 
 TestConditions ConditionsOf(const TDaten& d);
 
+// A temperature below 0 °C is not given (an emptied field holds −1); without it kLa20 and every
+// standard value that follows from it cannot be computed.
+bool TemperatureGiven(const TestConditions& c);
+// A volume of 0 or less is not given; without it SOTR and the values that follow from it cannot
+// be computed.
+bool VolumeGiven(const TestConditions& c);
+
 // What a fit of a range gives, with the SOTR derived from it.
 struct FitValues {
     double kLa = 0;           // transfer coefficient under test conditions, 1/h
@@ -51,17 +58,17 @@ struct DerivedQuantities {
     double tAt90Panel = 0;              // tA/t90 of the panel: rangeSeconds / 60 / 1.38155 · kLa, %
     std::optional<double> tAt90Report;  // tA/t90 of the reports: kLa · rangeSeconds / 82.893, kLa > 0, %
     double kLa = 0;                     // kLa, 1/h
-    double kLa20 = 0;                   // KLa20(kLa, Temp, Leitf), 1/h
+    std::optional<double> kLa20;        // KLa20(kLa, Temp, Leitf), 1/h; temperature given
     double C0 = 0;                      // c0, mg/l
     double CX = 0;                      // cx (C*), mg/l
     double EE = 0;                      // standard error, mg/l
     double CS20 = 0;                    // Cs20(CS, EBT), mg/l
-    double SOTR = 0;                    // OC, kg/h
-    std::optional<double> SSOTR;        // OC / QL / EBT · 1000, g/(m³·m); QL > 0 and EBT > 0
+    std::optional<double> SOTR;         // OC, kg/h; temperature and volume given
+    std::optional<double> SSOTR;        // OC / QL / EBT · 1000, g/(m³·m); SOTR, QL > 0 and EBT > 0
     std::optional<double> SSOTEPanel;   // SSOTR / 3 as the result panel shows it, %/m
     std::optional<double> SSOTE;        // SSOTR / 2.99 as the reports show it, %/m
-    std::optional<double> SAE;          // OC / Leistung, kg/kWh; Leistung > 0
-    double SOTR1000 = 0;                // OC · SaltFactor, kg/h
+    std::optional<double> SAE;          // OC / Leistung, kg/kWh; SOTR and Leistung > 0
+    std::optional<double> SOTR1000;     // OC · SaltFactor, kg/h; SOTR
     std::optional<double> SAE1000;      // OC / Leistung · SaltFactor, kg/kWh
     std::optional<double> SSOTR1000;    // SSOTR · SaltFactor, g/(m³·m)
     std::optional<double> SSOTE1000;    // SSOTR / 2.99 · SaltFactor, %/m

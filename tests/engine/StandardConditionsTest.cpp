@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "Saturation.h"
 #include "TestRecords.h"
@@ -79,18 +80,19 @@ TEST(DeriveQuantities, AllQuantitiesOfAFullTest) {
     ASSERT_TRUE(q.tAt90Report);
     EXPECT_NEAR(*q.tAt90Report, q.tAt90Panel, 1e-9);
     EXPECT_EQ(q.kLa, 6.2);
-    EXPECT_DOUBLE_EQ(q.kLa20, KLa20(6.2, 12.3, 850));
+    ASSERT_TRUE(q.kLa20 && q.SOTR && q.SOTR1000);
+    EXPECT_DOUBLE_EQ(*q.kLa20, KLa20(6.2, 12.3, 850));
     EXPECT_EQ(q.C0, 0.8);
     EXPECT_EQ(q.CX, 10.1);
     EXPECT_EQ(q.EE, 0.04);
     EXPECT_DOUBLE_EQ(q.CS20, Cs20(-1, 4.8));
-    EXPECT_EQ(q.SOTR, oc);
+    EXPECT_EQ(*q.SOTR, oc);
     ASSERT_TRUE(q.SSOTR && q.SSOTEPanel && q.SSOTE && q.SAE && q.SAE1000 && q.SSOTR1000 && q.SSOTE1000);
     EXPECT_DOUBLE_EQ(*q.SSOTR, oc / 900 / 4.8 * 1000);
     EXPECT_DOUBLE_EQ(*q.SSOTEPanel, *q.SSOTR / 3);  // the panel divides by 3 …
     EXPECT_DOUBLE_EQ(*q.SSOTE, *q.SSOTR / 2.99);    // … the reports by 2.99
     EXPECT_DOUBLE_EQ(*q.SAE, oc / 22.5);
-    EXPECT_DOUBLE_EQ(q.SOTR1000, oc * salt);
+    EXPECT_DOUBLE_EQ(*q.SOTR1000, oc * salt);
     EXPECT_DOUBLE_EQ(*q.SAE1000, oc / 22.5 * salt);
     EXPECT_DOUBLE_EQ(*q.SSOTR1000, *q.SSOTR * salt);
     EXPECT_DOUBLE_EQ(*q.SSOTE1000, *q.SSOTR / 2.99 * salt);
@@ -115,7 +117,7 @@ TEST(DeriveQuantities, ConditionsMakeQuantitiesNotComputable) {
     d.Leitf = -1;  // without conductivity every ×1000 value equals its plain one
     UpdateStandardOTR(d);
     q = DeriveQuantities(d);
-    EXPECT_EQ(q.SOTR1000, q.SOTR);
+    EXPECT_EQ(*q.SOTR1000, *q.SOTR);
     EXPECT_EQ(*q.SAE1000, *q.SAE);
     EXPECT_EQ(*q.SSOTR1000, *q.SSOTR);
 
@@ -126,6 +128,37 @@ TEST(DeriveQuantities, ConditionsMakeQuantitiesNotComputable) {
     EXPECT_FALSE(q.tAt90Report);
     d.E.kLa = 0;
     EXPECT_FALSE(DeriveQuantities(d).tAt90Report);
+}
+
+// An emptied temperature field holds −1, which must not enter 1.024^(20 − T) as −1 °C; a basin
+// without a volume has no transfer rate.
+TEST(DeriveQuantities, MissingTemperatureOrVolumeMakesStandardValuesNotComputable) {
+    const auto standardValues = [](const DerivedQuantities& q) {
+        return std::vector<bool>{q.kLa20.has_value(), q.SOTR.has_value(),  q.SOTR1000.has_value(),
+                                 q.SSOTR.has_value(), q.SSOTE.has_value(), q.SSOTEPanel.has_value(),
+                                 q.SAE.has_value(),   q.SAE1000.has_value()};
+    };
+    TDaten d = EvaluatedRecord();
+    d.Temp = -1;
+    DerivedQuantities q = DeriveQuantities(d);
+    EXPECT_EQ(standardValues(q), std::vector<bool>(8, false));
+    EXPECT_EQ(q.kLa, 6.2);  // the values of the fit itself stay
+    EXPECT_EQ(q.CX, 10.1);
+    EXPECT_TRUE(q.tAt90Report);
+
+    d.Temp = -0.01;  // any temperature below 0 °C counts as not given …
+    EXPECT_FALSE(DeriveQuantities(d).kLa20);
+    d.Temp = 0;  // … 0 °C is a temperature
+    EXPECT_TRUE(DeriveQuantities(d).kLa20);
+
+    for (const double volume : {0.0, -1.0}) {
+        d = EvaluatedRecord();
+        d.Volumen = volume;
+        q = DeriveQuantities(d);
+        std::vector<bool> expected(8, false);
+        expected[0] = true;  // kLa20 needs no volume
+        EXPECT_EQ(standardValues(q), expected) << volume;
+    }
 }
 
 TEST(Saturation, CsPT) {

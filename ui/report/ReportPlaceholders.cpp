@@ -85,8 +85,8 @@ QString ReportReplacement(const TDaten& Daten, const QString& TagString,
     if (name == u"C0") return ReportNumber(q.C0, 2);
     if (name == u"CX") return ReportNumber(q.CX, 2);
     if (name == u"KLA") return ReportNumber(q.kLa, 2);
-    if (name == u"SOTR") return ReportNumber(q.SOTR, 1);
-    if (name == u"SOTR1000") return ReportNumber(q.SOTR1000, 1);
+    if (name == u"SOTR") return Optional(q.SOTR, 1);
+    if (name == u"SOTR1000") return Optional(q.SOTR1000, 1);
     if (name == u"SSOTR") return Optional(q.SSOTR, 1);
     if (name == u"SSOTE") return Optional(q.SSOTE, 1);
     if (name == u"SSOTR1000") return Optional(q.SSOTR1000, 1);

@@ -38,7 +38,7 @@ TEST_F(ResultsTest, ResultViewEvaluatesAndFillsThePanelChartsAndNotes) {
     EXPECT_EQ(label("vl04"), " 9,00");
     EXPECT_EQ(label("vl05"), "0,000");
     EXPECT_EQ(label("vl06"), " 9,09");
-    EXPECT_EQ(label("vl07"), "  0,0");
+    EXPECT_EQ(label("vl07"), "-");  // a new document has no volume
     EXPECT_EQ(label("vl08"), "-");
     EXPECT_EQ(label("vl09"), "-");
     EXPECT_EQ(label("vl10"), "-");
@@ -75,7 +75,7 @@ TEST_F(ResultsTest, SpecificValuesNeedAirFlowSubmergenceAndPower) {
 TEST_F(ResultsTest, ConfirmedVolumeRecomputesTheResultsButConductivityWaits) {
     enterSeries(ModelSeries(40));
     showResult();
-    ASSERT_EQ(label("vl07"), "  0,0");
+    ASSERT_EQ(label("vl07"), "-");
     typeAndEnter("edVolumen", "1500");
     EXPECT_GT(child->Daten.E.OC, 0);
     const QString sotr = label("vl07");
