@@ -11,10 +11,6 @@
 
 namespace {
 
-// The first line is kept up to this many bytes; only its first three bytes and a comparison
-// with "VYR1" and "VYR5" matter to the reader.
-constexpr std::size_t MaxHeaderLength = 4096;
-
 // A byte that ends a number and is skipped before one: blanks, line breaks and the other
 // control characters: every byte up to " " separates numbers, as files written by earlier
 // versions of the program expect.
@@ -147,6 +143,28 @@ class ItemReader {
         return text;
     }
 
+    // The first line when it holds at most `limit` bytes besides its line end: true, and the
+    // reader stands at the start of the next line. A longer line is read no further than
+    // limit + 2 bytes: false, with its first `limit` bytes in `text`.
+    bool Header(std::size_t limit, std::string& text) {
+        text.clear();
+        for (;;) {
+            const int c = in_.sbumpc();
+            if (c == EOF || c == '\n') break;
+            text.push_back(static_cast<char>(c));
+            if (text.size() > limit + 1) {  // one byte more than a CR could explain
+                text.resize(limit);
+                return false;
+            }
+        }
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        if (text.size() > limit) {
+            text.resize(limit);
+            return false;
+        }
+        return true;
+    }
+
     // A text item of the given capacity.
     std::string Text(std::size_t capacity) { return Line(capacity); }
 
@@ -250,8 +268,8 @@ VyrReadResult ReadVyr(std::streambuf& in, TDaten& d) {
     ItemReader reader(in);
 
     // The header decides the layout and the time unit.
-    r.header = reader.Line(MaxHeaderLength);
-    if (r.header.compare(0, 3, "VYR") != 0) {
+    const bool headerFits = reader.Header(MaxHeaderLength, r.header);
+    if (!headerFits || r.header.compare(0, 3, "VYR") != 0) {
         r.status = VyrReadStatus::NotVyr;
         return r;
     }

@@ -16,7 +16,8 @@
 // How reading the bytes of a file ended.
 enum class VyrReadStatus {
     Ok,         // every item was read; a file that ends early reads its missing items as 0 or ""
-    NotVyr,     // the first line does not begin with "VYR"; the record is untouched
+    NotVyr,     // the first line does not begin with "VYR" or is longer than MaxHeaderLength;
+                // the record is untouched
     ReadError,  // an item was no (whole) number; the record holds everything that was read
 };
 
@@ -32,11 +33,17 @@ struct VyrStoredResults {
 
 struct VyrReadResult {
     VyrReadStatus status = VyrReadStatus::Ok;
-    std::string header;       // the first line as read, without its line end (Windows-1252)
+    std::string header;       // the first line as read, without its line end, at most its first
+                              // MaxHeaderLength bytes (Windows-1252)
     uint16_t nMax = 0;        // the value count that the file held
     bool thinned = false;     // FileFlag: the series was thinned to at most MaxCCnt values
     VyrStoredResults stored;  // the stored result values (0 where the file ended early)
 };
+
+// Longest first line that is taken as a header. The headers of every version are a few bytes
+// long, so a longer first line is no header at all: the reader stops after these bytes instead of
+// reading on through a file that is one huge line (a file of NUL bytes, say).
+inline constexpr std::size_t MaxHeaderLength = 256;
 
 // Longest run of non-blank characters that is still taken as a number; a longer run is a read
 // error. The writer's longest number (a double near its maximum with three decimals) has 314.

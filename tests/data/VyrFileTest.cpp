@@ -366,6 +366,40 @@ TEST(VyrReader, RejectsWhatDoesNotBeginWithVYR) {
     EXPECT_EQ(ReadVyr("VYR", d).status, VyrReadStatus::Ok);  // the header alone: the rest ends early
 }
 
+TEST(VyrReader, DecidesOnTheFirstLineWithinItsFirstBytes) {
+    // Longest accepted header, with CR LF and with LF alone: read in the layout without conductivity.
+    const std::string longest = "VYR" + std::string(MaxHeaderLength - 3, 'x');
+    for (const std::string& end : {std::string("\r\n"), std::string("\n")}) {
+        TDaten d;
+        const VyrReadResult r = ReadVyr(longest + end + "Name\r\n 1\r\n01.01.2020\r\n  12.3\r\n", d);
+        EXPECT_EQ(r.status, VyrReadStatus::Ok);
+        EXPECT_EQ(r.header, longest);
+        EXPECT_EQ(d.Kennung.str(), "Name");
+        EXPECT_EQ(d.Temp, 12.3);
+    }
+
+    // One byte more is no header; neither is a huge line that begins like one, nor NUL bytes. The
+    // reader stops right after the limit instead of reading the whole line.
+    struct CountingBuffer : std::streambuf {
+        explicit CountingBuffer(std::string text) : bytes(std::move(text)) {
+            setg(bytes.data(), bytes.data(), bytes.data() + bytes.size());
+        }
+        std::size_t consumed() const { return static_cast<std::size_t>(gptr() - eback()); }
+        std::string bytes;
+    };
+    for (const std::string& line : {longest + "x\r\n", "VYR5" + std::string(1 << 20, 'x'),
+                                    std::string(1 << 20, '\0'), std::string(1 << 20, 'V')}) {
+        CountingBuffer in(line);
+        TDaten d;
+        d.Kennung = "unchanged";
+        const VyrReadResult r = ReadVyr(in, d);
+        EXPECT_EQ(r.status, VyrReadStatus::NotVyr);
+        EXPECT_EQ(r.header, line.substr(0, MaxHeaderLength));
+        EXPECT_LE(in.consumed(), MaxHeaderLength + 2);
+        EXPECT_EQ(d.Kennung.str(), "unchanged");
+    }
+}
+
 // ---- Reader: thinning and the stored range ------------------------------------------------
 
 struct ThinningCase {
