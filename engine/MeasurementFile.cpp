@@ -1,10 +1,10 @@
 #include "MeasurementFile.h"
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "Evaluate.h"
+#include "RegularFile.h"
 #include "ReplaceFile.h"
 #include "VyrFile.h"
 
@@ -38,29 +38,31 @@ std::string FileErrorMessage(FileError e) {
 
 LoadResult LoadFromFile(const std::string& utf8Path, TDaten& d, const FitIterationHook& onIteration) {
     LoadResult result;
-    const fs::path path = PathFromUtf8(utf8Path);
-    std::error_code ec;
-    const fs::file_status st = fs::status(path, ec);
-    if (st.type() == fs::file_type::not_found || utf8Path.empty()) {
+    if (utf8Path.empty()) {
         result.error = FileError::NotFound;
         return result;
     }
-    if (ec || fs::is_directory(st)) {
-        result.error = FileError::OpenFailed;
-        return result;
-    }
-
-    std::filebuf file;
-    if (!file.open(path, std::ios::in | std::ios::binary)) {
-        result.error = FileError::OpenFailed;
-        return result;
+    // Regular files only, opened without blocking: a folder, a FIFO or a device is refused at once.
+    RegularFile file(PathFromUtf8(utf8Path));
+    switch (file.status()) {
+        case OpenStatus::Ok:
+            break;
+        case OpenStatus::NotFound:
+            result.error = FileError::NotFound;
+            return result;
+        case OpenStatus::OpenFailed:
+            result.error = FileError::OpenFailed;
+            return result;
     }
     const VyrReadResult read = ReadVyr(file, d);
     file.close();
 
+    // A failed read ended the input early: what was read is kept as for an unreadable item,
+    // but it is never taken for a complete file or for a file of another kind.
+    if (file.readFailed()) result.error = FileError::ReadFailed;
     result.header = read.header;
     if (read.status == VyrReadStatus::NotVyr) {
-        result.error = FileError::NotVyr;
+        if (result.error == FileError::None) result.error = FileError::NotVyr;
         return result;
     }
     result.nMax = read.nMax;

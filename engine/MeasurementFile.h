@@ -23,8 +23,10 @@ struct LoadResult {
 
 // Reads a .vyr file into d as the program does when it opens a file (thinning, stored range,
 // re-evaluation of that range with Evaluate, then the stored results replace EE, c0, cx, kLa, OC).
-// d is untouched for NotFound, OpenFailed and NotVyr; for ReadFailed it holds what was read.
-// utf8Path is a UTF-8 path.
+// d is untouched for NotFound, OpenFailed and NotVyr; for ReadFailed (an unreadable item, or a read
+// of the file that failed) it holds what was read. Only a regular file is read: a folder, FIFO,
+// device or socket is OpenFailed, and neither the open nor a read can block. A first line longer
+// than any header is NotVyr after its first bytes. utf8Path is a UTF-8 path.
 LoadResult LoadFromFile(const std::string& utf8Path, TDaten& d, const FitIterationHook& onIteration = {});
 
 // Writes d in the version-5 layout into a temporary file beside the target, which replaces the

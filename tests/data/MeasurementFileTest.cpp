@@ -14,7 +14,12 @@
 
 #if defined(__unix__)
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <csignal>
+#include <cstring>
 #endif
 
 namespace fs = std::filesystem;
@@ -69,6 +74,52 @@ TEST(LoadFromFile, AFolderCannotBeOpened) {
     EXPECT_EQ(LoadFromFile(VYR_TEST_DATA_DIR, d).error, FileError::OpenFailed);
     EXPECT_EQ(d.Kennung.str(), "bleibt");
 }
+
+#if defined(__unix__)
+// Whatever is not a regular file is refused at once, also behind a link: a FIFO without a
+// writer, an endless device, a folder, a socket. None of them may block or be read.
+TEST_F(MeasurementFileTest, RefusesEverythingButARegularFileWithoutBlocking) {
+    ASSERT_EQ(mkfifo(Path("fifo.vyr").c_str(), 0600), 0);
+    fs::create_directory(Path("ordner.vyr"));
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = Path("s.vyr");
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    fs::create_symlink(Path("fifo.vyr"), Path("link_to_fifo.vyr"));
+
+    for (const std::string& name : {Path("fifo.vyr"), std::string("/dev/zero"), std::string("/dev/null"),
+                                    Path("ordner.vyr"), socketPath, Path("link_to_fifo.vyr")}) {
+        SCOPED_TRACE(name);
+        TDaten d;
+        d.Kennung = "bleibt";
+        const LoadResult r = LoadFromFile(name, d);
+        EXPECT_EQ(r.error, FileError::OpenFailed);
+        EXPECT_EQ(FileErrorMessage(r.error), "Fehler beim Öffnen der Datei.");
+        EXPECT_EQ(d.Kennung.str(), "bleibt");
+    }
+    close(sock);
+
+    // A link to nothing is a missing file.
+    fs::create_symlink(Path("weg.vyr"), Path("dangling.vyr"));
+    TDaten d;
+    EXPECT_EQ(LoadFromFile(Path("dangling.vyr"), d).error, FileError::NotFound);
+}
+
+// A read that fails is no end of the file: a file that breaks off with a read error is never
+// taken as a short file or as a file of another kind.
+TEST(LoadFromFile, AFailingReadIsAReadError) {
+    // Reading this memory file from its start fails (address 0 is never mapped).
+    if (!fs::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc/self/mem";
+    TDaten d;
+    d.Kennung = "bleibt";
+    EXPECT_EQ(LoadFromFile("/proc/self/mem", d).error, FileError::ReadFailed);
+    EXPECT_EQ(d.Kennung.str(), "bleibt");
+}
+#endif
 
 TEST(LoadFromFile, LeavesTheRecordAloneWhenTheFileIsNoVyrFile) {
     TDaten d;

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+// How opening a file for reading ended.
+enum class OpenStatus {
+    Ok,
+    NotFound,    // no such file: the name, a folder on its way or the target of a link is missing
+    OpenFailed,  // not a regular file (folder, FIFO, device, socket), no permission, or another
+                 // failure of the open
+};
+
+// A regular file opened for reading, read as a stream buffer. Nothing about it can block: the
+// name is opened with O_NONBLOCK, so that neither a FIFO without a writer nor a device can hang
+// the open or a read, and whatever is not a regular file is closed again at once (a device is
+// not even opened). A read that fails, such as one of a kernel pseudo-file that has no data yet,
+// ends the input and is remembered in readFailed(). POSIX only.
+class RegularFile final : public std::streambuf {
+  public:
+    explicit RegularFile(const std::filesystem::path& path);
+    ~RegularFile() override;
+    RegularFile(const RegularFile&) = delete;
+    RegularFile& operator=(const RegularFile&) = delete;
+
+    OpenStatus status() const { return status_; }
+
+    // A read failed; the input ended there.
+    bool readFailed() const { return readFailed_; }
+
+    // Closes the file; the input ends.
+    void close();
+
+  protected:
+    int_type underflow() override;
+
+  private:
+    int fd_ = -1;
+    OpenStatus status_ = OpenStatus::OpenFailed;
+    bool readFailed_ = false;
+    std::vector<char> buffer_;
+};
+
+// The first bytes of a small file such as a settings file, at most maxBytes of them (pass one more
+// than the largest size accepted to tell a larger file apart); nullopt when `path` is no regular
+// file that can be opened and read. Blocks no more than RegularFile does.
+std::optional<std::string> ReadFileStart(const std::filesystem::path& path, std::size_t maxBytes);
