@@ -3,20 +3,44 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <string>
 
 // How replacing a file's contents ended.
 enum class ReplaceFileStatus {
     Ok,           // the new contents stand under the target's name
     OpenFailed,   // the file could not be created (folder missing or not writable, target is a
-                  // folder or a read-only file); nothing changed
-    WriteFailed,  // writing, flushing, closing or the final rename failed; the target, if it
-                  // existed, is unchanged and the temporary file is removed
+                  // folder or a special file, a file marked read-only or one that the user may not
+                  // write, a link that may not be followed); nothing changed
+    WriteFailed,  // writing, flushing, syncing, closing or the final rename failed; the target, if
+                  // it existed, is unchanged and the temporary file is removed. Also when the folder
+                  // cannot be synced after the rename: the new contents then stand, but might not
+                  // survive a power cut.
 };
 
-// Writes a file without putting its previous contents at risk: `write` fills a temporary file
-// beside the target (same folder, so the rename cannot cross file systems), which replaces the
-// target by a rename only when `write` returned true and the stream was flushed and closed
-// without error. A symbolic link as target is followed, so the link stays. The permissions of
-// an existing target are carried over to the new file.
+// Writes a file without putting its previous contents at risk, POSIX only: `write` fills a
+// temporary file beside the target (same folder, so the rename cannot cross file systems), which
+// replaces the target by a rename only when `write` returned true and the stream was written,
+// synced to the disk and closed without error; the folder is synced after the rename.
+//
+// The temporary file gets a new unpredictable name, created exclusively (never through a link
+// or over an existing file, so that nobody can plant anything at it), readable by the user alone
+// until it is complete, and then the target's mode, owner and group as far as the user may set
+// them (a new file: the mode that the umask leaves of 0666). Its name is the target's name, cut
+// where needed so that it fits whenever the target's name fits. Temporary files that a crashed
+// save left behind never stand in the way of a later save.
+//
+// An existing target is replaced only when it is a regular file that has a write permission bit
+// and that the user may write. A symbolic link as target is followed, so the link stays, except
+// a link that another user may have planted: in a folder that anybody may write to and that has
+// the sticky bit (such as /tmp), a link owned neither by the user nor by the folder's owner is
+// not followed and the save fails (the rule of the kernel's protected_symlinks).
 ReplaceFileStatus ReplaceFile(const std::filesystem::path& target,
                               const std::function<bool(std::ostream&)>& write);
+
+// The name to try for the temporary file at the given attempt (0, 1, …), given the target's file
+// name: tests plant links and files at the names that a save will try.
+using TemporaryNameSource = std::function<std::string(const std::string& targetName, int attempt)>;
+
+ReplaceFileStatus ReplaceFile(const std::filesystem::path& target,
+                              const std::function<bool(std::ostream&)>& write,
+                              const TemporaryNameSource& temporaryNames);
