@@ -4,33 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace {
-
-// Length of the well-formed UTF-8 sequence at s[i], or 0 (RFC 3629: no overlongs, no
-// surrogates, nothing above U+10FFFF).
-std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = b(i);
-    const std::size_t left = s.size() - i;
-    const auto cont = [&](std::size_t k) { return (b(k) & 0xC0) == 0x80; };
-    if (c < 0x80) return 1;
-    if (c >= 0xC2 && c <= 0xDF) return left >= 2 && cont(i + 1) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF) {
-        if (left < 3 || !cont(i + 1) || !cont(i + 2)) return 0;
-        if (c == 0xE0 && b(i + 1) < 0xA0) return 0;   // overlong
-        if (c == 0xED && b(i + 1) >= 0xA0) return 0;  // surrogate
-        return 3;
-    }
-    if (c >= 0xF0 && c <= 0xF4) {
-        if (left < 4 || !cont(i + 1) || !cont(i + 2) || !cont(i + 3)) return 0;
-        if (c == 0xF0 && b(i + 1) < 0x90) return 0;   // overlong
-        if (c == 0xF4 && b(i + 1) >= 0x90) return 0;  // above U+10FFFF
-        return 4;
-    }
-    return 0;
-}
-
-}  // namespace
+#include "Utf8.h"
 
 std::string JsonString(std::string_view utf8) {
     static constexpr char hex[] = "0123456789abcdef";
@@ -71,7 +45,15 @@ std::string JsonString(std::string_view utf8) {
             out += static_cast<char>(c);
             ++i;
         } else if (const std::size_t n = Utf8SequenceLength(utf8, i); n > 0) {
-            out.append(utf8.substr(i, n));
+            if (n == 2 && c == 0xC2 && static_cast<unsigned char>(utf8[i + 1]) < 0xA0) {
+                // A C1 control (U+0080 … U+009F): escaped like the others, for the terminal's sake.
+                const auto low = static_cast<unsigned char>(utf8[i + 1]);
+                out += "\\u00";
+                out += hex[low >> 4];
+                out += hex[low & 0xF];
+            } else {
+                out.append(utf8.substr(i, n));
+            }
             i += n;
         } else {
             out += "\xEF\xBF\xBD";  // U+FFFD

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-// A JSON string literal of UTF-8 text: quotes, backslashes and control characters escaped,
+// A JSON string literal of UTF-8 text: quotes, backslashes and control characters (C0, DEL, C1) escaped,
 // every malformed UTF-8 sequence replaced by U+FFFD, so that the output is always valid JSON.
 std::string JsonString(std::string_view utf8);
 

@@ -11,6 +11,7 @@
 #include "PlausibilityNotes.h"
 #include "ResultRows.h"
 #include "Thinning.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -216,9 +217,10 @@ std::string TextReport(const FileEvaluation& e) {
         out << PadRight(label, 17) << value << "\n";
     };
     const TDaten& d = e.d;
-    const auto text = [](const std::string& bytes) { return Cp1252ToUtf8(bytes); };
+    // Texts from the file and the file's name may hold control characters: none reaches the terminal.
+    const auto text = [](const std::string& bytes) { return TerminalText(Cp1252ToUtf8(bytes)); };
 
-    row("Datei", e.file);
+    row("Datei", TerminalText(e.file));
     row("Kopfzeile", text(e.load.header));
     row("Kennung", text(d.Kennung.str()));
     row("Versuch-Nr.", text(d.VersNr.str()));
@@ -280,7 +282,7 @@ int RunVyrEval(const EvalOptions& options, std::ostream& out, std::ostream& err)
             out << TextReport(e);
             first = false;
         } else {
-            err << "vyr-eval: " << file << ": " << FileErrorMessage(e.load.error) << "\n";
+            err << "vyr-eval: " << TerminalText(file) << ": " << FileErrorMessage(e.load.error) << "\n";
         }
     }
     return status;

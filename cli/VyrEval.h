@@ -57,7 +57,8 @@ FileEvaluation EvaluateFile(const std::string& file, const std::optional<RangeAr
 // The JSON line of one file (without the line end).
 std::string JsonLine(const FileEvaluation& e);
 
-// The readable German table of one file.
+// The readable German table of one file. Control characters in the file's texts and in its name
+// are shown as "?" (TerminalText).
 std::string TextReport(const FileEvaluation& e);
 
 // Runs vyr-eval over the files of `options`; returns the exit status (0: every file was read,

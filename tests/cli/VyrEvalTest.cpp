@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "Json.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -84,7 +87,8 @@ TEST(Json, EscapesStrings) {
     EXPECT_EQ(JsonString("\r\n\t\b\f"), "\"\\r\\n\\t\\b\\f\"");
     EXPECT_EQ(JsonString(std::string("\x01\x1f\x7f\0", 4)), "\"\\u0001\\u001f\\u007f\\u0000\"");
     EXPECT_EQ(JsonString("Kläranlage – €"), "\"Kläranlage – €\"");
-    EXPECT_EQ(JsonString("a\xE4z"), "\"a\xEF\xBF\xBDz\"");  // Windows-1252 byte, not UTF-8
+    EXPECT_EQ(JsonString("\xC2\x9D\xC2\xA0"), "\"\\u009d\xC2\xA0\"");  // C1 OSC escaped; NBSP stays
+    EXPECT_EQ(JsonString("a\xE4z"), "\"a\xEF\xBF\xBDz\"");             // Windows-1252 byte, not UTF-8
     EXPECT_EQ(JsonString("\xED\xA0\x80"), "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\"");  // a surrogate
     EXPECT_EQ(JsonString("\xC3"), "\"\xEF\xBF\xBD\"");                                  // cut sequence
 }
@@ -191,6 +195,47 @@ TEST(VyrEvalText, ShowsTheResultPanelInGerman) {
     EXPECT_NE(notes.find("Hinweise\n  tA/t90 < 150% !\n  Weniger als 30 Werte !\n"), std::string::npos);
     const std::string none = TextReport(EvaluateFile(Example("becken1.vyr"), RangeArgument{10, 14}));
     EXPECT_NE(none.find("Kein Ergebnis"), std::string::npos);
+}
+
+TEST(TerminalText, ReplacesEveryControlCharacterAndMalformedByte) {
+    EXPECT_EQ(TerminalText("Becken 1 – Süd, 20 °C, µS"), "Becken 1 – Süd, 20 °C, µS");
+    EXPECT_EQ(TerminalText("\x1B]0;Titel\x07\x1B[2J\x1B[3J"), "?]0;Titel??[2J?[3J");
+    EXPECT_EQ(TerminalText("a\tb\r\nc\x7F"), "a?b??c?");
+    EXPECT_EQ(TerminalText("\xC2\x9B"
+                           "31m \xC2\x81 \xC2\xA0"),
+              "?31m ? \xC2\xA0");  // C1 CSI and U+0081; NBSP stays
+    EXPECT_EQ(TerminalText("\x9B"
+                           "2J \xFF\xC3"),
+              "?2J ??");  // bytes that are no UTF-8
+}
+
+// A plant name with escape sequences must not retitle or clear the terminal: the table shows
+// them as "?", the JSON escapes them.
+TEST(VyrEvalText, ShowsNoControlCharacterOfTheFileOrItsName) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vyr_eval_control";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "Becken\x1B[2J.vyr").string();
+    std::ofstream(file, std::ios::binary)
+        << "VYR5\r\nBecken \x1B]0;pwned\x07\x1B[2J\x81\r\n 1\r\n01.01.2020\r\n"
+           "  12.3\r\n  1500\r\n";
+
+    const FileEvaluation e = EvaluateFile(file, {});
+    ASSERT_TRUE(e.readable());
+    const std::string text = TextReport(e);
+    EXPECT_NE(text.find("Becken ?]0;pwned??[2J?\n"), std::string::npos);
+    EXPECT_NE(text.find("Becken?[2J.vyr\n"), std::string::npos);
+    for (const char c : text)
+        EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\n') << static_cast<int>(c);
+    EXPECT_NE(JsonLine(e).find("\"KENNUNG\": \"Becken \\u001b]0;pwned\\u0007\\u001b[2J\\u0081\""),
+              std::string::npos);
+
+    EvalOptions o;
+    o.files = {(dir / "fehlt\x1B[2J.vyr").string()};
+    std::ostringstream out, err;
+    EXPECT_EQ(RunVyrEval(o, out, err), 1);
+    EXPECT_EQ(err.str(), "vyr-eval: " + (dir / "fehlt?[2J.vyr").string() + ": Datei nicht gefunden.\n");
+    std::filesystem::remove_all(dir);
 }
 
 TEST(VyrEvalRun, ExitsWith1WhenAFileCannotBeRead) {
