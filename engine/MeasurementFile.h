@@ -30,6 +30,7 @@ struct LoadResult {
 LoadResult LoadFromFile(const std::string& utf8Path, TDaten& d, const FitIterationHook& onIteration = {});
 
 // Writes d in the version-5 layout into a temporary file beside the target, which replaces the
-// target only when everything was written, flushed and closed: a failed save leaves an existing
-// file as it was. Returns None, OpenFailed (the file cannot be created) or WriteFailed.
+// target only when everything was written, synced to the disk and closed (ReplaceFile): a failed
+// save leaves an existing file as it was. Returns None, OpenFailed (the file cannot be created,
+// or an existing one may not be written) or WriteFailed.
 FileError SaveToFile(const std::string& utf8Path, const TDaten& d);
