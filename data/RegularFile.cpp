@@ -57,13 +57,16 @@ void RegularFile::close() {
 
 RegularFile::int_type RegularFile::underflow() {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-    if (fd_ < 0) return traits_type::eof();
+    // The end, once met, stays: a reader that asks again and again past the end of a short
+    // file costs no further system calls.
+    if (fd_ < 0 || atEnd_) return traits_type::eof();
     ssize_t n = 0;
     do {
         n = ::read(fd_, buffer_.data(), buffer_.size());
     } while (n < 0 && errno == EINTR);
     if (n <= 0) {
         if (n < 0) readFailed_ = true;
+        atEnd_ = true;
         return traits_type::eof();
     }
     setg(buffer_.data(), buffer_.data(), buffer_.data() + n);

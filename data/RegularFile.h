@@ -42,6 +42,7 @@ class RegularFile final : public std::streambuf {
     int fd_ = -1;
     OpenStatus status_ = OpenStatus::OpenFailed;
     bool readFailed_ = false;
+    bool atEnd_ = false;  // a read gave no more bytes, or failed
     std::vector<char> buffer_;
 };
 
