@@ -134,8 +134,8 @@ TEST(DeriveQuantities, ConditionsMakeQuantitiesNotComputable) {
 // without a volume has no transfer rate.
 TEST(DeriveQuantities, MissingTemperatureOrVolumeMakesStandardValuesNotComputable) {
     const auto standardValues = [](const DerivedQuantities& q) {
-        return std::vector<bool>{q.kLa20.has_value(), q.SOTR.has_value(),  q.SOTR1000.has_value(),
-                                 q.SSOTR.has_value(), q.SSOTE.has_value(), q.SSOTEPanel.has_value(),
+        return std::vector<bool>{q.kLa20.has_value(), q.SOTR.has_value(),   q.SOTR1000.has_value(),
+                                 q.SSOTR.has_value(), q.SSOTE.has_value(),  q.SSOTEPanel.has_value(),
                                  q.SAE.has_value(),   q.SAE1000.has_value()};
     };
     TDaten d = EvaluatedRecord();
