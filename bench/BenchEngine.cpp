@@ -2,6 +2,7 @@
 
 #include "BenchData.h"
 #include "Evaluate.h"
+#include "FitQuality.h"
 #include "FitReaeration.h"
 #include "StandardConditions.h"
 #include "TDaten.h"
@@ -21,6 +22,22 @@ void BM_FitReaeration(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FitReaeration);
+
+// The quality of a fit of the 100-point series, after the fit: covariance, intervals, runs test.
+void BM_FitQuality(benchmark::State& state) {
+    const TDaten d = NoisyTest();
+    double x[MaxCCnt], y[MaxCCnt];
+    for (int i = 0; i < MaxCCnt; ++i) {
+        x[i] = d.T[i + 1] / 86400;
+        y[i] = d.C[i + 1];
+    }
+    const FitResult fit = *FitReaeration(x, y, 0, MaxCCnt - 1);
+    for (auto _ : state) {
+        auto q = AssessFit(fit, x, y, 0, MaxCCnt - 1);
+        benchmark::DoNotOptimize(q);
+    }
+}
+BENCHMARK(BM_FitQuality);
 
 void BM_EvaluateWithDerivedQuantities(benchmark::State& state) {
     const TDaten base = NoisyTest();

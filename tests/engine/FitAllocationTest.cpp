@@ -6,9 +6,10 @@
 #include <new>
 
 #include "Evaluate.h"
+#include "FitQuality.h"
 #include "FitReaeration.h"
 
-// Counts the heap allocations of this test program, to show that a fit takes none.
+// Counts the heap allocations of this test program, to show that a fit and its quality take none.
 namespace {
 std::atomic<long> g_allocations{0};
 }
@@ -27,7 +28,7 @@ void operator delete(void* p, std::size_t) noexcept {
 
 namespace {
 
-TEST(FitReaeration, TakesNoMemoryFromTheHeap) {
+TDaten NoisyRecord() {
     TDaten d;
     d.AnzWert = MaxCCnt;
     for (int i = 1; i <= MaxCCnt; ++i) {
@@ -36,6 +37,11 @@ TEST(FitReaeration, TakesNoMemoryFromTheHeap) {
     }
     d.E.Anf = 1;
     d.E.Ende = MaxCCnt;
+    return d;
+}
+
+TEST(FitReaeration, TakesNoMemoryFromTheHeap) {
+    TDaten d = NoisyRecord();
     int turns = 0;
     const FitIterationHook hook = [&turns] { ++turns; };
 
@@ -44,6 +50,19 @@ TEST(FitReaeration, TakesNoMemoryFromTheHeap) {
     const long after = g_allocations.load();
     ASSERT_EQ(r.outcome, EvaluationOutcome::Valid);
     EXPECT_GT(turns, 0);
+    EXPECT_EQ(after - before, 0);
+}
+
+TEST(FitQuality, TakesNoMemoryFromTheHeap) {
+    TDaten d = NoisyRecord();
+    const EvaluationResult r = Evaluate(d);
+    ASSERT_TRUE(r.fit);
+
+    // The first assessment also computes Student's t for these degrees of freedom.
+    const long before = g_allocations.load();
+    const FitQuality q = AssessFit(*r.fit, d);
+    const long after = g_allocations.load();
+    EXPECT_TRUE(q.KLA);
     EXPECT_EQ(after - before, 0);
 }
 
