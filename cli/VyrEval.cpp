@@ -1,6 +1,7 @@
 #include "VyrEval.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <ostream>
 #include <sstream>
@@ -74,6 +75,99 @@ std::string TestValue(double value, int decimals, std::string_view unit) {
     return s;
 }
 
+// ["a", "b"]
+std::string JsonStrings(const std::vector<std::string>& texts) {
+    std::string s = "[";
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i) s += ", ";
+        s += JsonString(texts[i]);
+    }
+    return s + "]";
+}
+
+std::string_view StopKey(FitStop stop) {
+    switch (stop) {
+        case FitStop::ParameterTest:
+            return "parameters";
+        case FitStop::SumTest:
+            return "sum";
+        case FitStop::IterationCap:
+            break;
+    }
+    return "cap";
+}
+
+// The five quantities with a 95 % interval: their JSON key, value and uncertainty.
+struct IntervalQuantity {
+    std::string_view key;
+    std::optional<double> value;
+    std::optional<Uncertainty> u;
+};
+
+std::array<IntervalQuantity, 5> IntervalQuantities(const DerivedQuantities& q, const ResultUncertainties& u) {
+    return {{{"C0", q.C0, u.C0},
+             {"CX", q.CX, u.CX},
+             {"KLA", q.kLa, u.KLA},
+             {"KLA20", q.kLa20, u.KLA20},
+             {"SOTR", q.SOTR, u.SOTR}}};
+}
+
+// The result rows that the quality group shows with their 95 % intervals, in the group's order,
+// matching IntervalQuantities: C0, C*, α·kLa, α·kLa20, α·SOTR.
+constexpr std::array<int, 5> kIntervalRows{3, 4, 1, 2, 7};
+
+// The group "Güte der Anpassung" of the table.
+std::string QualityGroup(const FitQuality& f, const DerivedQuantities& q, const ResultUncertainties& u) {
+    std::ostringstream out;
+    const auto row = [&out](std::string_view label, const std::string& value) {
+        out << "  " << PadRight(label, 15) << value << "\n";
+    };
+    out << "Güte der Anpassung\n";
+    row("Punkte", std::to_string(f.n) + " (" + std::to_string(f.dof) + " Freiheitsgrade)");
+    row("Iterationen", std::to_string(f.iterations) + ", " + std::string(StopReasonText(f.stop)));
+    out << "  95 %-Bereiche\n";
+    const auto quantities = IntervalQuantities(q, u);
+    for (std::size_t i = 0; i < quantities.size(); ++i) {
+        const ResultRow& r = ResultRows()[kIntervalRows[i]];
+        const IntervalQuantity& iq = quantities[i];
+        std::string value = Panel(iq.value, ResultValueWidth, r.decimals);
+        if (iq.value) value += " ± " + (iq.u ? Panel(iq.u->halfWidth, 0, r.decimals) : std::string("-"));
+        out << "    " << PadRight(r.caption, 14) << value << "  " << r.unit << "\n";
+    }
+    row("Korr. kLa/C*", Panel(f.corrKLaCX, ResultValueWidth, 3));
+    row("Runs-Test z", Panel(f.runsZ, ResultValueWidth, 2));
+    return out.str();
+}
+
+// The object of the key "fit".
+std::string FitJson(const FitQuality& f, const DerivedQuantities& q, const ResultUncertainties& u,
+                    const std::vector<std::string>& warnings) {
+    std::string se = "{";
+    std::string ci = "{";
+    for (const IntervalQuantity& iq : IntervalQuantities(q, u)) {
+        if (se.size() > 1) {
+            se += ", ";
+            ci += ", ";
+        }
+        const bool known = iq.value && iq.u;
+        se += JsonString(iq.key) + ": " + (known ? JsonNumber(iq.u->se) : "null");
+        ci += JsonString(iq.key) + ": ";
+        ci += known ? "[" + JsonNumber(*iq.value - iq.u->halfWidth) + ", " +
+                          JsonNumber(*iq.value + iq.u->halfWidth) + "]"
+                    : "null";
+    }
+    se += "}";
+    ci += "}";
+    return "{\"n\": " + std::to_string(f.n) + ", \"dof\": " + std::to_string(f.dof) +
+           ", \"iterations\": " + std::to_string(f.iterations) +
+           ", \"stop\": " + JsonString(StopKey(f.stop)) +
+           ", \"converged\": " + (f.converged ? "true" : "false") + ", \"se\": " + se + ", \"ci95\": " + ci +
+           ", \"corr_KLA_CX\": " + JsonNumber(f.corrKLaCX) + ", \"runs_z\": " + JsonNumber(f.runsZ) +
+           ", \"start_fraction\": " + JsonNumber(f.startFraction) +
+           ", \"end_fraction\": " + JsonNumber(f.endFraction) + ", \"warnings\": " + JsonStrings(warnings) +
+           "}";
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -140,12 +234,16 @@ FileEvaluation EvaluateFile(const std::string& file, const std::optional<RangeAr
         e.d.E.Ende = range->to;
     }
     CorrectRange(e.d);
-    e.outcome = Evaluate(e.d).outcome;
+    const EvaluationResult r = Evaluate(e.d);
+    e.outcome = r.outcome;
     e.valid = e.outcome == EvaluationOutcome::Valid;
     if (e.valid) {
         UpdateStandardOTR(e.d);
         e.q = DeriveQuantities(e.d);
         e.notes = PlausibilityNotes(e.d, e.q);
+        e.quality = AssessFit(*r.fit, e.d);
+        e.uncertainties = UncertaintiesOf(*e.quality, e.q);
+        e.qualityNotes = QualityNotes(*e.quality, ConditionsOf(e.d));
     }
     return e;
 }
@@ -201,13 +299,8 @@ std::string JsonLine(const FileEvaluation& e) {
     key("SAE", optional(e.q.SAE));
     key("SAE1000", optional(e.q.SAE1000));
     key("TAT90", optional(e.q.tAt90Report));
-    std::string notes = "[";
-    for (std::size_t i = 0; i < e.notes.size(); ++i) {
-        if (i) notes += ", ";
-        notes += JsonString(e.notes[i]);
-    }
-    notes += "]";
-    key("notes", notes);
+    key("notes", JsonStrings(e.notes));
+    key("fit", e.quality ? FitJson(*e.quality, e.q, e.uncertainties, e.qualityNotes) : "null");
     return s + "}";
 }
 
@@ -259,11 +352,14 @@ std::string TextReport(const FileEvaluation& e) {
             << "  " << row.unit << "\n";
     }
     out << "\n";
-    if (e.notes.empty()) {
+    if (e.quality) out << QualityGroup(*e.quality, e.q, e.uncertainties) << "\n";
+    std::vector<std::string> notes = e.notes;
+    notes.insert(notes.end(), e.qualityNotes.begin(), e.qualityNotes.end());
+    if (notes.empty()) {
         out << "Hinweise: keine\n";
     } else {
         out << "Hinweise\n";
-        for (const std::string& note : e.notes)
+        for (const std::string& note : notes)
             out << "  " << note << "\n";
     }
     return out.str();

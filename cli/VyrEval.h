@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Evaluate.h"
+#include "FitQuality.h"
 #include "MeasurementFile.h"
 #include "StandardConditions.h"
 #include "TDaten.h"
@@ -43,15 +44,18 @@ struct FileEvaluation {
     LoadResult load;   // what the reader reported
     TDaten d;          // the record after reading, range correction and evaluation
     EvaluationOutcome outcome = EvaluationOutcome::RangeRejected;
-    bool valid = false;              // the evaluation produced a result
-    DerivedQuantities q;             // every result quantity (meaningful when valid)
-    std::vector<std::string> notes;  // plausibility notes (empty when not valid)
+    bool valid = false;                     // the evaluation produced a result
+    DerivedQuantities q;                    // every result quantity (meaningful when valid)
+    std::vector<std::string> notes;         // plausibility notes (empty when not valid)
+    std::optional<FitQuality> quality;      // the fit's quality (when valid)
+    ResultUncertainties uncertainties;      // 95 % intervals of C0, C*, kLa, kLa20 and SOTR
+    std::vector<std::string> qualityNotes;  // notes on the fit's quality, after `notes`
     bool readable() const { return load.error == FileError::None; }
 };
 
 // Reads `file` as the program does when it opens a file, replaces the range by `range` when
 // given, corrects it as the entry collection does, evaluates it afresh (the stored results are
-// not used), stores the SOTR and derives every quantity.
+// not used), stores the SOTR and derives every quantity, the fit's quality and the notes.
 FileEvaluation EvaluateFile(const std::string& file, const std::optional<RangeArgument>& range);
 
 // The JSON line of one file (without the line end).

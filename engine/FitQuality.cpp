@@ -140,13 +140,13 @@ FitQuality AssessFit(const FitResult& fit, const TDaten& d) {
 std::string_view StopReasonText(FitStop stop) {
     switch (stop) {
         case FitStop::ParameterTest:
-            return "Parameter stabil (Änderung unter 0,001 %)";
+            return "konvergiert (Parameteränderung unter 0,001 %)";
         case FitStop::SumTest:
-            return "Fehlerquadratsumme stabil (Änderung unter 0,0001 %)";
+            return "konvergiert (Änderung der Fehlerquadratsumme unter 0,0001 %)";
         case FitStop::IterationCap:
             break;
     }
-    return "nach 11 Iterationen abgebrochen";
+    return "nicht konvergiert (Iterationsgrenze erreicht)";
 }
 
 std::optional<Uncertainty> ProportionalToKLa(const FitQuality& q, const std::optional<double>& value) {

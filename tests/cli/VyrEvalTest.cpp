@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "Json.h"
+#include "MeasurementFile.h"
+#include "TestRecords.h"
 #include "Utf8.h"
 
 namespace {
@@ -119,16 +121,25 @@ TEST(VyrEvalFile, ReportsAnUnreadableFileWithItsMessageOnly) {
 
 TEST(VyrEvalFile, WritesEveryKeyInOrder) {
     const std::string line = JsonLine(EvaluateFile(Example("becken1.vyr"), {}));
+    // The keys of the line, then those of the object "fit" at its end.
+    // clang-format off
+    const char* const keys[] = {
+        "file",        "header",    "values",         "stored_values",
+        "thinned",     "interval",  "from",           "to",
+        "valid",       "KENNUNG",   "VERSNR",         "DATUM",
+        "MESSP",       "TEMP",      "VOLUMEN",        "LEITF",
+        "LEISTUNG",    "HE",        "QL",             "CS",
+        "C0",          "CX",        "KLA",            "KLA20",
+        "EE",          "CS20",      "SOTR",           "SOTR1000",
+        "SSOTR",       "SSOTE",     "SSOTR1000",      "SSOTE1000",
+        "SAE",         "SAE1000",   "TAT90",          "notes",
+        "fit",         "n",         "dof",            "iterations",
+        "stop",        "converged", "se",             "ci95",
+        "corr_KLA_CX", "runs_z",    "start_fraction", "end_fraction",
+        "warnings"};
+    // clang-format on
     std::size_t at = 0;
-    for (const char* key : {"file",     "header",   "values",    "stored_values",
-                            "thinned",  "interval", "from",      "to",
-                            "valid",    "KENNUNG",  "VERSNR",    "DATUM",
-                            "MESSP",    "TEMP",     "VOLUMEN",   "LEITF",
-                            "LEISTUNG", "HE",       "QL",        "CS",
-                            "C0",       "CX",       "KLA",       "KLA20",
-                            "EE",       "CS20",     "SOTR",      "SOTR1000",
-                            "SSOTR",    "SSOTE",    "SSOTR1000", "SSOTE1000",
-                            "SAE",      "SAE1000",  "TAT90",     "notes"}) {
+    for (const char* key : keys) {
         const std::size_t found = line.find("\"" + std::string(key) + "\": ", at);
         ASSERT_NE(found, std::string::npos) << key;
         at = found;
@@ -137,7 +148,22 @@ TEST(VyrEvalFile, WritesEveryKeyInOrder) {
     EXPECT_NE(line.find("\"CS\": -1.0"), std::string::npos);
     EXPECT_NE(line.find("\"valid\": true"), std::string::npos);
     EXPECT_NE(line.find("\"notes\": []"), std::string::npos);
+    EXPECT_NE(line.find("\"n\": 50, \"dof\": 47, "), std::string::npos);
+    EXPECT_NE(line.find("\"stop\": \"parameters\", \"converged\": true"), std::string::npos);
+    EXPECT_NE(line.find("\"warnings\": []}}"), std::string::npos);
     EXPECT_EQ(line.find('\n'), std::string::npos);
+}
+
+TEST(VyrEvalFile, WritesTheFitsIntervalsAroundItsValues) {
+    const FileEvaluation e = EvaluateFile(Example("becken1.vyr"), {});
+    ASSERT_TRUE(e.quality && e.uncertainties.KLA && e.uncertainties.SOTR);
+    const std::string line = JsonLine(e);
+    const Uncertainty kla = *e.uncertainties.KLA;
+    EXPECT_NE(line.find("\"KLA\": [" + JsonNumber(e.q.kLa - kla.halfWidth) + ", " +
+                        JsonNumber(e.q.kLa + kla.halfWidth) + "]"),
+              std::string::npos);
+    EXPECT_NE(line.find("\"SOTR\": " + JsonNumber(e.uncertainties.SOTR->se) + "}"), std::string::npos);
+    EXPECT_NE(line.find("\"runs_z\": " + JsonNumber(e.quality->runsZ)), std::string::npos);
 }
 
 TEST(VyrEvalFile, DoesNotUseTheStoredResults) {
@@ -159,7 +185,7 @@ TEST(VyrEvalFile, ARangeReplacesTheStoredOneBeforeTheCorrection) {
     const std::string line = JsonLine(e);
     EXPECT_NE(line.find("\"C0\": null"), std::string::npos);
     EXPECT_NE(line.find("\"CS20\": null"), std::string::npos);
-    EXPECT_NE(line.find("\"notes\": []"), std::string::npos);
+    EXPECT_NE(line.find("\"notes\": [], \"fit\": null}"), std::string::npos);
     e = EvaluateFile(Example("becken1.vyr"), RangeArgument{10, 15});
     EXPECT_TRUE(e.valid);
 }
@@ -174,12 +200,98 @@ TEST(VyrEvalFile, ShowsNotesAndMissingQuantities) {
     EXPECT_NE(line.find("\"SSOTR\": null"), std::string::npos);  // no air flow given
     EXPECT_NE(line.find("\"KENNUNG\": \"KA Kleinhausen, Becken 1 – Versuch abgebrochen\""),
               std::string::npos);
+    // The quality notes stand in the fit's warnings only.
+    EXPECT_NE(line.find("\"notes\": [\"tA/t90 < 150% !\", \"Weniger als 30 Werte !\", "
+                        "\"Konzentrationsspanne zu gering !\"], \"fit\""),
+              std::string::npos);
+    EXPECT_NE(line.find("\"warnings\": [\"Bereichsanfang über 20 % von C* !\", "
+                        "\"Bereichsende unter 98 % von C* !\"]}"),
+              std::string::npos);
 }
 
 TEST(VyrEvalFile, ReportsAThinnedFile) {
     const FileEvaluation e = EvaluateFile(Example("langzeit.vyr"), {});
     const std::string line = JsonLine(e);
     EXPECT_NE(line.find("\"values\": 75, \"stored_values\": 150, \"thinned\": true, \"interval\": 40.0"),
+              std::string::npos);
+}
+
+// Test files written by the program's own writer into a temporary folder of the running test.
+class VyrEvalWrittenFile : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("vyr_eval_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string Write(const TDaten& d, const std::string& name) const {
+        const std::string path = (dir_ / name).string();
+        EXPECT_EQ(SaveToFile(path, d), FileError::None);
+        return path;
+    }
+
+    // A clean rising test of 45 readings a minute with a little scatter, range 1 … 45.
+    static TDaten CleanTest() {
+        TDaten d = TypicalTestData();
+        FillModelSeries(d, 45);
+        for (int i = 1; i <= 45; ++i)
+            d.C[i] += ((i * 7) % 5 - 2) * 0.01;
+        d.E.Anf = 1;
+        d.E.Ende = 45;
+        return d;
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(VyrEvalWrittenFile, MissingTemperatureOrVolumeLeavesTheirValuesWithoutInterval) {
+    TDaten d = CleanTest();
+    ASSERT_TRUE(EvaluateFile(Write(d, "ganz.vyr"), {}).qualityNotes.empty());
+
+    d.Temp = -1;
+    FileEvaluation e = EvaluateFile(Write(d, "ohne_temperatur.vyr"), {});
+    std::string line = JsonLine(e);
+    EXPECT_NE(line.find("\"KLA20\": null, \"EE\""), std::string::npos);
+    EXPECT_NE(line.find("\"KLA20\": null, \"SOTR\": null}, \"ci95\""), std::string::npos);
+    EXPECT_NE(line.find("\"KLA20\": null, \"SOTR\": null}, \"corr_KLA_CX\""), std::string::npos);
+    EXPECT_NE(line.find("\"warnings\": [\"Temperatur fehlt !\"]}"), std::string::npos);
+    std::string text = TextReport(e);
+    EXPECT_NE(text.find("    α·kLa20           -  1/h\n"), std::string::npos);
+    EXPECT_NE(text.find("Hinweise\n  Temperatur fehlt !\n"), std::string::npos);
+
+    d.Temp = 12.3;
+    d.Volumen = 0;
+    e = EvaluateFile(Write(d, "ohne_volumen.vyr"), {});
+    line = JsonLine(e);
+    ASSERT_TRUE(e.uncertainties.KLA20);
+    EXPECT_NE(line.find("\"KLA20\": " + JsonNumber(e.uncertainties.KLA20->se) + ", \"SOTR\": null}"),
+              std::string::npos);
+    EXPECT_NE(line.find("\"warnings\": [\"Volumen fehlt !\"]}"), std::string::npos);
+}
+
+TEST_F(VyrEvalWrittenFile, ReportsAFitThatEndsAtTheIterationCap) {
+    // Nearly a straight line: C* runs away and the fit does not settle within 11 iterations.
+    TDaten d = TypicalTestData();
+    d.Interv = 60;
+    d.AnzWert = 40;
+    for (int i = 1; i <= 40; ++i) {
+        d.T[i] = (i - 1) * 60.0;
+        d.C[i] = 0.5 + 0.08 * (i - 1) + ((i * 7) % 5 - 2) * 0.01;
+    }
+    d.E.Anf = 1;
+    d.E.Ende = 40;
+    const FileEvaluation e = EvaluateFile(Write(d, "gerade.vyr"), {});
+    ASSERT_TRUE(e.quality);
+    EXPECT_FALSE(e.quality->converged);
+    EXPECT_EQ(e.quality->iterations, 11);
+    ASSERT_FALSE(e.qualityNotes.empty());
+    EXPECT_EQ(e.qualityNotes.front(), "Anpassung nicht konvergiert !");
+    EXPECT_NE(JsonLine(e).find("\"iterations\": 11, \"stop\": \"cap\", \"converged\": false"),
+              std::string::npos);
+    EXPECT_NE(TextReport(e).find("  Iterationen    11, nicht konvergiert (Iterationsgrenze erreicht)\n"),
               std::string::npos);
 }
 
@@ -190,9 +302,16 @@ TEST(VyrEvalText, ShowsTheResultPanelInGerman) {
     EXPECT_NE(text.find("  α·kLa           5,45  1/h"), std::string::npos);
     EXPECT_NE(text.find("  E.E.           0,045  -"), std::string::npos);
     EXPECT_NE(text.find("Hinweise: keine"), std::string::npos);
+    EXPECT_NE(text.find("Güte der Anpassung\n  Punkte         50 (47 Freiheitsgrade)\n"), std::string::npos);
+    EXPECT_NE(text.find("  95 %-Bereiche\n    C0             0,40 ± 0,05  mg/l\n"), std::string::npos);
+    EXPECT_NE(text.find("    α·SOTR        114,3 ± 1,3  kg/h\n"), std::string::npos);
+    EXPECT_NE(text.find("  Runs-Test z     1,44\n"), std::string::npos);
     const std::string notes = TextReport(EvaluateFile(Example("hinweise.vyr"), {}));
     EXPECT_NE(notes.find("  α·SAE              -  kg/kWh"), std::string::npos);
-    EXPECT_NE(notes.find("Hinweise\n  tA/t90 < 150% !\n  Weniger als 30 Werte !\n"), std::string::npos);
+    EXPECT_NE(
+        notes.find("Hinweise\n  tA/t90 < 150% !\n  Weniger als 30 Werte !\n  Konzentrationsspanne zu "
+                   "gering !\n  Bereichsanfang über 20 % von C* !\n  Bereichsende unter 98 % von C* !\n"),
+        std::string::npos);
     const std::string none = TextReport(EvaluateFile(Example("becken1.vyr"), RangeArgument{10, 14}));
     EXPECT_NE(none.find("Kein Ergebnis"), std::string::npos);
 }
