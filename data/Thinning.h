@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+
 #include "TDaten.h"
 
 // A series of more than MaxCCnt readings is thinned on reading: every s-th reading is kept,
@@ -12,4 +15,19 @@ constexpr int ThinningStep(int count) {
 // Whether the reading with 0-based index j is kept at step s.
 constexpr bool KeptWhenThinned(int j, int step) {
     return j % step == 0 && j / step < MaxCCnt;
+}
+
+// The stored range a … e (1-based, inclusive) mapped onto the `kept` readings of a series
+// thinned with step s. A start that lands above MaxCCnt − 5, or after the end, becomes 0
+// (not set); an end beyond the kept readings is cut to them.
+struct ThinnedRange {
+    int32_t Anf = 0;
+    int32_t Ende = 0;
+};
+constexpr ThinnedRange MapStoredRange(long long a, long long e, int step, int kept) {
+    long long anf = step > 1 ? a / step + 1 : std::max<long long>(a, 1);
+    if (anf > MaxCCnt - 5) anf = 0;
+    const long long ende = std::min<long long>(e / step, kept);
+    if (ende < anf) anf = 0;
+    return {static_cast<int32_t>(anf), static_cast<int32_t>(ende)};
 }

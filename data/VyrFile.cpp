@@ -320,13 +320,10 @@ VyrReadResult ReadVyr(std::streambuf& in, TDaten& d) {
 
     // The stored range mapped onto the kept values.
     const auto a = static_cast<uint16_t>(reader.WholeItem());
-    int anf = s > 1 ? a / s + 1 : std::max<int>(a, 1);
-    if (anf > MaxCCnt - 5) anf = 0;
     const auto e = static_cast<uint16_t>(reader.WholeItem());
-    const int ende = std::min<int>(e / s, kept);
-    if (ende < anf) anf = 0;
-    d.E.Anf = anf;
-    d.E.Ende = ende;
+    const ThinnedRange range = MapStoredRange(a, e, s, kept);
+    d.E.Anf = range.Anf;
+    d.E.Ende = range.Ende;
 
     // The stored results (the evaluation in between is the caller's).
     r.stored.EE = reader.NumberItem();
