@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ImportResult.h"
+#include "ImportSettings.h"
+
+// Which columns of a table hold what: found from the header's words and the rows' contents.
+
+// One probe's oxygen column.
+struct OxygenSource {
+    int column = -1;      // 0-based
+    int unitColumn = -1;  // a column that names each row's unit ("mg/l", "%"); −1: none
+    OxygenUnit unit = OxygenUnit::MgPerL;
+};
+
+struct ColumnPlan {
+    TimeFormat time;          // kind None: no time column
+    int timeColumn = -1;      // the date-and-time, time-of-day or elapsed-time column
+    int dateColumn = -1;      // the date beside a time-of-day column (kind DateAndTime)
+    int fractionColumn = -1;  // fractions of a second beside a time-of-day column
+    std::vector<OxygenSource> oxygen;
+    int temperatureColumn = -1;
+    int temperatureUnitColumn = -1;
+    TemperatureUnit temperatureUnit = TemperatureUnit::Celsius;
+    int sensorColumn = -1;
+    int recordTypeColumn = -1;
+    std::vector<ColumnRole> roles;  // per column
+};
+
+// Plans the columns from the header fields (empty without a header line) and a sample of the
+// rows' fields. Settings that name columns win over the detection. false with a German message
+// when a named column does not exist or no oxygen column is found.
+bool PlanColumns(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& sample,
+                 char decimal, const ImportSettings& settings, ColumnPlan& plan, std::string& message);
+
+// Whether a record-type field marks a calibration: "CL", "CAL…", "Kalibrierung".
+bool IsCalibrationMark(std::string_view field);

@@ -1,0 +1,574 @@
+// The importer: from the bytes of a meter's or logger's export to one series per probe.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <unordered_map>
+
+#include "CellParsing.h"
+#include "ColumnDetection.h"
+#include "DelimitedText.h"
+#include "ImportResult.h"
+#include "Saturation.h"
+#include "TextDecoding.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Rows read for the detection of the columns and the decimal separator.
+constexpr std::size_t SampleRows = 200;
+
+// Longest probe name, in characters.
+constexpr std::size_t MaxProbeName = 20;
+
+std::string_view TrimBlanks(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::string AtLine(int line) {
+    return "Zeile " + std::to_string(line) + ": ";
+}
+
+// The first `n` characters (code points) of UTF-8 text.
+std::string FirstCharacters(std::string_view utf8, std::size_t n) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) continue;
+        if (count == n) return std::string(utf8.substr(0, i));
+        ++count;
+    }
+    return std::string(utf8);
+}
+
+// A field for a message: quoted and cut to 40 characters.
+std::string Quoted(std::string_view field) {
+    std::string s = FirstCharacters(field, 40);
+    if (s.size() < field.size()) s += "…";
+    return "\"" + s + "\"";
+}
+
+// Digits in groups of three, with "." between them as German text writes them.
+std::string GroupedDigits(std::uintmax_t n) {
+    std::string digits = std::to_string(n);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
+        digits.insert(static_cast<std::size_t>(i), ".");
+    return digits;
+}
+
+void SplitRow(std::string_view line, char delimiter, std::vector<std::string_view>& fields,
+              std::string& scratch) {
+    if (delimiter == '\0') {
+        fields.assign(1, TrimBlanks(line));
+        return;
+    }
+    SplitFields(line, delimiter, fields, scratch);
+}
+
+char DetectDecimal(const std::vector<std::vector<std::string>>& sample, char delimiter) {
+    if (delimiter == ',') return '.';
+    int commas = 0, points = 0;
+    for (const auto& row : sample)
+        for (const std::string& f : row) {
+            if (HasDecimalComma(f)) ++commas;
+            if (HasDecimalPoint(f)) ++points;
+        }
+    return commas > points ? ',' : '.';
+}
+
+// Milliseconds per unit of a time column's numbers.
+double MillisecondsPerUnit(TimeKind k) {
+    switch (k) {
+        case TimeKind::ElapsedSeconds:
+            return 1000;
+        case TimeKind::ElapsedMinutes:
+            return 60000;
+        case TimeKind::ElapsedHours:
+            return 3600000;
+        case TimeKind::DayFraction:
+            return 86400000;
+        default:
+            return 1;  // dates and times of day are read as milliseconds
+    }
+}
+
+bool CarriesDate(TimeKind k) {
+    return k == TimeKind::DateTime || k == TimeKind::DateAndTime;
+}
+
+double ToCelsius(double v, TemperatureUnit u) {
+    switch (u) {
+        case TemperatureUnit::Fahrenheit:
+            return (v - 32) * 5 / 9;
+        case TemperatureUnit::Kelvin:
+            return v - 273.15;
+        case TemperatureUnit::Celsius:
+            break;
+    }
+    return v;
+}
+
+struct Reading {
+    double time = 0;  // as the time column gives it (ms for dates and times of day, else its unit); NaN: none
+    double value = 0;
+    double temperature = std::numeric_limits<double>::quiet_NaN();  // °C; NaN: none
+    int line = 0;
+};
+
+struct ProbeRows {
+    std::string name;
+    int source = 0;  // oxygen column index, for the order of probes that begin on the same line
+    std::vector<Reading> readings;
+};
+
+}  // namespace
+
+std::string ColumnRoleName(ColumnRole r) {
+    switch (r) {
+        case ColumnRole::None:
+            return "";
+        case ColumnRole::RunningNumber:
+            return "number";
+        case ColumnRole::Time:
+            return "time";
+        case ColumnRole::Date:
+            return "date";
+        case ColumnRole::SecondFraction:
+            return "second_fraction";
+        case ColumnRole::Oxygen:
+            return "do";
+        case ColumnRole::OxygenUnit:
+            return "do_unit";
+        case ColumnRole::Temperature:
+            return "temperature";
+        case ColumnRole::TemperatureUnit:
+            return "temperature_unit";
+        case ColumnRole::Sensor:
+            return "sensor";
+        case ColumnRole::RecordType:
+            return "record_type";
+    }
+    return "";
+}
+
+ImportResult ImportText(std::string_view bytes, const ImportSettings& settings) {
+    ImportResult r;
+    ImportDetection& det = r.detection;
+    const auto fail = [&r](int line, const std::string& message) {
+        r.error = (line > 0 ? AtLine(line) : std::string()) + message;
+        r.errorLine = line;
+        r.probes.clear();
+        return r;
+    };
+    if (bytes.empty()) return fail(0, "Die Datei ist leer.");
+
+    const DecodedText text = DecodeText(bytes, settings.encoding);
+    det.encoding = text.encoding;
+    det.byteOrderMark = text.byteOrderMark;
+    if (const auto binary = FirstBinaryLine(text.utf8))
+        return fail(*binary, "Die Datei enthält Binärdaten und ist keine Textdatei.");
+
+    const std::vector<std::string_view> lines = SplitLines(text.utf8);
+    det.lineCount = static_cast<int>(lines.size());
+    if (std::all_of(lines.begin(), lines.end(), [](std::string_view l) { return TrimBlanks(l).empty(); }))
+        return fail(0, "Die Datei ist leer.");
+
+    std::optional<int> headerIndex;
+    if (settings.headerLine) {
+        if (*settings.headerLine > det.lineCount)
+            return fail(0, "Die Kopfzeile " + std::to_string(*settings.headerLine) +
+                               " gibt es nicht (die Datei hat " + std::to_string(det.lineCount) +
+                               " Zeilen).");
+        headerIndex = *settings.headerLine == 0 ? -2 : *settings.headerLine - 1;
+    }
+    const std::optional<TableShape> shape = DetectTableShape(lines, settings.delimiter, headerIndex);
+    if (!shape)
+        return fail(1, "Kein Zahlenblock: keine der " + std::to_string(det.lineCount) +
+                           " Zeilen hat zwei Zahlen-, Datums- oder Zeitfelder oder eine einzelne Zahl.");
+    r.shapeFound = true;
+    det.delimiter = shape->delimiter;
+    det.sepLine = shape->sepLine;
+    det.headerLine = shape->headerIndex + 1;
+    const int dataStart = shape->headerIndex >= 0 ? shape->headerIndex + 1 : shape->blockStart;
+    det.firstDataLine = dataStart + 1;
+
+    std::vector<std::string_view> fields;
+    std::string scratch;
+    std::vector<std::string> header;
+    if (shape->headerIndex >= 0) {
+        SplitRow(lines[shape->headerIndex], shape->delimiter, fields, scratch);
+        header.assign(fields.begin(), fields.end());
+    }
+    std::vector<std::vector<std::string>> sample;
+    for (int i = shape->blockStart; i < det.lineCount && sample.size() < SampleRows; ++i) {
+        if (TrimBlanks(lines[i]).empty()) continue;
+        SplitRow(lines[i], shape->delimiter, fields, scratch);
+        sample.emplace_back(fields.begin(), fields.end());
+    }
+    det.decimal = settings.decimal.value_or(DetectDecimal(sample, shape->delimiter));
+
+    ColumnPlan plan;
+    std::string message;
+    if (!PlanColumns(header, sample, det.decimal, settings, plan, message))
+        return fail(det.headerLine > 0 ? det.headerLine : det.firstDataLine, message);
+    for (std::size_t c = 0; c < plan.roles.size(); ++c)
+        det.columns.push_back(
+            {static_cast<int>(c) + 1, c < header.size() ? header[c] : std::string(), plan.roles[c]});
+    det.time = plan.time;
+    det.oxygenUnit = plan.oxygen.front().unit;
+    det.hasTemperature = plan.temperatureColumn >= 0;
+    det.temperatureUnit = plan.temperatureUnit;
+    const bool byInterval = settings.interval.has_value();
+    if (plan.time.kind == TimeKind::None && !byInterval)
+        return fail(
+            det.firstDataLine,
+            "Keine Zeitspalte gefunden: die Messwerte brauchen einen Messtakt (Intervall in Sekunden).");
+
+    // ---- The rows ----
+    std::vector<ProbeRows> probes;
+    std::unordered_map<std::string, int> probeByKey;
+    std::string lastKey = "\x01";  // the key of the previous reading, which most rows repeat
+    int lastProbe = -1;
+    const std::size_t sources = plan.oxygen.size();
+    std::vector<int> columnProbe(sources, -1);
+    const auto cell = [&fields](int c) -> std::string_view {
+        return c >= 0 && c < static_cast<int>(fields.size()) ? fields[static_cast<std::size_t>(c)]
+                                                             : std::string_view();
+    };
+    const auto drop = [&r](int line, std::string probe, std::string reason) {
+        r.dropped.push_back({line, std::move(probe), std::move(reason)});
+    };
+    const auto sourceName = [&](std::size_t k) { return "S" + std::to_string(k + 1); };
+    double dayOffset = 0;
+    double lastTimeOfDay = -std::numeric_limits<double>::infinity();
+    bool crossedMidnight = false;
+    bool convertedPercent = false;
+    std::vector<std::string_view> oxygenCells(sources);
+
+    for (int i = dataStart; i < det.lineCount; ++i) {
+        const std::string_view line = lines[static_cast<std::size_t>(i)];
+        if (TrimBlanks(line).empty()) continue;
+        const int lineNo = i + 1;
+        SplitRow(line, shape->delimiter, fields, scratch);
+
+        if (plan.recordTypeColumn >= 0 && IsCalibrationMark(cell(plan.recordTypeColumn))) {
+            drop(lineNo, "", "Kalibrierung (" + Quoted(cell(plan.recordTypeColumn)) + ")");
+            continue;
+        }
+        bool anyOxygen = false;
+        for (std::size_t k = 0; k < sources; ++k) {
+            oxygenCells[k] = cell(plan.oxygen[k].column);
+            anyOxygen = anyOxygen || !oxygenCells[k].empty();
+        }
+        if (!anyOxygen) {
+            bool event = false;
+            for (std::size_t c = 0; c < fields.size() && c < plan.roles.size(); ++c)
+                if (plan.roles[c] == ColumnRole::None && !fields[c].empty() && !LooksNumeric(fields[c]))
+                    event = true;
+            drop(lineNo, "", event ? "nur Ereignis" : "kein Sauerstoffwert");
+            continue;
+        }
+
+        // The time as the column gives it.
+        double time = std::numeric_limits<double>::quiet_NaN();
+        bool timeRead = true;
+        switch (plan.time.kind) {
+            case TimeKind::None:
+                break;
+            case TimeKind::DateTime:
+                timeRead = ParseDateTime(cell(plan.timeColumn), plan.time.order, time);
+                break;
+            case TimeKind::DateAndTime: {
+                DateParts p;
+                int64_t days = 0;
+                double ms = 0;
+                timeRead = SplitDate(cell(plan.dateColumn), p) && DateDays(p, plan.time.order, days) &&
+                           ParseTimeOfDay(cell(plan.timeColumn), ms);
+                time = static_cast<double>(days) * 86400000.0 + ms;
+                break;
+            }
+            case TimeKind::TimeOfDay:
+                timeRead = ParseTimeOfDay(cell(plan.timeColumn), time);
+                break;
+            default: {
+                timeRead = ParseDecimalNumber(cell(plan.timeColumn), det.decimal, time);
+                break;
+            }
+        }
+        if (timeRead && plan.fractionColumn >= 0) {
+            double fraction = 0;
+            if (ParseDecimalNumber(cell(plan.fractionColumn), det.decimal, fraction) && fraction >= 0 &&
+                fraction < 1)
+                time += fraction * 1000;
+        }
+        if (!timeRead) {
+            if (!byInterval) {
+                const std::string_view shown = cell(plan.dateColumn >= 0 ? plan.dateColumn : plan.timeColumn);
+                drop(lineNo, "", "keine gültige Zeit " + Quoted(shown));
+                continue;
+            }
+            time = std::numeric_limits<double>::quiet_NaN();
+        }
+        if (timeRead && plan.time.kind == TimeKind::TimeOfDay) {
+            // Times of day without a date run on past midnight.
+            if (time + dayOffset < lastTimeOfDay - 43200000.0) {
+                dayOffset += 86400000.0;
+                crossedMidnight = true;
+            }
+            time += dayOffset;
+            lastTimeOfDay = time;
+        }
+
+        double temperature = std::numeric_limits<double>::quiet_NaN();
+        if (plan.temperatureColumn >= 0) {
+            double t = 0;
+            if (ParseDecimalNumber(cell(plan.temperatureColumn), det.decimal, t) && !IsErrorNumber(t)) {
+                TemperatureUnit unit = plan.temperatureUnit;
+                if (plan.temperatureUnitColumn >= 0) {
+                    const UnitToken u = ClassifyUnit(cell(plan.temperatureUnitColumn));
+                    if (u == UnitToken::Fahrenheit) unit = TemperatureUnit::Fahrenheit;
+                    if (u == UnitToken::Kelvin) unit = TemperatureUnit::Kelvin;
+                    if (u == UnitToken::Celsius) unit = TemperatureUnit::Celsius;
+                }
+                temperature = ToCelsius(t, unit);
+            }
+        }
+
+        std::string_view sensor;
+        if (plan.sensorColumn >= 0) sensor = cell(plan.sensorColumn);
+
+        for (std::size_t k = 0; k < sources; ++k) {
+            const OxygenSource& source = plan.oxygen[k];
+            const std::string_view v = oxygenCells[k];
+            const std::string probeLabel = sources > 1 ? sourceName(k) : std::string();
+            if (v.empty()) {
+                drop(lineNo, probeLabel, "kein Sauerstoffwert");
+                continue;
+            }
+            double value = 0;
+            const bool number = ParseDecimalNumber(v, det.decimal, value);
+            if ((number && IsErrorNumber(value)) || (!number && IsErrorMark(v))) {
+                drop(lineNo, probeLabel, "Fehlerwert " + Quoted(v));
+                continue;
+            }
+            if (source.unitColumn >= 0) {
+                const std::string_view unitText = cell(source.unitColumn);
+                const UnitToken u = ClassifyUnit(unitText);
+                const UnitToken wanted =
+                    source.unit == OxygenUnit::MgPerL ? UnitToken::MgPerL : UnitToken::Percent;
+                if (u != wanted) {
+                    drop(lineNo, probeLabel,
+                         "Einheit " + Quoted(unitText) +
+                             (source.unit == OxygenUnit::MgPerL ? " statt mg/l" : " statt % Sättigung"));
+                    continue;
+                }
+            }
+            if (!number) {
+                drop(lineNo, probeLabel, "keine Zahl " + Quoted(v));
+                continue;
+            }
+            if (source.unit == OxygenUnit::PercentSaturation) {
+                if (std::isnan(temperature)) {
+                    drop(lineNo, probeLabel, "keine Temperatur für die Umrechnung von % Sättigung");
+                    continue;
+                }
+                // Saturation at the row's temperature and standard pressure, to 0.001 mg/l.
+                value = std::round(value / 100 * SaturationCsPT(temperature, 1013.25, 0, 0) * 1000) / 1000;
+                convertedPercent = true;
+            }
+
+            // The probe of the reading.
+            int index = -1;
+            if (plan.sensorColumn < 0) {
+                if (columnProbe[k] < 0) {
+                    columnProbe[k] = static_cast<int>(probes.size());
+                    probes.push_back({sourceName(k), static_cast<int>(k), {}});
+                }
+                index = columnProbe[k];
+            } else {
+                std::string key(sensor);
+                if (sources > 1) key += "/" + sourceName(k);
+                if (key == lastKey) {
+                    index = lastProbe;
+                } else {
+                    const auto [it, added] = probeByKey.try_emplace(key, static_cast<int>(probes.size()));
+                    if (added) {
+                        std::string name =
+                            key.empty() ? std::string("ohne Sensor") : FirstCharacters(key, MaxProbeName);
+                        probes.push_back({std::move(name), static_cast<int>(k), {}});
+                    }
+                    index = it->second;
+                    lastKey = std::move(key);
+                    lastProbe = index;
+                }
+            }
+            probes[static_cast<std::size_t>(index)].readings.push_back({time, value, temperature, lineNo});
+        }
+    }
+
+    if (probes.empty()) {
+        std::string why;
+        if (!r.dropped.empty())
+            why = " (Zeile " + std::to_string(r.dropped.front().line) + ": " + r.dropped.front().reason + ")";
+        return fail(det.firstDataLine, "Keine Messwerte: keine Zeile ab Zeile " +
+                                           std::to_string(det.firstDataLine) +
+                                           " enthält einen gültigen Sauerstoffwert" + why + ".");
+    }
+
+    // Probes in the order of their first reading, those of one row in column order.
+    std::stable_sort(probes.begin(), probes.end(), [](const ProbeRows& a, const ProbeRows& b) {
+        return a.readings.front().line < b.readings.front().line;
+    });
+
+    // ---- Times, intervals and ranges ----
+    const double scale = MillisecondsPerUnit(plan.time.kind);
+    struct KeptTemperature {
+        int line;
+        double celsius;
+    };
+    std::vector<KeptTemperature> temperatures;
+    int firstLine = std::numeric_limits<int>::max();
+    double firstTime = std::numeric_limits<double>::quiet_NaN();
+    for (ProbeRows& rows : probes) {
+        ImportedProbe p;
+        p.name = rows.name;
+        const std::vector<Reading>& rd = rows.readings;
+        std::vector<double> exactMs;  // unrounded, for the interval test
+        exactMs.reserve(rd.size());
+        p.times.reserve(rd.size());
+        p.values.reserve(rd.size());
+        p.lines.reserve(rd.size());
+        double previous = 0;
+        int previousLine = 0;
+        for (std::size_t j = 0; j < rd.size(); ++j) {
+            // Interval: reading j at j × interval; a dropped duplicate takes no index.
+            const double ms = byInterval ? static_cast<double>(p.times.size()) * *settings.interval * 1000
+                                         : (rd[j].time - rd.front().time) * scale;
+            const double rounded = std::round(ms);
+            if (!p.times.empty() && !byInterval) {
+                if (rounded < previous)
+                    return fail(rd[j].line, "Die Zeit geht zurück (Sonde " + p.name +
+                                                ": früher als in Zeile " + std::to_string(previousLine) +
+                                                ").");
+                if (rounded == previous) {
+                    drop(rd[j].line, p.name, "gleiche Zeit wie Zeile " + std::to_string(previousLine));
+                    continue;
+                }
+            }
+            previous = rounded;
+            previousLine = rd[j].line;
+            exactMs.push_back(ms);
+            p.times.push_back(rounded / 1000);
+            p.values.push_back(rd[j].value);
+            p.lines.push_back(rd[j].line);
+            if (!std::isnan(rd[j].temperature)) temperatures.push_back({rd[j].line, rd[j].temperature});
+        }
+        if (p.values.size() < 2) {
+            const std::string which = probes.size() > 1 ? " (Sonde " + p.name + ")" : std::string();
+            return fail(p.lines.front(),
+                        "Nur ein Messwert" + which + ": eine Reihe braucht mindestens zwei.");
+        }
+        if (rd.front().line < firstLine) {
+            firstLine = rd.front().line;
+            firstTime = rd.front().time;
+        }
+        // An interval when every reading lies within 0.5 ms of its index × the first step.
+        const double step = std::round(exactMs[1]);
+        bool regular = step > 0;
+        for (std::size_t j = 0; j < exactMs.size() && regular; ++j)
+            regular = std::abs(exactMs[j] - static_cast<double>(j) * step) <= 0.5 + 1e-9;
+        if (regular) p.interval = step / 1000;
+        p.from = static_cast<int>(std::min_element(p.values.begin(), p.values.end()) - p.values.begin()) + 1;
+        p.to = static_cast<int>(p.values.size());
+        r.probes.push_back(std::move(p));
+    }
+    std::stable_sort(r.dropped.begin(), r.dropped.end(),
+                     [](const DroppedReading& a, const DroppedReading& b) { return a.line < b.line; });
+
+    // Mean temperature over the kept readings, in file order.
+    if (!temperatures.empty()) {
+        std::stable_sort(temperatures.begin(), temperatures.end(),
+                         [](const KeptTemperature& a, const KeptTemperature& b) { return a.line < b.line; });
+        long double sum = 0;
+        for (const KeptTemperature& t : temperatures)
+            sum += t.celsius;
+        r.temperature = static_cast<double>(sum / static_cast<long double>(temperatures.size()));
+    }
+    if (CarriesDate(plan.time.kind) && std::isfinite(firstTime)) {
+        int y = 0, m = 0, d = 0;
+        CivilFromDays(static_cast<int64_t>(std::floor(firstTime / 86400000.0)), y, m, d);
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "%02d.%02d.%04d", d, m, y);
+        r.date = buffer;
+    }
+
+    if (convertedPercent)
+        r.notes.push_back(
+            "Sauerstoff in % Sättigung, mit der Sättigungskonzentration bei der Temperatur der Zeile und "
+            "1013,25 hPa in mg/l umgerechnet.");
+    if (det.hasTemperature && det.temperatureUnit != TemperatureUnit::Celsius)
+        r.notes.push_back(std::string("Temperatur in ") +
+                          (det.temperatureUnit == TemperatureUnit::Fahrenheit ? "°F" : "K") +
+                          ", in °C umgerechnet.");
+    if (crossedMidnight) r.notes.push_back("Uhrzeiten nach Mitternacht dem nächsten Tag zugerechnet.");
+    if (byInterval && plan.time.kind != TimeKind::None)
+        r.notes.push_back("Zeiten aus dem angegebenen Messtakt, die Zeitspalte wurde nicht verwendet.");
+    return r;
+}
+
+ImportResult ImportFile(const std::string& utf8Path, const ImportSettings& settings) {
+    ImportResult r;
+    const fs::path path(std::u8string(utf8Path.begin(), utf8Path.end()));
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (utf8Path.empty() || st.type() == fs::file_type::not_found) {
+        r.error = "Datei nicht gefunden.";
+        return r;
+    }
+    if (ec || fs::is_directory(st)) {
+        r.error = "Fehler beim Öffnen der Datei.";
+        return r;
+    }
+    const std::uintmax_t size = fs::is_regular_file(st) ? fs::file_size(path, ec) : 0;
+    if (!ec && size > MaxImportFileSize) {
+        r.error = "Die Datei ist zu groß: " + GroupedDigits(size) +
+                  " Bytes; eingelesen werden höchstens 2 GiB (" + GroupedDigits(MaxImportFileSize) +
+                  " Bytes).";
+        return r;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        r.error = "Fehler beim Öffnen der Datei.";
+        return r;
+    }
+    std::string bytes;
+    if (fs::is_regular_file(st) && !ec) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(bytes.data(), static_cast<std::streamsize>(size));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+    } else {
+        // A pipe or device: read to its end, but no further than the limit.
+        char buffer[65536];
+        while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+            bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+            if (bytes.size() > MaxImportFileSize) {
+                r.error = "Die Datei ist zu groß: mehr als 2 GiB.";
+                return r;
+            }
+        }
+    }
+    if (in.bad()) {
+        r.error = "Fehler beim Lesen der Datei.";
+        return r;
+    }
+    r = ImportText(bytes, settings);
+    const std::u8string stem = path.stem().u8string();
+    r.plant.assign(stem.begin(), stem.end());
+    return r;
+}

@@ -1,0 +1,170 @@
+#include "TextDecoding.h"
+
+#include <cstdint>
+
+#include "Codepage.h"
+
+namespace {
+
+// Length of the well-formed UTF-8 sequence at s[i], or 0.
+std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = b(i);
+    const std::size_t left = s.size() - i;
+    const auto cont = [&](std::size_t k) { return (b(k) & 0xC0) == 0x80; };
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF) return left >= 2 && cont(i + 1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        if (left < 3 || !cont(i + 1) || !cont(i + 2)) return 0;
+        if (c == 0xE0 && b(i + 1) < 0xA0) return 0;   // overlong
+        if (c == 0xED && b(i + 1) >= 0xA0) return 0;  // surrogate
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        if (left < 4 || !cont(i + 1) || !cont(i + 2) || !cont(i + 3)) return 0;
+        if (c == 0xF0 && b(i + 1) < 0x90) return 0;   // overlong
+        if (c == 0xF4 && b(i + 1) >= 0x90) return 0;  // above U+10FFFF
+        return 4;
+    }
+    return 0;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+std::string Utf16ToUtf8(std::string_view bytes, bool littleEndian) {
+    std::string out;
+    out.reserve(bytes.size());
+    const std::size_t units = bytes.size() / 2;
+    const auto unit = [&](std::size_t k) -> char32_t {
+        const auto lo = static_cast<unsigned char>(bytes[2 * k + (littleEndian ? 0 : 1)]);
+        const auto hi = static_cast<unsigned char>(bytes[2 * k + (littleEndian ? 1 : 0)]);
+        return static_cast<char32_t>(hi << 8 | lo);
+    };
+    for (std::size_t k = 0; k < units; ++k) {
+        const char32_t u = unit(k);
+        if (u >= 0xD800 && u <= 0xDBFF && k + 1 < units) {
+            const char32_t v = unit(k + 1);
+            if (v >= 0xDC00 && v <= 0xDFFF) {
+                AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00));
+                ++k;
+                continue;
+            }
+        }
+        AppendUtf8(out, u >= 0xD800 && u <= 0xDFFF ? kReplacement : u);
+    }
+    if (bytes.size() % 2 != 0) AppendUtf8(out, kReplacement);
+    return out;
+}
+
+std::string CleanUtf8(std::string_view bytes) {
+    if (IsValidUtf8(bytes)) return std::string(bytes);
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t n = Utf8SequenceLength(bytes, i);
+        if (n == 0) {
+            AppendUtf8(out, kReplacement);
+            ++i;
+        } else {
+            out.append(bytes.substr(i, n));
+            i += n;
+        }
+    }
+    return out;
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        // Runs of ASCII are the common case: eight bytes at a time.
+        while (i + 8 <= bytes.size()) {
+            uint64_t word = 0;
+            for (int k = 0; k < 8; ++k)
+                word |= static_cast<uint64_t>(static_cast<unsigned char>(bytes[i + k])) << (8 * k);
+            if (word & 0x8080808080808080ULL) break;
+            i += 8;
+        }
+        if (i >= bytes.size()) break;
+        const std::size_t n = Utf8SequenceLength(bytes, i);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+DecodedText DecodeText(std::string_view bytes, std::optional<TextEncoding> given) {
+    static constexpr std::string_view utf8Bom = "\xEF\xBB\xBF";
+    static constexpr std::string_view utf16LeBom = "\xFF\xFE";
+    static constexpr std::string_view utf16BeBom = "\xFE\xFF";
+    DecodedText d;
+    TextEncoding e = TextEncoding::Utf8;
+    if (given) {
+        e = *given;
+    } else if (StartsWith(bytes, utf8Bom)) {
+        e = TextEncoding::Utf8;
+    } else if (StartsWith(bytes, utf16LeBom)) {
+        e = TextEncoding::Utf16LE;
+    } else if (StartsWith(bytes, utf16BeBom)) {
+        e = TextEncoding::Utf16BE;
+    } else {
+        e = IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+    }
+    d.encoding = e;
+    switch (e) {
+        case TextEncoding::Utf8:
+            d.byteOrderMark = StartsWith(bytes, utf8Bom);
+            d.utf8 = CleanUtf8(d.byteOrderMark ? bytes.substr(3) : bytes);
+            break;
+        case TextEncoding::Utf16LE:
+            d.byteOrderMark = StartsWith(bytes, utf16LeBom);
+            d.utf8 = Utf16ToUtf8(d.byteOrderMark ? bytes.substr(2) : bytes, true);
+            break;
+        case TextEncoding::Utf16BE:
+            d.byteOrderMark = StartsWith(bytes, utf16BeBom);
+            d.utf8 = Utf16ToUtf8(d.byteOrderMark ? bytes.substr(2) : bytes, false);
+            break;
+        case TextEncoding::Windows1252:
+            d.utf8 = Cp1252ToUtf8(bytes);
+            break;
+    }
+    return d;
+}
+
+std::optional<int> FirstBinaryLine(std::string_view utf8) {
+    int line = 1;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0x20) continue;
+        // Lines end at LF, CR LF or a lone CR.
+        if (c == '\n' || (c == '\r' && (i + 1 == utf8.size() || utf8[i + 1] != '\n'))) {
+            ++line;
+        } else if (c != '\t' && c != '\r' && c != '\f' && c != '\v' && c != 0x1A) {
+            return line;
+        }
+    }
+    return std::nullopt;
+}
