@@ -1,0 +1,432 @@
+#include "VyrImport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "ImportedTest.h"
+#include "Json.h"
+#include "MeasurementFile.h"
+#include "ReplaceFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Aufruf: vyr-import DATEI -o AUSGABE.vyrm|AUSGABE.vyr [Optionen]\n"
+    "        vyr-import DATEI --print [Optionen]\n"
+    "\n"
+    "Liest die Textausgabe (CSV/TXT) eines Sauerstoffmessgeräts oder Loggers und schreibt einen\n"
+    "Versuch: .vyrm mit allen Sonden und allen Messwerten, .vyr mit einer Sonde (mehr als 100\n"
+    "Messwerte werden wie beim Öffnen einer .vyr-Datei ausgedünnt). Was nicht angegeben ist, wird\n"
+    "erkannt.\n"
+    "\n"
+    "  -o, --output DATEI     die Ausgabe (.vyrm oder .vyr); eine vorhandene Datei wird ersetzt\n"
+    "  --print                Erkennung und verworfene Zeilen als ein JSON-Objekt ausgeben\n"
+    "  --encoding KODIERUNG   utf-8, utf-16le, utf-16be oder windows-1252\n"
+    "  --delimiter ZEICHEN    \";\", \",\", tab oder blank (Folgen von Leerzeichen)\n"
+    "  --decimal ZEICHEN      Dezimaltrennzeichen \".\" oder \",\"\n"
+    "  --header-line N        Kopfzeile N (ab 1; 0: keine Kopfzeile)\n"
+    "  --time SPALTE          Zeitspalte; zweimal angegeben: Datum und Uhrzeit\n"
+    "  --do SPALTE            Sauerstoffspalte; mehrmals angegeben: je Spalte eine Sonde\n"
+    "  --temp SPALTE          Temperaturspalte, - für keine\n"
+    "  --sensor SPALTE        Spalte mit dem Namen der Sonde, - für keine\n"
+    "  --date-format FORMAT   dd.mm.yyyy, yyyy-mm-dd, mm/dd/yyyy, dd/mm/yyyy, hh:mm:ss,\n"
+    "                         seconds, minutes, hours oder days (Tagesbruchteil)\n"
+    "  --interval S           Messtakt in Sekunden (für Werte ohne Zeit; ersetzt die Zeitspalte)\n"
+    "  --preset NAME          Einstellungen einer Vorlage (die Optionen gehen ihr vor)\n"
+    "  --save-preset NAME     die angegebenen Einstellungen als Vorlage NAME speichern\n"
+    "  --sensor-value NAME    die Sonde für eine .vyr-Ausgabe\n"
+    "  -h, --help             diese Hilfe\n"
+    "\n"
+    "SPALTE ist die Nummer (ab 1) oder der Kopftext der Spalte. Vorlagen: speicher-de, zeilen-de,\n"
+    "logger-us, sonde, labor-tage, labor-sekunden und die eigenen in\n"
+    "~/.config/KQ/vyr-import-presets.ini.\n"
+    "\n"
+    "Rückgabewert: 0 geschrieben, 1 die Datei lässt sich nicht einlesen oder die Ausgabe nicht\n"
+    "schreiben, 2 falsche Argumente.\n";
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return s;
+}
+
+bool EndsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::string DelimiterText(char d) {
+    switch (d) {
+        case '\t':
+            return "tab";
+        case ' ':
+            return "blank";
+        case '\0':
+            return "";
+        default:
+            return std::string(1, d);
+    }
+}
+
+std::string TimeKindName(TimeKind k) {
+    switch (k) {
+        case TimeKind::None:
+            return "none";
+        case TimeKind::DateTime:
+            return "date_time";
+        case TimeKind::DateAndTime:
+            return "date_and_time";
+        case TimeKind::TimeOfDay:
+            return "time_of_day";
+        case TimeKind::ElapsedSeconds:
+            return "seconds";
+        case TimeKind::ElapsedMinutes:
+            return "minutes";
+        case TimeKind::ElapsedHours:
+            return "hours";
+        case TimeKind::DayFraction:
+            return "days";
+    }
+    return "none";
+}
+
+std::string ReadWholeFile(const std::string& path, bool& exists) {
+    std::ifstream in(fs::path(std::u8string(path.begin(), path.end())), std::ios::binary);
+    exists = static_cast<bool>(in);
+    std::ostringstream s;
+    if (in) s << in.rdbuf();
+    return s.str();
+}
+
+// The presets that come with the program, then the user's (which win on a name both use).
+bool LoadPresets(const std::string& file, std::vector<ImportPreset>& presets, std::string& message) {
+    presets = BuiltInImportPresets();
+    if (file.empty()) return true;
+    bool exists = false;
+    const std::string text = ReadWholeFile(file, exists);
+    if (!exists) return true;
+    std::vector<ImportPreset> own;
+    if (!ParsePresetFile(text, own, message)) {
+        message = file + ": " + message;
+        return false;
+    }
+    for (ImportPreset& p : own) {
+        presets.erase(std::remove_if(presets.begin(), presets.end(),
+                                     [&p](const ImportPreset& q) { return Lower(q.name) == Lower(p.name); }),
+                      presets.end());
+        presets.push_back(std::move(p));
+    }
+    return true;
+}
+
+bool SavePreset(const std::string& file, const std::string& name, const ImportSettings& settings,
+                std::string& message) {
+    bool exists = false;
+    const std::string text = ReadWholeFile(file, exists);
+    std::vector<ImportPreset> own;
+    if (exists && !ParsePresetFile(text, own, message)) {
+        message = file + ": " + message;
+        return false;
+    }
+    own.erase(std::remove_if(own.begin(), own.end(),
+                             [&name](const ImportPreset& p) { return Lower(p.name) == Lower(name); }),
+              own.end());
+    own.push_back({name, settings});
+    const fs::path path(std::u8string(file.begin(), file.end()));
+    std::error_code ec;
+    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    const std::string out = FormatPresetFile(own);
+    const ReplaceFileStatus status = ReplaceFile(path, [&out](std::ostream& s) {
+        s.write(out.data(), static_cast<std::streamsize>(out.size()));
+        return static_cast<bool>(s);
+    });
+    if (status != ReplaceFileStatus::Ok) {
+        message = file + ": " +
+                  FileErrorMessage(status == ReplaceFileStatus::OpenFailed ? FileError::OpenFailed
+                                                                           : FileError::WriteFailed);
+        return false;
+    }
+    return true;
+}
+
+// Whether a value needs more than the two decimals that a .vyr file keeps.
+bool FinerThanHundredths(double v) {
+    const double scaled = v * 100;
+    return std::abs(scaled - std::round(scaled)) > 1e-6;
+}
+
+int WriteVyrOutput(const ImportOptions& options, const ImportResult& r, std::ostream& info,
+                   std::ostream& err) {
+    const ImportedProbe* probe = nullptr;
+    if (options.sensorValue) {
+        for (const ImportedProbe& p : r.probes)
+            if (p.name == *options.sensorValue) probe = &p;
+        if (!probe) {
+            std::string names;
+            for (const ImportedProbe& p : r.probes)
+                names += (names.empty() ? "" : ", ") + p.name;
+            err << "vyr-import: " << options.file << ": keine Sonde \"" << *options.sensorValue
+                << "\" (die Datei enthält: " << names << ").\n";
+            return 1;
+        }
+    } else if (r.probes.size() > 1) {
+        std::string names;
+        for (const ImportedProbe& p : r.probes)
+            names += (names.empty() ? "" : ", ") + p.name;
+        err << "vyr-import: " << options.file << ": die Datei enthält " << r.probes.size() << " Sonden ("
+            << names
+            << "); eine .vyr-Datei nimmt eine auf: --sensor-value NAME wählt sie, oder AUSGABE.vyrm "
+               "schreiben.\n";
+        return 1;
+    } else {
+        probe = &r.probes.front();
+    }
+    const ImportedRecord record = ImportedProbeRecord(r, *probe);
+    const FileError e = SaveToFile(options.output, record.d);
+    if (e != FileError::None) {
+        err << "vyr-import: " << options.output << ": " << FileErrorMessage(e) << "\n";
+        return 1;
+    }
+    if (record.step > 1)
+        info << "Die Reihe hat " << record.readings << " Messwerte und wurde für die .vyr-Datei auf "
+             << record.d.AnzWert << " ausgedünnt (jeder " << record.step << ". Wert).\n";
+    const bool fineValues = std::any_of(probe->values.begin(), probe->values.end(), FinerThanHundredths);
+    if (!record.wholeSeconds || fineValues)
+        info << "Hinweis: die .vyr-Datei speichert Zeiten in ganzen Sekunden und Werte mit zwei "
+                "Nachkommastellen.\n";
+    return 0;
+}
+
+}  // namespace
+
+std::string ImportUsageText() {
+    return std::string(kUsage);
+}
+
+std::string DefaultPresetFile() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && *xdg) return std::string(xdg) + "/KQ/vyr-import-presets.ini";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home) + "/.config/KQ/vyr-import-presets.ini";
+    return {};
+}
+
+ImportParseOutcome ParseImportArguments(const std::vector<std::string>& args, ImportOptions& options,
+                                        std::string& message) {
+    bool optionsEnded = false;
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (optionsEnded || a.empty() || a[0] != '-' || a == "-") {
+            files.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (a == "-h" || a == "--help") return ImportParseOutcome::Help;
+        if (a == "--print") {
+            options.print = true;
+            continue;
+        }
+        // Options with a value: "--name VALUE" or "--name=VALUE".
+        std::string name = a;
+        std::optional<std::string> value;
+        if (const std::size_t eq = a.find('='); eq != std::string::npos && a.rfind("--", 0) == 0) {
+            name = a.substr(0, eq);
+            value = a.substr(eq + 1);
+        }
+        static const std::vector<std::string> settingOptions = {
+            "--encoding", "--delimiter", "--decimal", "--header-line", "--time",
+            "--do",       "--temp",      "--sensor",  "--date-format", "--interval"};
+        const bool setting =
+            std::find(settingOptions.begin(), settingOptions.end(), name) != settingOptions.end();
+        if (!setting && name != "-o" && name != "--output" && name != "--preset" && name != "--save-preset" &&
+            name != "--sensor-value") {
+            message = "unbekannte Option \"" + a + "\".";
+            return ImportParseOutcome::Usage;
+        }
+        if (!value) {
+            if (i + 1 >= args.size()) {
+                message = name + " braucht einen Wert.";
+                return ImportParseOutcome::Usage;
+            }
+            value = args[++i];
+        }
+        if (setting) {
+            if (!SetImportSetting(options.settings, name.substr(2), *value, message))
+                return ImportParseOutcome::Usage;
+        } else if (name == "-o" || name == "--output") {
+            options.output = *value;
+        } else if (name == "--preset") {
+            options.preset = *value;
+        } else if (name == "--save-preset") {
+            if (value->empty() || value->find_first_of("[]\r\n") != std::string::npos) {
+                message = "ungültiger Name der Vorlage \"" + *value + "\".";
+                return ImportParseOutcome::Usage;
+            }
+            options.savePreset = *value;
+        } else {
+            options.sensorValue = *value;
+        }
+    }
+    if (files.size() > 1) {
+        message = "nur eine Eingabedatei (die Ausgabe folgt auf -o).";
+        return ImportParseOutcome::Usage;
+    }
+    if (files.empty()) {
+        if (options.savePreset && options.output.empty() && !options.print) return ImportParseOutcome::Run;
+        message = "keine Eingabedatei.";
+        return ImportParseOutcome::Usage;
+    }
+    options.file = files.front();
+    if (options.output.empty() && !options.print) {
+        message = "keine Ausgabe: -o AUSGABE.vyrm, -o AUSGABE.vyr oder --print.";
+        return ImportParseOutcome::Usage;
+    }
+    if (!options.output.empty()) {
+        const std::string lower = Lower(options.output);
+        if (!EndsWith(lower, ".vyr") && !EndsWith(lower, ".vyrm")) {
+            message = "die Ausgabe \"" + options.output + "\" endet nicht auf .vyr oder .vyrm.";
+            return ImportParseOutcome::Usage;
+        }
+    }
+    if (options.sensorValue && !EndsWith(Lower(options.output), ".vyr")) {
+        message = "--sensor-value gilt nur für eine .vyr-Ausgabe.";
+        return ImportParseOutcome::Usage;
+    }
+    return ImportParseOutcome::Run;
+}
+
+std::string ImportJson(const std::string& file, const ImportResult& r) {
+    const ImportDetection& d = r.detection;
+    std::string j = "{\"file\": " + JsonString(file);
+    if (!r.ok()) {
+        j += ", \"error\": " + JsonString(r.error) + ", \"line\": ";
+        j += r.errorLine > 0 ? std::to_string(r.errorLine) : "null";
+    }
+    const auto line = [](int n) { return n > 0 ? std::to_string(n) : std::string("null"); };
+    j += ", \"encoding\": " + JsonString(TextEncodingName(d.encoding));
+    j += ", \"byte_order_mark\": " + std::string(d.byteOrderMark ? "true" : "false");
+    if (r.shapeFound) {
+        j += ", \"sep_line\": " + std::string(d.sepLine ? "true" : "false");
+        j += ", \"delimiter\": " +
+             (d.delimiter ? JsonString(DelimiterText(d.delimiter)) : std::string("null"));
+        j += ", \"decimal\": " + JsonString(std::string(1, d.decimal));
+        j += ", \"header_line\": " + line(d.headerLine);
+        j += ", \"first_data_line\": " + line(d.firstDataLine);
+        j += ", \"lines\": " + std::to_string(d.lineCount);
+        j += ", \"columns\": [";
+        for (std::size_t c = 0; c < d.columns.size(); ++c) {
+            const DetectedColumn& col = d.columns[c];
+            if (c) j += ", ";
+            j += "{\"column\": " + std::to_string(col.number) + ", \"header\": " + JsonString(col.header) +
+                 ", \"role\": " +
+                 (col.role == ColumnRole::None ? "null" : JsonString(ColumnRoleName(col.role))) + "}";
+        }
+        j += "]";
+        if (!d.columns.empty()) {
+            j += ", \"time\": " + JsonString(TimeKindName(d.time.kind));
+            j += ", \"date_format\": " +
+                 (d.time.kind == TimeKind::None ? std::string("null") : JsonString(TimeFormatName(d.time)));
+            j += ", \"do_unit\": " + JsonString(d.oxygenUnit == OxygenUnit::MgPerL ? "mg/l" : "% Sättigung");
+            j += ", \"temperature_unit\": ";
+            if (!d.hasTemperature)
+                j += "null";
+            else
+                j += JsonString(d.temperatureUnit == TemperatureUnit::Celsius
+                                    ? "°C"
+                                    : (d.temperatureUnit == TemperatureUnit::Fahrenheit ? "°F" : "K"));
+        }
+    }
+    if (r.ok()) {
+        j += ", \"plant\": " + JsonString(r.plant) + ", \"date\": " + JsonString(r.date);
+        j += ", \"temperature\": " + JsonNumber(r.temperature);
+        j += ", \"probes\": [";
+        for (std::size_t k = 0; k < r.probes.size(); ++k) {
+            const ImportedProbe& p = r.probes[k];
+            if (k) j += ", ";
+            j += "{\"name\": " + JsonString(p.name) + ", \"readings\": " + std::to_string(p.values.size()) +
+                 ", \"first_line\": " + std::to_string(p.lines.front()) +
+                 ", \"interval\": " + JsonNumber(p.interval) + ", \"from\": " + std::to_string(p.from) +
+                 ", \"to\": " + std::to_string(p.to) + "}";
+        }
+        j += "], \"notes\": [";
+        for (std::size_t k = 0; k < r.notes.size(); ++k)
+            j += (k ? ", " : "") + JsonString(r.notes[k]);
+        j += "]";
+    }
+    j += ", \"dropped\": [";
+    for (std::size_t k = 0; k < r.dropped.size(); ++k) {
+        const DroppedReading& x = r.dropped[k];
+        if (k) j += ", ";
+        j += "{\"line\": " + std::to_string(x.line) +
+             ", \"probe\": " + (x.probe.empty() ? std::string("null") : JsonString(x.probe)) +
+             ", \"reason\": " + JsonString(x.reason) + "}";
+    }
+    j += "]}";
+    return j;
+}
+
+int RunVyrImport(const ImportOptions& options, std::ostream& out, std::ostream& err) {
+    ImportSettings settings = options.settings;
+    if (options.preset) {
+        std::vector<ImportPreset> presets;
+        std::string message;
+        if (!LoadPresets(options.presetFile, presets, message)) {
+            err << "vyr-import: " << message << "\n";
+            return 2;
+        }
+        const ImportPreset* p = FindPreset(presets, *options.preset);
+        if (!p) {
+            std::string names;
+            for (const ImportPreset& q : presets)
+                names += (names.empty() ? "" : ", ") + q.name;
+            err << "vyr-import: keine Vorlage \"" << *options.preset << "\" (vorhanden: " << names << ").\n";
+            return 2;
+        }
+        settings = MergeSettings(p->settings, options.settings);
+    }
+    if (options.savePreset) {
+        std::string message;
+        if (options.presetFile.empty() ||
+            !SavePreset(options.presetFile, *options.savePreset, settings, message)) {
+            err << "vyr-import: die Vorlage lässt sich nicht speichern: "
+                << (message.empty() ? "kein Ordner für Einstellungen." : message) << "\n";
+            return 1;
+        }
+        if (options.file.empty()) return 0;
+    }
+
+    const ImportResult r = ImportFile(options.file, settings);
+    if (options.print) out << ImportJson(options.file, r) << "\n";
+    // With --print the standard output holds the JSON object alone.
+    std::ostream& info = options.print ? err : out;
+    if (!r.ok()) {
+        err << "vyr-import: " << options.file << ": " << r.error << "\n";
+        return 1;
+    }
+    if (options.output.empty()) return 0;
+
+    if (EndsWith(Lower(options.output), ".vyr")) return WriteVyrOutput(options, r, info, err);
+    std::string message;
+    if (!WriteImportedTest(r, options.output, message)) {
+        err << "vyr-import: " << options.output << ": " << message << "\n";
+        return 1;
+    }
+    std::size_t readings = 0;
+    for (const ImportedProbe& p : r.probes)
+        readings += p.values.size();
+    info << options.output << ": " << r.probes.size() << (r.probes.size() == 1 ? " Sonde, " : " Sonden, ")
+         << readings << " Messwerte";
+    if (!r.dropped.empty()) info << ", " << r.dropped.size() << " verworfen (--print zeigt sie)";
+    info << ".\n";
+    return 0;
+}

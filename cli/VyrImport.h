@@ -1,0 +1,43 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ImportResult.h"
+#include "ImportSettings.h"
+
+struct ImportOptions {
+    std::string file;                        // the export to import
+    std::string output;                      // OUT.vyr or OUT.vyrm; empty with --print alone
+    bool print = false;                      // the detection and the dropped rows as one JSON object
+    ImportSettings settings;                 // the options given, laid over the preset
+    std::optional<std::string> preset;       // --preset NAME
+    std::optional<std::string> savePreset;   // --save-preset NAME
+    std::optional<std::string> sensorValue;  // the probe for OUT.vyr
+    std::string presetFile;                  // the user's preset file (filled by main)
+};
+
+enum class ImportParseOutcome {
+    Run,    // options complete
+    Help,   // --help: print the usage, status 0
+    Usage,  // bad arguments: message and usage, status 2
+};
+
+// Parses `vyr-import FILE -o OUT [options]`.
+ImportParseOutcome ParseImportArguments(const std::vector<std::string>& args, ImportOptions& options,
+                                        std::string& message);
+
+std::string ImportUsageText();
+
+// The user's preset file: $XDG_CONFIG_HOME/KQ/vyr-import-presets.ini, else
+// ~/.config/KQ/vyr-import-presets.ini.
+std::string DefaultPresetFile();
+
+// The detection, the probes and the dropped rows of an import as one JSON object (one line).
+std::string ImportJson(const std::string& file, const ImportResult& r);
+
+// Runs vyr-import: 0 written (or printed), 1 the file cannot be imported or written, 2 bad
+// arguments (an unknown preset, a bad preset file). Nothing is written when it refuses.
+int RunVyrImport(const ImportOptions& options, std::ostream& out, std::ostream& err);
