@@ -31,6 +31,8 @@ enum class DateOrder { DayMonthYear, YearMonthDay, MonthDayYear };
 struct TimeFormat {
     TimeKind kind = TimeKind::None;
     DateOrder order = DateOrder::DayMonthYear;
+
+    bool operator==(const TimeFormat&) const = default;
 };
 
 // A column named in the settings: its 1-based number ("3") or its header text ("ODO mg/L",

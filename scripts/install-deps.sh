@@ -6,6 +6,7 @@ packages=(
     g++ cmake ninja-build pkg-config          # compiler and build
     libgtest-dev libgmock-dev libbenchmark-dev   # tests and benchmarks
     libboost-math-dev                         # Student's t quantile (Boost.Math, header-only)
+    nlohmann-json3-dev                        # JSON of the test files with several probes (.vyrm)
     qt6-base-dev qt6-charts-dev libqt6opengl6-dev  # Qt 6 Widgets, Charts, PrintSupport (Charts needs OpenGL dev)
     qt6-translations-l10n                     # Qt's own German texts
     fonts-dejavu-core                         # fonts for offscreen and Xvfb rendering
