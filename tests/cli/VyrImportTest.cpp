@@ -1,0 +1,204 @@
+#include "VyrImport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "MeasurementFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Fixture(const std::string& name) {
+    return std::string(VYR_IMPORT_TEST_DIR) + "/" + name;
+}
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// ---- Arguments ------------------------------------------------------------------------------
+
+struct ImportArgsCase {
+    const char* name;
+    std::vector<std::string> args;
+    ImportParseOutcome outcome;
+};
+
+class VyrImportArguments : public testing::TestWithParam<ImportArgsCase> {};
+
+TEST_P(VyrImportArguments, Parse) {
+    const ImportArgsCase& c = GetParam();
+    ImportOptions o;
+    std::string message;
+    EXPECT_EQ(ParseImportArguments(c.args, o, message), c.outcome);
+    if (c.outcome == ImportParseOutcome::Usage) {
+        EXPECT_FALSE(message.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, VyrImportArguments,
+    testing::Values(
+        ImportArgsCase{"vyrm", {"a.csv", "-o", "b.vyrm"}, ImportParseOutcome::Run},
+        ImportArgsCase{"vyr_upper_case", {"-o", "B.VYR", "a.csv"}, ImportParseOutcome::Run},
+        ImportArgsCase{"print_only", {"a.csv", "--print"}, ImportParseOutcome::Run},
+        ImportArgsCase{"every_setting",
+                       {"a.csv",      "-o", "b.vyrm",        "--encoding", "windows-1252",  "--delimiter=tab",
+                        "--decimal",  ",",  "--header-line", "3",          "--time",        "1",
+                        "--time",     "2",  "--do",          "3",          "--do",          "4",
+                        "--temp",     "-",  "--sensor",      "Sonde",      "--date-format", "dd.mm.yyyy",
+                        "--interval", "10", "--preset",      "sonde"},
+                       ImportParseOutcome::Run},
+        ImportArgsCase{
+            "sensor_value", {"a.csv", "-o", "b.vyr", "--sensor-value", "S2"}, ImportParseOutcome::Run},
+        ImportArgsCase{
+            "save_preset_alone", {"--save-preset", "mein", "--delimiter", ";"}, ImportParseOutcome::Run},
+        ImportArgsCase{"help", {"--help"}, ImportParseOutcome::Help},
+        ImportArgsCase{"nothing", {}, ImportParseOutcome::Usage},
+        ImportArgsCase{"no_output", {"a.csv"}, ImportParseOutcome::Usage},
+        ImportArgsCase{"other_extension", {"a.csv", "-o", "b.csv"}, ImportParseOutcome::Usage},
+        ImportArgsCase{"two_inputs", {"a.csv", "b.csv", "-o", "c.vyrm"}, ImportParseOutcome::Usage},
+        ImportArgsCase{"unknown_option", {"a.csv", "-o", "c.vyrm", "--dos", "3"}, ImportParseOutcome::Usage},
+        ImportArgsCase{"missing_value", {"a.csv", "-o", "c.vyrm", "--do"}, ImportParseOutcome::Usage},
+        ImportArgsCase{
+            "bad_encoding", {"a.csv", "-o", "c.vyrm", "--encoding", "ebcdic"}, ImportParseOutcome::Usage},
+        ImportArgsCase{
+            "bad_interval", {"a.csv", "-o", "c.vyrm", "--interval", "-5"}, ImportParseOutcome::Usage},
+        ImportArgsCase{"sensor_value_for_vyrm",
+                       {"a.csv", "-o", "c.vyrm", "--sensor-value", "S1"},
+                       ImportParseOutcome::Usage}),
+    [](const testing::TestParamInfo<ImportArgsCase>& info) { return std::string(info.param.name); });
+
+// ---- Runs -----------------------------------------------------------------------------------
+
+class VyrImportRun : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("vyr_import_cli_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    int Run(std::vector<std::string> args) {
+        ImportOptions o;
+        std::string message;
+        if (ParseImportArguments(args, o, message) != ImportParseOutcome::Run) {
+            err_ = message;
+            return 2;
+        }
+        o.presetFile = (dir_ / "presets.ini").string();
+        out_.str("");
+        std::ostringstream err;
+        const int status = RunVyrImport(o, out_, err);
+        err_ = err.str();
+        return status;
+    }
+    std::string Out(const std::string& name) const { return (dir_ / name).string(); }
+
+    fs::path dir_;
+    std::ostringstream out_;
+    std::string err_;
+};
+
+TEST_F(VyrImportRun, WritesEveryProbeToTheTestFile) {
+    ASSERT_EQ(Run({Fixture("handheld.csv"), "-o", Out("v.vyrm")}), 0) << err_;
+    const auto j = nlohmann::json::parse(ReadFile(Out("v.vyrm")));
+    ASSERT_EQ(j["probes"].size(), 2u);
+    EXPECT_EQ(j["probes"][1]["name"], "171200002");
+    EXPECT_NE(out_.str().find("2 Sonden, 12 Messwerte, 2 verworfen"), std::string::npos) << out_.str();
+}
+
+// Several probes do not fit a .vyr file: refused, and an existing output stays as it was.
+TEST_F(VyrImportRun, RefusalLeavesTheOutputUntouched) {
+    std::ofstream(Out("v.vyr")) << "alt";
+    EXPECT_EQ(Run({Fixture("handheld.csv"), "-o", Out("v.vyr")}), 1);
+    EXPECT_NE(err_.find("--sensor-value"), std::string::npos) << err_;
+    EXPECT_EQ(Run({Fixture("zeit_zurueck.csv"), "-o", Out("v.vyr")}), 1);
+    EXPECT_NE(err_.find("Zeile 6: Die Zeit geht zurück"), std::string::npos) << err_;
+    EXPECT_EQ(Run({Fixture("handheld.csv"), "-o", Out("v.vyr"), "--sensor-value", "fehlt"}), 1);
+    EXPECT_EQ(Run({Fixture("spalte_ohne_kopf.txt"), "-o", Out("v.vyr")}), 1);
+    EXPECT_EQ(ReadFile(Out("v.vyr")), "alt");
+    EXPECT_FALSE(fs::exists(Out("w.vyrm")));
+    EXPECT_EQ(Run({Fixture("leer.csv"), "-o", Out("w.vyrm")}), 1);
+    EXPECT_FALSE(fs::exists(Out("w.vyrm")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(VyrImportRun, OneProbeToAVyrFile) {
+    ASSERT_EQ(Run({Fixture("handheld.csv"), "-o", Out("v.vyr"), "--sensor-value", "171200002"}), 0) << err_;
+    TDaten d;
+    ASSERT_EQ(LoadFromFile(Out("v.vyr"), d).error, FileError::None);
+    EXPECT_EQ(d.AnzWert, 6);
+    EXPECT_EQ(d.SondBez.str(), "171200");
+    EXPECT_EQ(d.C[2], 1.55);
+    EXPECT_EQ(d.Interv, 30);
+    EXPECT_EQ(d.Datum.str(), "15.04.2020");
+}
+
+// A long series is thinned for the .vyr file, with a line saying so.
+TEST_F(VyrImportRun, LongSeriesThinnedWithALine) {
+    std::ofstream f(Out("lang.csv"));
+    f << "Zeit [s];O2 [mg/l]\n";
+    for (int j = 0; j < 250; ++j)
+        f << j * 5 << ";" << 1 + j * 0.01 << "\n";
+    f.close();
+    ASSERT_EQ(Run({Out("lang.csv"), "-o", Out("lang.vyr"), "--decimal", "."}), 0) << err_;
+    EXPECT_NE(out_.str().find("250 Messwerte und wurde für die .vyr-Datei auf 84 ausgedünnt (jeder 3. Wert)"),
+              std::string::npos)
+        << out_.str();
+    TDaten d;
+    ASSERT_EQ(LoadFromFile(Out("lang.vyr"), d).error, FileError::None);
+    EXPECT_EQ(d.AnzWert, 84);
+    EXPECT_EQ(d.Interv, 15);
+}
+
+TEST_F(VyrImportRun, PrintGivesOneJsonObject) {
+    ASSERT_EQ(Run({Fixture("logger_us.csv"), "--print"}), 0) << err_;
+    const auto j = nlohmann::json::parse(out_.str());
+    EXPECT_EQ(j["delimiter"], ",");
+    EXPECT_EQ(j["header_line"], 2);
+    EXPECT_EQ(j["temperature_unit"], "°F");
+    EXPECT_EQ(j["columns"][2]["role"], "do");
+    EXPECT_EQ(j["probes"][0]["name"], "S1");
+    ASSERT_EQ(j["dropped"].size(), 3u);
+    EXPECT_EQ(j["dropped"][1]["line"], 8);
+    EXPECT_EQ(j["dropped"][1]["reason"], "Fehlerwert \"-888.88\"");
+
+    EXPECT_EQ(Run({Fixture("ohne_sauerstoff.csv"), "--print"}), 1);
+    const auto e = nlohmann::json::parse(out_.str());
+    EXPECT_EQ(e["line"], 1);
+    EXPECT_NE(e["error"].get<std::string>().find("Sauerstoff"), std::string::npos);
+}
+
+TEST_F(VyrImportRun, PresetsBuiltInAndSaved) {
+    EXPECT_EQ(Run({Fixture("labor_tage.txt"), "--print", "--preset", "gibt-es-nicht"}), 2);
+    EXPECT_NE(err_.find("labor-tage"), std::string::npos) << err_;
+    // The built-in preset reads the day fractions as days.
+    ASSERT_EQ(Run({Fixture("labor_tage.txt"), "-o", Out("a.vyrm"), "--preset", "labor-tage"}), 0) << err_;
+    // A preset saved with a setting, then used: the bare column takes its interval.
+    ASSERT_EQ(Run({"--save-preset", "Spalte 30 s", "--interval", "30"}), 0) << err_;
+    EXPECT_NE(ReadFile(Out("presets.ini")).find("[Spalte 30 s]\ninterval=30\n"), std::string::npos);
+    ASSERT_EQ(Run({Fixture("spalte_ohne_kopf.txt"), "-o", Out("b.vyrm"), "--preset", "spalte 30 S"}), 0)
+        << err_;
+    const auto j = nlohmann::json::parse(ReadFile(Out("b.vyrm")));
+    EXPECT_EQ(j["probes"][0]["interval"], 30);
+    // An option goes before the preset.
+    ASSERT_EQ(Run({Fixture("spalte_ohne_kopf.txt"), "-o", Out("c.vyrm"), "--preset", "Spalte 30 s",
+                   "--interval", "60"}),
+              0);
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(Out("c.vyrm")))["probes"][0]["interval"], 60);
+}
+
+}  // namespace
