@@ -20,7 +20,7 @@ bool NumberShape(std::string_view s, std::string_view separators, char& used) {
     std::size_t digits = 0;
     while (i < s.size() && IsDigit(s[i]))
         ++i, ++digits;
-    if (i < s.size() && separators.find(s[i]) != std::string_view::npos) {
+    if (i < s.size() && (s[i] == separators[0] || (separators.size() > 1 && s[i] == separators[1]))) {
         used = s[i];
         ++i;
         while (i < s.size() && IsDigit(s[i]))
@@ -66,6 +66,13 @@ int64_t DaysFromCivil(int y, int m, int d) {
     const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
     const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + doe - 719468;
+}
+
+// Position of the blank or "T" between a date and its time.
+std::size_t DateTimeSeparator(std::string_view s) {
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (s[i] == ' ' || s[i] == 'T') return i;
+    return std::string_view::npos;
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
@@ -229,13 +236,13 @@ bool ParseTimeOfDay(std::string_view s, double& ms) {
 
 bool SplitDateOfDateTime(std::string_view s, DateParts& p) {
     s = TrimBlanks(s);
-    const std::size_t end = s.find_first_of(" T");
+    const std::size_t end = DateTimeSeparator(s);
     return SplitDate(s.substr(0, end), p);
 }
 
 bool ParseDateTime(std::string_view s, DateOrder order, double& ms) {
     s = TrimBlanks(s);
-    const std::size_t end = s.find_first_of(" T");
+    const std::size_t end = DateTimeSeparator(s);
     if (end == std::string_view::npos) return false;
     DateParts p;
     int64_t days = 0;
@@ -256,7 +263,7 @@ CellKind ClassifyCell(std::string_view s) {
     double ms = 0;
     if (ParseTimeOfDay(s, ms)) return CellKind::TimeOfDay;
     if (SplitDateOfDateTime(s, p)) {
-        const std::size_t end = s.find_first_of(" T");
+        const std::size_t end = DateTimeSeparator(s);
         if (ParseTimeOfDay(s.substr(end + 1), ms)) return CellKind::DateTime;
     }
     return CellKind::Text;

@@ -1,5 +1,6 @@
 #include "DelimitedText.h"
 
+#include <algorithm>
 #include <array>
 
 #include "CellParsing.h"
@@ -45,11 +46,16 @@ struct Run {
 
 // The first run of at least `wanted` data rows of equal field count (empty lines are passed
 // over), or the longest one found when there is none that long.
+// Lines searched for the data block: far more than the longest preamble of a logger's export.
+constexpr int SearchedLines = 2000;
+
 Run FindRun(const std::vector<std::string_view>& lines, int first, char delimiter, int wanted) {
     std::vector<std::string_view> fields;
     std::string scratch;
     Run best, current;
-    for (int i = first; i < static_cast<int>(lines.size()); ++i) {
+    const int end = static_cast<int>(
+        std::min<std::size_t>(lines.size(), static_cast<std::size_t>(first) + SearchedLines));
+    for (int i = first; i < end; ++i) {
         if (Trim(lines[i]).empty()) continue;
         bool row = false;
         if (delimiter == '\0') {
@@ -110,14 +116,27 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     lines.reserve(text.size() / 32 + 1);
     std::size_t start = 0;
     const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const char c = text[i];
-        if (c != '\n' && c != '\r') continue;
-        lines.push_back(text.substr(start, i - start));
-        if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
-        start = i + 1;
+    std::size_t lf = 0;
+    bool lfFound = false;
+    while (start < n) {
+        // The next LF (looked for again only once passed, so that lone CRs cost no rescans), and a
+        // lone CR before it (old Mac line ends).
+        if (!lfFound || lf < start) {
+            lf = text.find('\n', start);
+            if (lf == std::string_view::npos) lf = n;
+            lfFound = true;
+        }
+        const std::size_t cr = text.substr(start, lf - start).find('\r');
+        if (cr != std::string_view::npos && start + cr + 1 < lf) {
+            lines.push_back(text.substr(start, cr));
+            start += cr + 1;
+            continue;
+        }
+        std::size_t end = lf;
+        if (end > start && text[end - 1] == '\r') --end;
+        lines.push_back(text.substr(start, end - start));
+        start = lf + 1;
     }
-    if (start < n) lines.push_back(text.substr(start));
     return lines;
 }
 

@@ -35,7 +35,7 @@ struct TableShape {
 // numbers, dates or times; the header is the last non-empty line before it. The delimiter is the
 // one that splits the header line and the block's rows alike; where several do, tab before ";"
 // before "," before blanks. Without such a block: a bare column of numbers, else the longest
-// shorter run. A given delimiter or header line (0-based, −2 for "none") is taken as it is.
-// nullopt when no line holds two such fields or a lone number.
+// shorter run. The block is looked for in the first 2000 lines. A given delimiter or header line (0-based, −2
+// for "none") is taken as it is. nullopt when no line holds two such fields or a lone number.
 std::optional<TableShape> DetectTableShape(const std::vector<std::string_view>& lines,
                                            std::optional<char> delimiter, std::optional<int> headerIndex);

@@ -428,11 +428,10 @@ ImportResult ImportText(std::string_view bytes, const ImportSettings& settings) 
 
     // ---- Times, intervals and ranges ----
     const double scale = MillisecondsPerUnit(plan.time.kind);
-    struct KeptTemperature {
-        int line;
-        double celsius;
-    };
-    std::vector<KeptTemperature> temperatures;
+    // Mean temperature over the kept readings; summed in extended precision, so that the order of
+    // the readings does not matter.
+    long double temperatureSum = 0;
+    std::size_t temperatureCount = 0;
     int firstLine = std::numeric_limits<int>::max();
     double firstTime = std::numeric_limits<double>::quiet_NaN();
     for (ProbeRows& rows : probes) {
@@ -467,7 +466,10 @@ ImportResult ImportText(std::string_view bytes, const ImportSettings& settings) 
             p.times.push_back(rounded / 1000);
             p.values.push_back(rd[j].value);
             p.lines.push_back(rd[j].line);
-            if (!std::isnan(rd[j].temperature)) temperatures.push_back({rd[j].line, rd[j].temperature});
+            if (!std::isnan(rd[j].temperature)) {
+                temperatureSum += rd[j].temperature;
+                ++temperatureCount;
+            }
         }
         if (p.values.size() < 2) {
             const std::string which = probes.size() > 1 ? " (Sonde " + p.name + ")" : std::string();
@@ -491,15 +493,8 @@ ImportResult ImportText(std::string_view bytes, const ImportSettings& settings) 
     std::stable_sort(r.dropped.begin(), r.dropped.end(),
                      [](const DroppedReading& a, const DroppedReading& b) { return a.line < b.line; });
 
-    // Mean temperature over the kept readings, in file order.
-    if (!temperatures.empty()) {
-        std::stable_sort(temperatures.begin(), temperatures.end(),
-                         [](const KeptTemperature& a, const KeptTemperature& b) { return a.line < b.line; });
-        long double sum = 0;
-        for (const KeptTemperature& t : temperatures)
-            sum += t.celsius;
-        r.temperature = static_cast<double>(sum / static_cast<long double>(temperatures.size()));
-    }
+    if (temperatureCount > 0)
+        r.temperature = static_cast<double>(temperatureSum / static_cast<long double>(temperatureCount));
     if (CarriesDate(plan.time.kind) && std::isfinite(firstTime)) {
         int y = 0, m = 0, d = 0;
         CivilFromDays(static_cast<int64_t>(std::floor(firstTime / 86400000.0)), y, m, d);

@@ -1,6 +1,7 @@
 #include "TextDecoding.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "Codepage.h"
 
@@ -91,6 +92,23 @@ std::string CleanUtf8(std::string_view bytes) {
     return out;
 }
 
+// Windows-1252 to UTF-8: runs of ASCII are copied as they are, the other bytes converted one by one.
+std::string Windows1252ToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 16);
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        std::size_t run = i;
+        while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80)
+            ++run;
+        out.append(bytes.substr(i, run - i));
+        if (run == bytes.size()) break;
+        out += Cp1252ToUtf8(bytes.substr(run, 1));
+        i = run + 1;
+    }
+    return out;
+}
+
 bool StartsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
 }
@@ -103,8 +121,7 @@ bool IsValidUtf8(std::string_view bytes) {
         // Runs of ASCII are the common case: eight bytes at a time.
         while (i + 8 <= bytes.size()) {
             uint64_t word = 0;
-            for (int k = 0; k < 8; ++k)
-                word |= static_cast<uint64_t>(static_cast<unsigned char>(bytes[i + k])) << (8 * k);
+            std::memcpy(&word, bytes.data() + i, 8);
             if (word & 0x8080808080808080ULL) break;
             i += 8;
         }
@@ -148,7 +165,7 @@ DecodedText DecodeText(std::string_view bytes, std::optional<TextEncoding> given
             d.utf8 = Utf16ToUtf8(d.byteOrderMark ? bytes.substr(2) : bytes, false);
             break;
         case TextEncoding::Windows1252:
-            d.utf8 = Cp1252ToUtf8(bytes);
+            d.utf8 = Windows1252ToUtf8(bytes);
             break;
     }
     return d;
@@ -157,6 +174,14 @@ DecodedText DecodeText(std::string_view bytes, std::optional<TextEncoding> given
 std::optional<int> FirstBinaryLine(std::string_view utf8) {
     int line = 1;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
+        // Eight bytes at a time while none of them is below 0x20 (bytes from 0x80 up never are).
+        while (i + 8 <= utf8.size()) {
+            uint64_t word = 0;
+            std::memcpy(&word, utf8.data() + i, 8);
+            if (((word - 0x2020202020202020ULL) & ~word & 0x8080808080808080ULL) != 0) break;
+            i += 8;
+        }
+        if (i >= utf8.size()) break;
         const auto c = static_cast<unsigned char>(utf8[i]);
         if (c >= 0x20) continue;
         // Lines end at LF, CR LF or a lone CR.
