@@ -5,7 +5,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 build=${1:-build-fuzz}
-mkdir -p "$build/corpus-reader" "$build/corpus-open" "$build/corpus-save"
+mkdir -p "$build/corpus-reader" "$build/corpus-open" "$build/corpus-save" "$build/corpus-import"
 # A series longer than the file reader's 64 KiB chunk, so that items cross a chunk's end.
 long="$build/long_2600.vyr"
 awk 'BEGIN {
@@ -20,4 +20,8 @@ for f in examples/*.vyr tests/data/files/*.vyr "$long"; do
     for s in 0 1 2 5 8 16 17 32 64 95; do
         { printf "\\$(printf %o "$s")"; cat "$f"; } >"$build/corpus-save/$s-$(basename "$f")"
     done
+done
+# The importer's inputs begin with a byte of settings: 0 leaves everything to the detection.
+for f in tests/import/files/*; do
+    { printf '\000'; cat "$f"; } >"$build/corpus-import/$(basename "$f")"
 done
