@@ -172,6 +172,8 @@ struct ColumnStats {
         return nonEmpty > 0 && (numbers + errorMarks) * 10 >= nonEmpty * 8 && numbers > 0;
     }
     bool varies() const { return distinct.size() > 1; }
+    // Few distinct values that repeat, as probe names do (a count or a time never repeats).
+    bool isFewValues(std::size_t rows) const { return distinct.size() < 8 && distinct.size() * 2 <= rows; }
     bool increasing() const {
         if (values.size() < 2) return false;
         for (std::size_t i = 1; i < values.size(); ++i)
@@ -263,6 +265,19 @@ ColumnStats Analyze(const std::vector<std::vector<std::string>>& sample, std::si
     }
     if (s.dayFirstSeen) s.dateOrder = DateOrder::DayMonthYear;
     return s;
+}
+
+// Whether two rows of the sample hold the same time (date and time together).
+bool TimesRepeat(const std::vector<std::vector<std::string>>& sample, int timeColumn, int dateColumn) {
+    const auto at = [](const std::vector<std::string>& row, int c) {
+        return c >= 0 && c < static_cast<int>(row.size()) ? row[static_cast<std::size_t>(c)] : std::string();
+    };
+    for (std::size_t i = 1; i < sample.size(); ++i)
+        if (!at(sample[i], timeColumn).empty() &&
+            at(sample[i], timeColumn) == at(sample[i - 1], timeColumn) &&
+            at(sample[i], dateColumn) == at(sample[i - 1], dateColumn))
+            return true;
+    return false;
 }
 
 std::string Trimmed(std::string_view s) {
@@ -603,6 +618,14 @@ bool PlanColumns(const std::vector<std::string>& header, const std::vector<std::
             for (int c = 0; c < timeAt; ++c)
                 if (identifier(c) && !afterUnit(c) && filled(c)) lastBeforeTime = c;
             if (best < 0) best = lastBeforeTime;
+        }
+        // Probes interleaved under a header that does not name their column: the time repeats from
+        // row to row, and a column of few values that changes with it tells them apart.
+        if (best < 0 && hasHeader && plan.timeColumn >= 0 &&
+            TimesRepeat(sample, plan.timeColumn, plan.dateColumn)) {
+            for (int c = 0; c < columns && best < 0; ++c)
+                if (identifier(c) && filled(c) && stats[c].varies() && stats[c].isFewValues(sample.size()))
+                    best = c;
         }
         if (best >= 0) {
             plan.sensorColumn = best;

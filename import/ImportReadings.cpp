@@ -71,6 +71,21 @@ void SplitRow(std::string_view line, char delimiter, std::vector<std::string_vie
     SplitFields(line, delimiter, fields, scratch);
 }
 
+// Whether header fields are units alone ("s", "mg/l", "°C", "[%]"), at least half of those filled.
+bool IsUnitsRow(const std::vector<std::string>& header) {
+    int filled = 0, units = 0;
+    for (const std::string& h : header) {
+        if (h.empty()) continue;
+        ++filled;
+        std::string u = LowerAscii(h);
+        if (u.size() >= 2 && (u.front() == '[' || u.front() == '(')) u = u.substr(1, u.size() - 2);
+        if (ClassifyUnit(h) != UnitToken::None || u == "s" || u == "sec" || u == "min" || u == "h" ||
+            u == "d" || u == "hh:mm:ss")
+            ++units;
+    }
+    return filled > 0 && units * 2 >= filled && units >= 2;
+}
+
 char DetectDecimal(const std::vector<std::vector<std::string>>& sample, char delimiter) {
     if (delimiter == ',') return '.';
     int commas = 0, points = 0;
@@ -204,6 +219,19 @@ ImportResult ImportText(std::string_view bytes, const ImportSettings& settings) 
     if (shape->headerIndex >= 0) {
         SplitRow(lines[shape->headerIndex], shape->delimiter, fields, scratch);
         header.assign(fields.begin(), fields.end());
+        // A line of units under the names ("s;mg/l;°C"): the names come from the line above.
+        if (!settings.headerLine && IsUnitsRow(header)) {
+            for (int i = shape->headerIndex - 1; i >= (shape->sepLine ? 1 : 0); --i) {
+                if (TrimBlanks(lines[i]).empty()) continue;
+                SplitRow(lines[i], shape->delimiter, fields, scratch);
+                if (fields.size() == header.size()) {
+                    for (std::size_t c = 0; c < header.size(); ++c)
+                        header[c] =
+                            std::string(fields[c]) + (header[c].empty() ? "" : " [" + header[c] + "]");
+                }
+                break;
+            }
+        }
     }
     std::vector<std::vector<std::string>> sample;
     for (int i = shape->blockStart; i < det.lineCount && sample.size() < SampleRows; ++i) {

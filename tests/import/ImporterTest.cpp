@@ -373,6 +373,28 @@ TEST(ImportDetection, MeterLinesOfTwoProbes) {
     EXPECT_NEAR(*r.temperature, 19.5, 1e-12);
 }
 
+// Interleaved probes under a header that does not name the sensor column: the repeating times
+// give it away. A line of units under the names joins them.
+TEST(ImportDetection, UnnamedSensorColumnAndUnitsLine) {
+    const ImportResult r = ImportText(
+        "Zeit;Kennung;O2;Temp\n15.04.2020 11:00:00;A;0,41;19,4\n15.04.2020 11:00:00;B;0,52;19,5\n"
+        "15.04.2020 11:00:10;A;0,81;19,4\n15.04.2020 11:00:10;B;0,88;19,5\n15.04.2020 11:00:20;A;1,11;19,4\n"
+        "15.04.2020 11:00:20;B;1,18;19,5\n");
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.probes.size(), 2u);
+    EXPECT_EQ(r.probes[1].name, "B");
+    EXPECT_EQ(r.probes[1].values, (std::vector<double>{0.52, 0.88, 1.18}));
+
+    const ImportResult units = ImportText(
+        "Zeit\tSauerstoff\tTemperatur\ns\tmg/l\t\xC2\xB0"
+        "C\n0\t0.41\t19.4\n10\t0.81\t19.4\n"
+        "20\t1.11\t19.4\n30\t1.5\t19.4\n40\t1.7\t19.4\n");
+    ASSERT_TRUE(units.ok()) << units.error;
+    EXPECT_EQ(units.detection.columns[1].header, "Sauerstoff [mg/l]");
+    EXPECT_EQ(units.probes[0].interval.value_or(0), 10);
+    EXPECT_EQ(units.probes[0].lines.front(), 3);
+}
+
 // A reading lies on index × interval when it is within 0.5 ms of it.
 TEST(ImportDetection, IntervalWithinHalfAMillisecond) {
     const auto import = [](const std::string& third) {
