@@ -434,13 +434,14 @@ bool PlanColumns(const std::vector<std::string>& header, const std::vector<std::
             takeTimeColumn(timeOfDay);
         } else {
             // Elapsed time: a numeric column whose header says time, or in a table without
-            // header the first numeric column that climbs in equal steps.
+            // header the first numeric column that climbs in equal steps or climbs from 0.
             for (int c = 0; c < columns && plan.timeColumn < 0; ++c)
                 if (free(c) && words[c].time && !words[c].secondFraction && stats[c].isNumeric())
                     takeTimeColumn(c);
             if (!hasHeader && plan.timeColumn < 0) {
                 for (int c = 0; c < columns && plan.timeColumn < 0; ++c)
-                    if (free(c) && stats[c].isNumeric() && !isUnit(c + 1) && stats[c].equalSteps())
+                    if (free(c) && stats[c].isNumeric() && !isUnit(c + 1) &&
+                        (stats[c].equalSteps() || (stats[c].increasing() && stats[c].values.front() == 0)))
                         takeTimeColumn(c);
             }
         }

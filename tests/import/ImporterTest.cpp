@@ -432,6 +432,15 @@ TEST(ImportDetection, KelvinAndBlankDelimiter) {
     EXPECT_NEAR(*r.temperature, 20.4, 1e-9);
 }
 
+// Pasted without a header: a first column that climbs from 0 is the time, also in uneven steps.
+TEST(ImportDetection, HeaderlessTimesFromZero) {
+    const ImportResult r = ImportText("0\t0,4\n7\t0,8\n15\t1,1\n22\t1,4\n31\t1,7\n");
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.probes.size(), 1u);
+    EXPECT_EQ(r.probes[0].times, (std::vector<double>{0, 7, 15, 22, 31}));
+    EXPECT_FALSE(r.probes[0].interval);
+}
+
 // Equal times of one probe: the later reading is dropped and named.
 TEST(ImportDetection, RepeatedTimeDropped) {
     const ImportResult r = ImportText("Zeit;O2 [mg/l]\n0;1\n5;2\n5;2\n10;3\n15;4\n20;5\n");
