@@ -58,7 +58,7 @@ int DaysInMonth(int y, int m) {
     return m == 2 && IsLeapYear(y) ? 29 : days[static_cast<std::size_t>(m - 1)];
 }
 
-// Days from 1970-01-01 (the civil-calendar algorithm of H. Hinnant).
+// Days from 1970-01-01 of a date of the proleptic Gregorian calendar (eras of 400 years).
 int64_t DaysFromCivil(int y, int m, int d) {
     y -= m <= 2;
     const int64_t era = (y >= 0 ? y : y - 399) / 400;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "ImportResult.h"
 #include "ImportSettings.h"
+#include "Importer.h"
 
 // Which columns of a table hold what: found from the header's words and the rows' contents.
 

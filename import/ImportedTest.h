@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ImportResult.h"
+#include "Importer.h"
 #include "TDaten.h"
 
 // An import as a test: the test file with several probes (.vyrm) and the single-probe record (.vyr).

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ImportResult.h"
+#include "Importer.h"
 #include "ImportSettings.h"
 
 namespace {

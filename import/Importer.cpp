@@ -1,4 +1,6 @@
 // The importer: from the bytes of a meter's or logger's export to one series per probe.
+#include "Importer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,7 +12,7 @@
 #include "CellParsing.h"
 #include "ColumnDetection.h"
 #include "DelimitedText.h"
-#include "ImportResult.h"
+#include "Importer.h"
 #include "Saturation.h"
 #include "TextDecoding.h"
 
@@ -521,8 +523,12 @@ ImportResult ImportText(std::string_view bytes, const ImportSettings& settings) 
     std::stable_sort(r.dropped.begin(), r.dropped.end(),
                      [](const DroppedReading& a, const DroppedReading& b) { return a.line < b.line; });
 
+    // To 1e-9 °C, which drops the last-digit noise of °F and K conversions (19.400000000000002).
     if (temperatureCount > 0)
-        r.temperature = static_cast<double>(temperatureSum / static_cast<long double>(temperatureCount));
+        r.temperature =
+            std::round(static_cast<double>(temperatureSum / static_cast<long double>(temperatureCount)) *
+                       1e9) /
+            1e9;
     if (CarriesDate(plan.time.kind) && std::isfinite(firstTime)) {
         int y = 0, m = 0, d = 0;
         CivilFromDays(static_cast<int64_t>(std::floor(firstTime / 86400000.0)), y, m, d);

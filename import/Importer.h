@@ -78,7 +78,7 @@ struct ImportResult {
     bool shapeFound = false;  // the detection got as far as the table's shape
     ImportDetection detection;
     std::vector<ImportedProbe> probes;    // in the order of their first reading in the file
-    std::optional<double> temperature;    // °C: mean over the kept readings that have one
+    std::optional<double> temperature;    // °C: mean over the kept readings that have one, to 1e-9
     std::string date;                     // "dd.mm.yyyy" of the first reading; "" without dates
     std::string plant;                    // the file's base name without its extension (ImportFile)
     std::vector<DroppedReading> dropped;  // in file order
