@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "ImportResult.h"
+#include "Importer.h"
 
 namespace {
 

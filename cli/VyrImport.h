@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ImportResult.h"
 #include "ImportSettings.h"
+#include "Importer.h"
 
 struct ImportOptions {
     std::string file;                        // the export to import

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "ImportResult.h"
 #include "ImportedTest.h"
+#include "Importer.h"
 #include "VyrFile.h"
 
 namespace {
@@ -31,7 +31,8 @@ ImportSettings SettingsFrom(uint8_t b) {
 
 std::size_t Characters(std::string_view utf8) {
     std::size_t n = 0;
-    for (const char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    for (const char c : utf8)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     return n;
 }
 
@@ -52,12 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(n >= 2 && p.times.size() == n && p.lines.size() == n);
         Check(Characters(p.name) >= 1 && Characters(p.name) <= 20);
         Check(p.times[0] == 0);
-        for (std::size_t j = 1; j < n; ++j) Check(p.times[j] > p.times[j - 1]);
-        for (const double v : p.values) Check(std::isfinite(v));
+        for (std::size_t j = 1; j < n; ++j)
+            Check(p.times[j] > p.times[j - 1]);
+        for (const double v : p.values)
+            Check(std::isfinite(v));
         Check(p.from >= 1 && p.from <= p.to && p.to == static_cast<int>(n));
         if (p.interval) {
             Check(*p.interval > 0);
-            for (std::size_t j = 0; j < n; ++j) Check(std::abs(p.times[j] - j * *p.interval) <= 0.0015);
+            for (std::size_t j = 0; j < n; ++j)
+                Check(std::abs(p.times[j] - j * *p.interval) <= 0.0015);
         }
     }
     if (r.temperature) Check(std::isfinite(*r.temperature));

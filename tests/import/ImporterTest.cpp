@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Importer.h"
 #include "ImportSettings.h"
+#include "Importer.h"
 
 namespace {
 
