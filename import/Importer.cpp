@@ -5,14 +5,14 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <unordered_map>
 
 #include "CellParsing.h"
 #include "ColumnDetection.h"
 #include "DelimitedText.h"
-#include "Importer.h"
+#include "MeasurementFile.h"
+#include "RegularFile.h"
 #include "Saturation.h"
 #include "TextDecoding.h"
 
@@ -554,48 +554,43 @@ ImportResult ImportText(std::string_view bytes, const ImportSettings& settings) 
 ImportResult ImportFile(const std::string& utf8Path, const ImportSettings& settings) {
     ImportResult r;
     const fs::path path(std::u8string(utf8Path.begin(), utf8Path.end()));
+    // A regular file only, opened without blocking: a folder, FIFO or device is refused at once.
+    RegularFile file(path);
+    if (utf8Path.empty() || file.status() == OpenStatus::NotFound) {
+        r.error = FileErrorMessage(FileError::NotFound);
+        return r;
+    }
+    if (file.status() != OpenStatus::Ok) {
+        r.error = FileErrorMessage(FileError::OpenFailed);
+        return r;
+    }
     std::error_code ec;
-    const fs::file_status st = fs::status(path, ec);
-    if (utf8Path.empty() || st.type() == fs::file_type::not_found) {
-        r.error = "Datei nicht gefunden.";
-        return r;
-    }
-    if (ec || fs::is_directory(st)) {
-        r.error = "Fehler beim Öffnen der Datei.";
-        return r;
-    }
-    const std::uintmax_t size = fs::is_regular_file(st) ? fs::file_size(path, ec) : 0;
-    if (!ec && size > MaxImportFileSize) {
-        r.error = "Die Datei ist zu groß: " + GroupedDigits(size) +
+    const std::uintmax_t size = fs::file_size(path, ec);
+    const auto tooLarge = [&r](std::uintmax_t bytes) {
+        r.error = "Die Datei ist zu groß: " + GroupedDigits(bytes) +
                   " Bytes; eingelesen werden höchstens 2 GiB (" + GroupedDigits(MaxImportFileSize) +
                   " Bytes).";
         return r;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        r.error = "Fehler beim Öffnen der Datei.";
-        return r;
-    }
+    };
+    if (!ec && size > MaxImportFileSize) return tooLarge(size);
+
     std::string bytes;
-    if (fs::is_regular_file(st) && !ec) {
-        bytes.resize(static_cast<std::size_t>(size));
-        in.read(bytes.data(), static_cast<std::streamsize>(size));
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
-    } else {
-        // A pipe or device: read to its end, but no further than the limit.
-        char buffer[65536];
-        while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-            bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-            if (bytes.size() > MaxImportFileSize) {
-                r.error = "Die Datei ist zu groß: mehr als 2 GiB.";
-                return r;
-            }
-        }
+    bytes.reserve(ec ? 0 : static_cast<std::size_t>(size));
+    constexpr std::size_t chunk = 1 << 20;
+    for (;;) {
+        const std::size_t had = bytes.size();
+        bytes.resize(had + chunk);
+        const auto n = file.sgetn(bytes.data() + had, static_cast<std::streamsize>(chunk));
+        bytes.resize(had + static_cast<std::size_t>(std::max<std::streamsize>(n, 0)));
+        if (n < static_cast<std::streamsize>(chunk)) break;
+        // A file that grows while it is read stops at the limit as well.
+        if (bytes.size() > MaxImportFileSize) return tooLarge(bytes.size());
     }
-    if (in.bad()) {
-        r.error = "Fehler beim Lesen der Datei.";
+    if (file.readFailed()) {
+        r.error = FileErrorMessage(FileError::ReadFailed);
         return r;
     }
+    file.close();
     r = ImportText(bytes, settings);
     const std::u8string stem = path.stem().u8string();
     r.plant.assign(stem.begin(), stem.end());

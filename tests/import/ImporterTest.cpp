@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -302,6 +303,20 @@ TEST(ImportBadInput, NamedColumnThatDoesNotExist) {
     const ImportResult r = ImportFile(Fixture("labor_sekunden.txt"), s);
     ASSERT_FALSE(r.ok());
     EXPECT_NE(r.error.find("Spalte \"Sauerstoff\" gibt es nicht"), std::string::npos) << r.error;
+}
+
+// What is no regular file is refused at once, without waiting for a writer or reading forever.
+TEST(ImportBadInput, FolderFifoAndDeviceRefusedAtOnce) {
+    const fs::path fifo = fs::temp_directory_path() / "vyr_import_fifo";
+    fs::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path :
+         {fifo.string(), fs::temp_directory_path().string(), std::string("/dev/zero")}) {
+        const ImportResult r = ImportFile(path);
+        EXPECT_EQ(r.error, "Fehler beim Öffnen der Datei.") << path;
+    }
+    fs::remove(fifo);
+    EXPECT_EQ(ImportFile(Fixture("gibt_es_nicht.csv")).error, "Datei nicht gefunden.");
 }
 
 // A file over 2 GiB is refused by its size before a byte is read (a sparse file costs no disk).
