@@ -316,7 +316,8 @@ TimeKind ElapsedKind(const HeaderWords& w) {
 
 bool IsCalibrationMark(std::string_view field) {
     const std::string f = LowerAscii(Trimmed(field));
-    return f == "cl" || StartsWith(f, "cal") || StartsWith(f, "kalib");
+    return f == "cl" || f == "cal" || f == "cal." || StartsWith(f, "calibrat") || f == "kal" ||
+           StartsWith(f, "kalibrier");
 }
 
 bool PlanColumns(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& sample,

@@ -35,5 +35,6 @@ struct ColumnPlan {
 bool PlanColumns(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& sample,
                  char decimal, const ImportSettings& settings, ColumnPlan& plan, std::string& message);
 
-// Whether a record-type field marks a calibration: "CL", "CAL…", "Kalibrierung".
+// Whether a record-type field marks a calibration: "CL", "CAL", "Calibration", "Kalibrierung" (any
+// case); a name such as "Calypso" does not.
 bool IsCalibrationMark(std::string_view field);

@@ -456,6 +456,20 @@ TEST(ImportDetection, HeaderlessTimesFromZero) {
     EXPECT_FALSE(r.probes[0].interval);
 }
 
+// Calibration records by their record type; a probe named like one is kept.
+TEST(ImportDetection, CalibrationRecordsOnly) {
+    const ImportResult r = ImportText(
+        "Typ;Zeit;Sonde;O2 [mg/l]\nKalibrierung;0;Calypso;101,2\nCAL;0;Calypso;99,0\nMW;0;Calypso;1,0\n"
+        "MW;10;Calypso;2,0\nMW;20;Calypso;3,0\nMW;30;Calypso;4,0\nMW;40;Calypso;5,0\n");
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.probes.size(), 1u);
+    EXPECT_EQ(r.probes[0].name, "Calypso");
+    EXPECT_EQ(r.probes[0].values.size(), 5u);
+    ASSERT_EQ(r.dropped.size(), 2u);
+    EXPECT_EQ(r.dropped[0].reason, "Kalibrierung (\"Kalibrierung\")");
+    EXPECT_EQ(r.dropped[1].line, 3);
+}
+
 // Equal times of one probe: the later reading is dropped and named.
 TEST(ImportDetection, RepeatedTimeDropped) {
     const ImportResult r = ImportText("Zeit;O2 [mg/l]\n0;1\n5;2\n5;2\n10;3\n15;4\n20;5\n");
