@@ -13,6 +13,7 @@
 
 #include "Json.h"
 #include "MeasurementFile.h"
+#include "ScratchDir.h"
 #include "TestRecords.h"
 #include "Utf8.h"
 
@@ -219,13 +220,8 @@ TEST(VyrEvalFile, ReportsAThinnedFile) {
 // Test files written by the program's own writer into a temporary folder of the running test.
 class VyrEvalWrittenFile : public testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("vyr_eval_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    ScratchDir scratch_{"vyr_eval"};
+    const std::filesystem::path dir_ = scratch_.path();
 
     std::string Write(const TDaten& d, const std::string& name) const {
         const std::string path = (dir_ / name).string();
@@ -243,8 +239,6 @@ class VyrEvalWrittenFile : public testing::Test {
         d.E.Ende = 45;
         return d;
     }
-
-    std::filesystem::path dir_;
 };
 
 TEST_F(VyrEvalWrittenFile, MissingTemperatureOrVolumeLeavesTheirValuesWithoutInterval) {
@@ -331,9 +325,8 @@ TEST(TerminalText, ReplacesEveryControlCharacterAndMalformedByte) {
 // A plant name with escape sequences must not retitle or clear the terminal: the table shows
 // them as "?", the JSON escapes them.
 TEST(VyrEvalText, ShowsNoControlCharacterOfTheFileOrItsName) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vyr_eval_control";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const ScratchDir scratch("vyr_eval_control");
+    const std::filesystem::path& dir = scratch.path();
     const std::string file = (dir / "Becken\x1B[2J.vyr").string();
     std::ofstream(file, std::ios::binary)
         << "VYR5\r\nBecken \x1B]0;pwned\x07\x1B[2J\x81\r\n 1\r\n01.01.2020\r\n"
@@ -354,7 +347,6 @@ TEST(VyrEvalText, ShowsNoControlCharacterOfTheFileOrItsName) {
     std::ostringstream out, err;
     EXPECT_EQ(RunVyrEval(o, out, err), 1);
     EXPECT_EQ(err.str(), "vyr-eval: " + (dir / "fehlt?[2J.vyr").string() + ": Datei nicht gefunden.\n");
-    std::filesystem::remove_all(dir);
 }
 
 TEST(VyrEvalRun, ExitsWith1WhenAFileCannotBeRead) {

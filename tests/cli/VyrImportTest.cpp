@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MeasurementFile.h"
+#include "ScratchDir.h"
 
 namespace {
 
@@ -83,14 +84,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 class VyrImportRun : public testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("vyr_import_cli_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     int Run(std::vector<std::string> args) {
         ImportOptions o;
         std::string message;
@@ -107,7 +100,8 @@ class VyrImportRun : public testing::Test {
     }
     std::string Out(const std::string& name) const { return (dir_ / name).string(); }
 
-    fs::path dir_;
+    ScratchDir scratch_{"vyr_import_cli"};
+    const fs::path dir_ = scratch_.path();
     std::ostringstream out_;
     std::string err_;
 };

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Evaluate.h"
+#include "ScratchDir.h"
 #include "StandardConditions.h"
 #include "VyrFile.h"
 
@@ -40,15 +41,9 @@ std::string ReadBytes(const fs::path& p) {
 
 class MeasurementFileTest : public testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("vyr_mf_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    fs::path dir_;
+    ScratchDir scratch_{"vyr_mf"};
+    const fs::path dir_ = scratch_.path();
 };
 
 TEST(FileErrorMessage, GivesTheGermanTexts) {

@@ -1,4 +1,5 @@
 #include "RegularFile.h"
+#include "ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,8 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST(ReadFileStart, ReadsAtMostTheGivenBytesOfARegularFileOnly) {
-    const fs::path dir = fs::temp_directory_path() / "vyr_regular_file";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const ScratchDir scratch("vyr_regular_file");
+    const fs::path& dir = scratch.path();
     std::ofstream(dir / "liste.ini", std::ios::binary) << "[Files]\nItem_0=/a.vyr\n";
     EXPECT_EQ(ReadFileStart(dir / "liste.ini", 100), "[Files]\nItem_0=/a.vyr\n");
     EXPECT_EQ(ReadFileStart(dir / "liste.ini", 7), "[Files]");
@@ -26,7 +26,6 @@ TEST(ReadFileStart, ReadsAtMostTheGivenBytesOfARegularFileOnly) {
     ASSERT_EQ(mkfifo((dir / "fifo.ini").c_str(), 0600), 0);
     for (const fs::path& p : {dir / "fifo.ini", fs::path("/dev/zero"), dir, dir / "fehlt.ini"})
         EXPECT_FALSE(ReadFileStart(p, 100).has_value()) << p;
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "ReplaceFile.h"
+#include "ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +23,8 @@ namespace {
 
 class ReplaceFileTest : public testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("vyr_replace_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    ScratchDir scratch_{"vyr_replace"};
+    const fs::path dir_ = scratch_.path();
 
     static std::string Read(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
@@ -48,8 +44,6 @@ class ReplaceFileTest : public testing::Test {
         }
         return names;
     }
-
-    fs::path dir_;
 };
 
 const auto WriteNew = [](std::ostream& out) { return static_cast<bool>(out << "new"); };

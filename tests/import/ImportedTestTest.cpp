@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MeasurementFile.h"
+#include "ScratchDir.h"
 
 namespace {
 
@@ -75,9 +76,8 @@ TEST(ImportedTestFile, LayoutOfTheTestFile) {
 }
 
 TEST(ImportedTestFile, WrittenThroughTheAtomicSave) {
-    const fs::path dir = fs::temp_directory_path() / "vyr_imported_test";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const ScratchDir scratch("vyr_imported_test");
+    const fs::path& dir = scratch.path();
     const ImportResult r = ImportFile(Fixture("labor_tage.txt"));
     ASSERT_TRUE(r.ok()) << r.error;
     const fs::path target = dir / "versuch.vyrm";
@@ -89,7 +89,6 @@ TEST(ImportedTestFile, WrittenThroughTheAtomicSave) {
     EXPECT_FALSE(WriteImportedTest(r, (dir / "fehlt" / "versuch.vyrm").string(), error));
     EXPECT_EQ(error, "Fehler beim Öffnen der Datei.");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
-    fs::remove_all(dir);
 }
 
 // One probe as a .vyr record: more than 100 readings are thinned as the .vyr reader thins them.
@@ -129,11 +128,11 @@ TEST(ImportedTestFile, LongProbeThinnedAsTheReaderDoes) {
     EXPECT_TRUE(d.E.Flag);  // the kept range is evaluated
 
     // Saved and opened again, the record holds the same series.
-    const fs::path file = fs::temp_directory_path() / "vyr_imported_long.vyr";
+    const ScratchDir scratch("vyr_imported_long");
+    const fs::path file = scratch / "long.vyr";
     ASSERT_EQ(SaveToFile(file.string(), d), FileError::None);
     TDaten back;
     const LoadResult load = LoadFromFile(file.string(), back);
-    fs::remove(file);
     EXPECT_EQ(load.error, FileError::None);
     EXPECT_FALSE(load.thinned);
     EXPECT_EQ(back.AnzWert, 84);

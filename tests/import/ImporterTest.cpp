@@ -10,6 +10,7 @@
 
 #include "ImportSettings.h"
 #include "Importer.h"
+#include "ScratchDir.h"
 
 namespace {
 
@@ -307,27 +308,26 @@ TEST(ImportBadInput, NamedColumnThatDoesNotExist) {
 
 // What is no regular file is refused at once, without waiting for a writer or reading forever.
 TEST(ImportBadInput, FolderFifoAndDeviceRefusedAtOnce) {
-    const fs::path fifo = fs::temp_directory_path() / "vyr_import_fifo";
-    fs::remove(fifo);
+    const ScratchDir scratch("vyr_import_fifo");
+    const fs::path fifo = scratch / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     for (const std::string& path :
          {fifo.string(), fs::temp_directory_path().string(), std::string("/dev/zero")}) {
         const ImportResult r = ImportFile(path);
         EXPECT_EQ(r.error, "Fehler beim Öffnen der Datei.") << path;
     }
-    fs::remove(fifo);
     EXPECT_EQ(ImportFile(Fixture("gibt_es_nicht.csv")).error, "Datei nicht gefunden.");
 }
 
 // A file over 2 GiB is refused by its size before a byte is read (a sparse file costs no disk).
 TEST(ImportBadInput, FileOverTwoGibibytes) {
-    const fs::path p = fs::temp_directory_path() / "vyr_import_too_large.csv";
+    const ScratchDir scratch("vyr_import_too_large");
+    const fs::path p = scratch / "too_large.csv";
     std::ofstream(p).put('x');
     std::error_code ec;
     fs::resize_file(p, MaxImportFileSize + 1, ec);
     if (ec) GTEST_SKIP() << "no sparse file here: " << ec.message();
     const ImportResult r = ImportFile(p.string());
-    fs::remove(p);
     ASSERT_FALSE(r.ok());
     EXPECT_NE(r.error.find("zu groß: 2.147.483.649 Bytes"), std::string::npos) << r.error;
 }
