@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ChartPicture.h"
 #include "ChartSetup.h"
 #include "DialogService.h"
 #include "LocalNumbers.h"
@@ -78,16 +79,6 @@ QSpinBox* NewSpinField(const QString& name, int min, int max, QWidget* parent) {
     return spin;
 }
 
-QChartView* NewChartView(QChart* chart, QWidget* parent) {
-    auto* view = new QChartView(chart, parent);
-    view->setObjectName(chart->objectName());
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setFrameShape(QFrame::NoFrame);
-    view->setBackgroundBrush(Qt::white);
-    view->setCacheMode(QGraphicsView::CacheBackground);
-    view->setMinimumSize(200, 120);
-    return view;
-}
 
 }  // namespace
 
@@ -614,25 +605,6 @@ void TMDIChild::Report(const QString& templateName, bool preview) {
 }
 
 QImage TMDIChild::chartImage(const QString& chartName, const QSize& size) {
-    QChart* source = chartByName(chartName);
-    if (!source || size.isEmpty()) return {};
-    QChart* copy = chartName == QLatin1String("ChartF")   ? CreateFitChart()
-                   : chartName == QLatin1String("ChartR") ? CreateResidualChart()
-                                                          : CreateRawChart();
-    CopyChartContent(*source, *copy);
-    QChartView view(copy);
-    view.setAttribute(Qt::WA_DontShowOnScreen);
-    view.setRenderHint(QPainter::Antialiasing);
-    view.setFrameShape(QFrame::NoFrame);
-    view.setBackgroundBrush(Qt::white);
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.resize(size);
-    view.show();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    view.render(&painter, QRectF(QPointF(), size), view.rect());
-    return image;
+    const QChart* chart = chartByName(chartName);
+    return chart ? RenderChartPicture(*chart, size) : QImage();
 }

@@ -85,8 +85,6 @@ class TMDIChild : public QWidget {
     // Charts and series by their names ("ChartM", "SeriesM1", …); nullptr for an unknown name.
     QChart* chartByName(const QString& name) const;
     QXYSeries* seriesByName(const QString& name) const;
-    // Marker size in pixels of a point series for a size step (4, 3 or 2) of the evaluation.
-    static int MarkerPixels(int sizeStep) { return 2 * sizeStep + 1; }
 
   protected:
     void closeEvent(QCloseEvent* e) override;

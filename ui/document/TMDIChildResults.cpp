@@ -88,7 +88,7 @@ void TMDIChild::FillFitChartPoints(const TDaten& d, int markerSize) {
         tLast = std::max(tLast, d.T[i]);
     }
     SeriesM1->replace(points);
-    SeriesM1->setMarkerSize(MarkerPixels(markerSize));
+    SeriesM1->setMarkerSize(MarkerPixelSize(markerSize));
     QChart& chart = *ChartFView->chart();
     SetTimeAxisRange(*TimeAxis(chart), tFirst, tLast);
     SetNiceRange(*LeftAxis(chart), std::min(lo, 0.0), hi);

@@ -135,7 +135,7 @@ void TMDIChild::SetInput() {
         FiMax = lastRow;
         SetRawBottomMax(lastTime);
     }
-    SeriesM->setMarkerSize(MarkerPixels(MarkerSizeForSpan(Daten.AnzWert)));
+    SeriesM->setMarkerSize(MarkerPixelSize(MarkerSizeForSpan(Daten.AnzWert)));
     UpdateResults();
     FInputModified = false;
 }

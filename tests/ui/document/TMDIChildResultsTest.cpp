@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QXYSeries>
 
+#include "ChartSetup.h"
 #include "DocumentTestSupport.h"
 #include "LocalNumbers.h"
 
@@ -23,7 +24,7 @@ TEST_F(ResultsTest, ResultViewEvaluatesAndFillsThePanelChartsAndNotes) {
     QXYSeries* points = child->seriesByName("SeriesM1");
     ASSERT_EQ(points->count(), 40);
     EXPECT_DOUBLE_EQ(points->at(39).y(), d.C[40]);
-    EXPECT_EQ(points->markerSize(), TMDIChild::MarkerPixels(4));
+    EXPECT_EQ(points->markerSize(), MarkerPixelSize(4));
     EXPECT_EQ(child->seriesByName("SeriesF")->count(), 40);
     QXYSeries* residuals = child->seriesByName("SeriesR");
     EXPECT_EQ(residuals->count(), 40);

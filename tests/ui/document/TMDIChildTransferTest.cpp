@@ -8,6 +8,7 @@
 #include <QXYSeries>
 
 #include "Codepage.h"
+#include "ChartSetup.h"
 #include "DocumentTestSupport.h"
 
 namespace {
@@ -267,7 +268,7 @@ TEST_F(TransferTest, SetInputShowsTheRecord) {
     EXPECT_EQ(d.Interv, 30.5);  // until the next collection
     EXPECT_EQ(spin("edVon")->value(), 2);
     EXPECT_EQ(spin("edBis")->value(), 50);
-    EXPECT_EQ(child->seriesByName("SeriesM")->markerSize(), TMDIChild::MarkerPixels(3));
+    EXPECT_EQ(child->seriesByName("SeriesM")->markerSize(), MarkerPixelSize(3));
     EXPECT_FALSE(child->InputModified());
     showResult();
     EXPECT_EQ(d.Interv, 30);

@@ -1,12 +1,14 @@
 #include "ChartSetup.h"
 
 #include <QChart>
+#include <QChartView>
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QFont>
 #include <QGraphicsLayout>
 #include <QLineSeries>
 #include <QLocale>
+#include <QPainter>
 #include <QScatterSeries>
 #include <QValueAxis>
 #include <algorithm>
@@ -199,6 +201,17 @@ QChart* CreateResidualChart() {
     residuals->attachAxis(left);
     new ResidualBars(chart, residuals);
     return chart;
+}
+
+QChartView* NewChartView(QChart* chart, QWidget* parent) {
+    auto* view = new QChartView(chart, parent);
+    view->setObjectName(chart->objectName());
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setBackgroundBrush(Qt::white);
+    view->setCacheMode(QGraphicsView::CacheBackground);
+    view->setMinimumSize(200, 120);
+    return view;
 }
 
 void AlignPlotAreas(QChart& a, QChart& b) {

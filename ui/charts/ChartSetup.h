@@ -3,8 +3,10 @@
 #include <QString>
 
 class QChart;
+class QChartView;
 class QDateTimeAxis;
 class QValueAxis;
+class QWidget;
 class QXYSeries;
 
 // The three charts of the document window, built alike for the screen and for off-screen
@@ -16,6 +18,14 @@ QChart* CreateRawChart();
 QChart* CreateFitChart();
 // "ChartR": the residuals "SeriesR" as bars on a time axis.
 QChart* CreateResidualChart();
+
+// A view that shows a chart on screen (taking it over) under the chart's name, on white.
+QChartView* NewChartView(QChart* chart, QWidget* parent);
+
+// Marker size in pixels of a point series for a size step (4, 3 or 2) of the evaluation.
+inline int MarkerPixelSize(int sizeStep) {
+    return 2 * sizeStep + 1;
+}
 
 // Copies the points, point settings, marker sizes, bar width and axis settings of one chart
 // into another one made by the same function.
