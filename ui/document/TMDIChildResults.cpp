@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "ChartSetup.h"
+#include "ResultCharts.h"
 #include "Evaluate.h"
 #include "LocalNumbers.h"
 #include "PlausibilityNotes.h"
@@ -71,27 +72,7 @@ void TMDIChild::RunEvaluation() {
 }
 
 void TMDIChild::FillFitChartPoints(const TDaten& d, int markerSize) {
-    QList<QPointF> points;
-    double lo = 0;
-    double hi = 0;
-    double tFirst = 0;
-    double tLast = 0;
-    for (int i = d.E.Anf; i <= d.E.Ende; ++i) {
-        points.append(QPointF(TimeAxisValue(d.T[i]), d.C[i]));
-        if (i == d.E.Anf) {
-            lo = hi = d.C[i];
-            tFirst = tLast = d.T[i];
-        }
-        lo = std::min(lo, d.C[i]);
-        hi = std::max(hi, d.C[i]);
-        tFirst = std::min(tFirst, d.T[i]);
-        tLast = std::max(tLast, d.T[i]);
-    }
-    SeriesM1->replace(points);
-    SeriesM1->setMarkerSize(MarkerPixelSize(markerSize));
-    QChart& chart = *ChartFView->chart();
-    SetTimeAxisRange(*TimeAxis(chart), tFirst, tLast);
-    SetNiceRange(*LeftAxis(chart), std::min(lo, 0.0), hi);
+    ShowRangePoints(*ChartFView->chart(), d, markerSize);
 }
 
 void TMDIChild::UpdateResults() {
@@ -114,34 +95,7 @@ void TMDIChild::ShowResults(const DerivedQuantities& q) {
 }
 
 void TMDIChild::ShowFit(const DerivedQuantities& q) {
-    const TErgebnisDaten& e = Daten.E;
-    QList<QPointF> fitted;
-    QList<QPointF> residuals;
-    double lo = 0;
-    double hi = 0;
-    double spread = 0;
-    for (int i = e.Anf; i <= e.Ende; ++i) {
-        const double x = TimeAxisValue(Daten.T[i]);
-        fitted.append(QPointF(x, e.F[i]));
-        residuals.append(QPointF(x, e.R[i]));
-        if (i == e.Anf) lo = hi = e.F[i];
-        lo = std::min({lo, e.F[i], Daten.C[i]});
-        hi = std::max({hi, e.F[i], Daten.C[i]});
-        spread = std::max(spread, std::abs(e.R[i]));
-    }
-    SeriesF->replace(fitted);
-    SeriesR->replace(residuals);
-    SeriesR->setProperty("barWidth", MarkerSizeForSpan(e.Ende - e.Anf));
-    SetNiceRange(*LeftAxis(*ChartFView->chart()), std::min(lo, 0.0), hi);
-
-    // The residual chart's time axis is the fit chart's.
-    QDateTimeAxis* fitAxis = TimeAxis(*ChartFView->chart());
-    QDateTimeAxis* residualAxis = TimeAxis(*ChartRView->chart());
-    residualAxis->setFormat(fitAxis->format());
-    residualAxis->setTickCount(fitAxis->tickCount());
-    residualAxis->setRange(fitAxis->min(), fitAxis->max());
-    if (!(spread > 0)) spread = 0.01;
-    SetNiceRange(*LeftAxis(*ChartRView->chart()), -spread, spread);
+    ShowFitCurves(*ChartFView->chart(), *ChartRView->chart(), Daten);
 
     vl[0]->setText(OptionalFixed(ResultRows()[0].value(q), ResultRows()[0].decimals));
     QStringList notes;
