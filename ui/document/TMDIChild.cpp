@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScatterSeries>
 #include <QSpinBox>
 #include <QSplitter>
@@ -599,9 +600,16 @@ void TMDIChild::Report(const QString& templateName, bool preview) {
     // A report that fails shows nothing and no message.
     try {
         if (const ReportExecutor& executor = InstalledReportExecutor())
-            executor(*this, templateName, preview);
+            executor(reportInput(), templateName, preview);
     } catch (...) {
     }
+}
+
+ReportInput TMDIChild::reportInput() {
+    // The charts are drawn while the report is produced, from the window as long as it exists.
+    return MakeReportInput(Daten, FFileId, [window = QPointer<TMDIChild>(this)](const QString& name, const QSize& size) {
+        return window ? window->chartImage(name, size) : QImage();
+    });
 }
 
 QImage TMDIChild::chartImage(const QString& chartName, const QSize& size) {

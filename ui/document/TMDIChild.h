@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "ReportInput.h"
 #include "StandardConditions.h"
 #include "TDaten.h"
 
@@ -70,7 +71,13 @@ class TMDIChild : public QWidget {
     // The chart "ChartF" or "ChartR" with its current content, rendered off-screen at exactly `size`.
     QImage chartImage(const QString& chartName, const QSize& size);
 
-    using ReportExecutor = std::function<bool(TMDIChild& child, const QString& templateName, bool preview)>;
+    // The report input of the document as it stands: its record, file name and result charts.
+    ReportInput reportInput();
+
+    // Makes a report from a document's input (the report window, installed at start-up; tests
+    // install their own). Without one the report commands only collect and evaluate.
+    using ReportExecutor =
+        std::function<bool(const ReportInput& input, const QString& templateName, bool preview)>;
     static void setReportExecutor(ReportExecutor executor);
 
     // State for the frame and for tests.

@@ -7,7 +7,6 @@
 #include <QRegularExpression>
 
 #include "Codepage.h"
-#include "StandardConditions.h"
 
 const ReportPictureSpec& PictureSpec(ReportChart chart) {
     static const ReportPictureSpec series{"ChartF", QSize(600, 440), 0, "MFR1.png", "Messreihe"};
@@ -62,12 +61,13 @@ QString PictureElement(ReportChart chart, const ReportPictureWriter& writePictur
 
 }  // namespace
 
-QString ReportReplacement(const TDaten& Daten, const QString& TagString,
+QString ReportReplacement(const ReportInput& input, const QString& TagString,
                           const ReportPictureWriter& writePicture) {
+    const TDaten& Daten = input.record;
+    const DerivedQuantities& q = input.quantities;
     const QString name = TagString.toUpper();
     if (name.contains(u'_')) return IndexedReplacement(Daten, name);
 
-    const DerivedQuantities q = DeriveQuantities(Daten);
     if (name == u"KENNUNG") return RecordText(Daten.Kennung.str());
     if (name == u"DATUM") return RecordText(Daten.Datum.str());
     if (name == u"VERSNR") return RecordText(Daten.VersNr.str());

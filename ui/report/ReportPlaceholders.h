@@ -6,7 +6,7 @@
 #include <QSize>
 #include <QString>
 
-#include "TDaten.h"
+#include "ReportInput.h"
 
 // The two chart pictures a report can show.
 enum class ReportChart {
@@ -38,9 +38,9 @@ class ReportTagError : public std::runtime_error {
 // A value that is not finite shows as "-".
 QString ReportNumber(double value, int decimals);
 
-// The replacement of one placeholder of a report over a test record. Names are matched without
-// regard to case; a name that names nothing, or whose condition fails, yields "-". Texts of the
-// record are escaped for HTML. Throws ReportTagError for an indexed name without an integer index,
-// and whatever the picture writer throws.
-QString ReportReplacement(const TDaten& Daten, const QString& TagString,
+// The replacement of one placeholder of a report: values of the input's record and its derived
+// quantities. Names are matched without regard to case; a name that names nothing, or whose
+// condition fails, yields "-". Texts of the record are escaped for HTML. Throws ReportTagError for
+// an indexed name without an integer index, and whatever the picture writer throws.
+QString ReportReplacement(const ReportInput& input, const QString& TagString,
                           const ReportPictureWriter& writePicture);

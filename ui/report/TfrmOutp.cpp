@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include <QAction>
-#include <QFile>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -16,8 +15,7 @@
 #include <QVBoxLayout>
 
 #include "DialogService.h"
-#include "TMDIChild.h"
-#include "TemplateProducer.h"
+#include "ReportProduction.h"
 
 namespace {
 
@@ -35,21 +33,6 @@ std::unique_ptr<QPrinter> DefaultPrinter() {
     return printer;
 }
 
-// Deletes the chart pictures on every way out of a report.
-class PictureCleanup {
-  public:
-    PictureCleanup(const QString& a, const QString& b) : files_{a, b} {}
-    ~PictureCleanup() {
-        for (const QString& file : files_)
-            if (QFile::exists(file)) QFile::remove(file);
-    }
-    PictureCleanup(const PictureCleanup&) = delete;
-    PictureCleanup& operator=(const PictureCleanup&) = delete;
-
-  private:
-    QString files_[2];
-};
-
 // Marks a report in production for the time of one Execute.
 class ExecutingScope {
   public:
@@ -63,8 +46,8 @@ class ExecutingScope {
 };
 
 // The name proposed for a PDF of the report: the test's file name and the kind of report.
-QString ProposedPdfName(const TMDIChild* child, const QString& templateName) {
-    QString base = child ? QFileInfo(child->FileId()).completeBaseName() : QString();
+QString ProposedPdfName(const std::optional<ReportInput>& input, const QString& templateName) {
+    QString base = input ? QFileInfo(input->fileName).completeBaseName() : QString();
     if (base.isEmpty()) base = QStringLiteral("Bericht");
     if (templateName.compare(QStringLiteral("StdDgm.htm"), Qt::CaseInsensitive) == 0)
         base += QStringLiteral("-Grafik");
@@ -119,20 +102,14 @@ void TfrmOutp::setPrinterFactory(PrinterFactory factory) {
     InstalledPrinterFactory() = std::move(factory);
 }
 
-bool TfrmOutp::Execute(TMDIChild* aChild, const QString& Template, bool Preview) {
+bool TfrmOutp::Execute(std::optional<ReportInput> input, const QString& Template, bool Preview) {
     // Rendering a chart lets the event loop turn; a second report must not start meanwhile.
     if (FExecuting) throw std::runtime_error("a report is already being produced");
     const ExecutingScope executing(FExecuting);
 
-    ActiveChild = aChild;
-    SeriesPictureFile = DataPath + QLatin1String(PictureSpec(ReportChart::Series).fileName);
-    ResidualPictureFile = DataPath + QLatin1String(PictureSpec(ReportChart::Residuals).fileName);
-    const PictureCleanup cleanup(SeriesPictureFile, ResidualPictureFile);
-
-    const QString html =
-        ProduceFromFile(ProgramPath + Template,
-                        [this](const QString& tag, const QStringList&) { return PageProducer1HTMLTag(tag); });
-    LoadPage(LoadReportPage(html), ProposedPdfName(aChild, Template));
+    ActiveInput = std::move(input);
+    LoadPage(ProduceReportPage(ActiveInput ? &*ActiveInput : nullptr, ProgramPath + Template, DataPath),
+             ProposedPdfName(ActiveInput, Template));
 
     if (Preview) {
         show();
@@ -145,21 +122,7 @@ bool TfrmOutp::Execute(TMDIChild* aChild, const QString& Template, bool Preview)
 }
 
 QString TfrmOutp::PageProducer1HTMLTag(const QString& TagString) {
-    if (!ActiveChild) return {};
-    return ReportReplacement(ActiveChild->Daten, TagString,
-                             [this](ReportChart chart) { return WriteChartPicture(chart); });
-}
-
-QString TfrmOutp::WriteChartPicture(ReportChart chart) {
-    const ReportPictureSpec& picture = PictureSpec(chart);
-    const QString& file = chart == ReportChart::Series ? SeriesPictureFile : ResidualPictureFile;
-    QImage image = ActiveChild->chartImage(QString::fromLatin1(picture.chartName), picture.size);
-    if (image.isNull()) throw std::runtime_error("chart picture cannot be rendered");
-    if (image.size() != picture.size)
-        image = image.scaled(picture.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (!WriteChartPng(image, file, picture.compression))
-        throw std::runtime_error("chart picture cannot be written: " + file.toStdString());
-    return file;
+    return ActiveInput ? FillReportTag(*ActiveInput, TagString, DataPath) : QString();
 }
 
 void TfrmOutp::LoadPage(ReportPage page, const QString& pdfName) {

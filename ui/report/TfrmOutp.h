@@ -2,12 +2,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
-#include "ReportPlaceholders.h"
+#include "ReportInput.h"
 #include "ReportPrinting.h"
 
 class QAction;
@@ -15,11 +15,10 @@ class QPrinter;
 class QTextBrowser;
 class QTextDocument;
 class QToolBar;
-class TMDIChild;
 
-// The report window "Druckausgabe": fills a report template with a document's values and chart
+// The report window "Druckausgabe": fills a report template with a test's values and chart
 // pictures and shows the page (modeless preview) or prints it. One instance lives hidden from
-// start-up to the end of the program.
+// start-up to the end of the program. It knows a test only by its report input.
 class TfrmOutp : public QWidget {
     Q_OBJECT
   public:
@@ -29,12 +28,13 @@ class TfrmOutp : public QWidget {
     // The program folder (templates) and the data folder (temporary pictures), both ending in '/'.
     void setFolders(const QString& programPath, const QString& dataPath);
 
-    // Fills the template `Template` (a file name in the program folder) with the values of aChild
-    // and shows the page (Preview) or prints it on the default printer. Throws std::exception on
-    // any failure; the chart pictures never outlive the call.
-    bool Execute(TMDIChild* aChild, const QString& Template, bool Preview);
+    // Fills the template `Template` (a file name in the program folder) with the values of the
+    // input (without one, every placeholder is empty) and shows the page (Preview) or prints it on
+    // the default printer. Throws std::exception on any failure; the chart pictures never outlive
+    // the call.
+    bool Execute(std::optional<ReportInput> input, const QString& Template, bool Preview);
 
-    // The replacement of one placeholder for the document being reported; empty without one.
+    // The replacement of one placeholder for the test reported last; empty without one.
     QString PageProducer1HTMLTag(const QString& TagString);
 
     // Prints the page shown; false when there is no printer or printing failed.
@@ -55,17 +55,14 @@ class TfrmOutp : public QWidget {
     QAction* actSchliessen = nullptr;  // "Schließen"
 
   private:
-    QString WriteChartPicture(ReportChart chart);
     void LoadPage(ReportPage page, const QString& pdfName);
     void actDruckenExecute();
     void actPdfExecute();
 
-    QPointer<TMDIChild> ActiveChild;  // the document being reported (not owned)
+    std::optional<ReportInput> ActiveInput;  // the test reported last; kept after Execute
     QString ProgramPath;
     QString DataPath;
-    QString SeriesPictureFile;    // DataPath + "MFR1.png"
-    QString ResidualPictureFile;  // DataPath + "MFR2.png"
-    ReportPage Page;              // the page shown, with the pictures it read
+    ReportPage Page;  // the page shown, with the pictures it read
     std::unique_ptr<QTextDocument> PageDocument;
     QString PdfName;          // proposed name of the PDF file
     bool FExecuting = false;  // a report is being produced

@@ -12,7 +12,6 @@
 #include "TCsDialog.h"
 #include "TMDIChild.h"
 #include "TMainForm.h"
-
 #include "TfrmOutp.h"
 
 namespace {
@@ -48,8 +47,8 @@ int RunApplication(QApplication& app) {
     frmOutp = new TfrmOutp;
     frmOutp->setAttribute(Qt::WA_QuitOnClose, false);
     frmOutp->setFolders(mainForm.Folders().ProgramPath(), mainForm.Folders().DataPath());
-    TMDIChild::setReportExecutor([](TMDIChild& child, const QString& templateName, bool preview) {
-        return frmOutp->Execute(&child, templateName, preview);
+    TMDIChild::setReportExecutor([](const ReportInput& input, const QString& templateName, bool preview) {
+        return frmOutp->Execute(input, templateName, preview);
     });
 
     mainForm.show();

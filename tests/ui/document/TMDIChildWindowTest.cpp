@@ -173,9 +173,9 @@ TEST_F(WindowTest, ReportsCollectEvaluateAndSwallowFailures) {
     enterSeries(ModelSeries(20));
     QStringList calls;
     bool evaluatedBefore = false;
-    TMDIChild::setReportExecutor([&](TMDIChild& doc, const QString& name, bool preview) -> bool {
+    TMDIChild::setReportExecutor([&](const ReportInput& input, const QString& name, bool preview) -> bool {
         calls.append(name + (preview ? " preview" : " print"));
-        evaluatedBefore = doc.Daten.E.Flag && doc.Daten.AnzWert == 20;
+        evaluatedBefore = input.record.E.Flag && input.record.AnzWert == 20;
         throw std::runtime_error("printer on fire");
     });
     child->GrafikDrucken(true);

@@ -45,11 +45,12 @@ class ReportPlaceholderTest : public ::testing::Test {
     }
 
     QString tag(const char* name) {
-        return ReportReplacement(d, QString::fromLatin1(name), [this](ReportChart chart) {
-            pictures.push_back(chart);
-            return chart == ReportChart::Series ? QStringLiteral("/daten/MFR1.png")
-                                                : QStringLiteral("/daten/MFR2.png");
-        });
+        return ReportReplacement(MakeReportInput(d, QString(), {}), QString::fromLatin1(name),
+                                 [this](ReportChart chart) {
+                                     pictures.push_back(chart);
+                                     return chart == ReportChart::Series ? QStringLiteral("/daten/MFR1.png")
+                                                                         : QStringLiteral("/daten/MFR2.png");
+                                 });
     }
 
     TDaten d;
@@ -204,7 +205,9 @@ TEST_F(ReportPlaceholderTest, PicturePlaceholdersWriteTheirChartEachTime) {
     EXPECT_EQ(pictures, (std::vector{ReportChart::Series, ReportChart::Residuals, ReportChart::Series}));
 
     const auto failing = [](ReportChart) -> QString { throw std::runtime_error("disk full"); };
-    EXPECT_THROW(ReportReplacement(d, QStringLiteral("DIAGRESIDUEN"), failing), std::runtime_error);
+    EXPECT_THROW(
+        ReportReplacement(MakeReportInput(d, QString(), {}), QStringLiteral("DIAGRESIDUEN"), failing),
+        std::runtime_error);
 }
 
 TEST(ReportNumber, LocaleWidthAndNoGroupSeparators) {

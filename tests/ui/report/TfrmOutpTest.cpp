@@ -57,7 +57,7 @@ class TfrmOutpTest : public ::testing::Test {
             return printer;
         });
         TMDIChild::setReportExecutor(
-            [this](TMDIChild& c, const QString& t, bool p) { return frm.Execute(&c, t, p); });
+            [this](const ReportInput& input, const QString& t, bool p) { return frm.Execute(input, t, p); });
 
         TDaten& d = child.Daten;
         d = TypicalTestData();
@@ -94,7 +94,7 @@ class TfrmOutpTest : public ::testing::Test {
 
 TEST_F(TfrmOutpTest, PreviewShowsPageWithChartsAndRemovesThePictures) {
     writeTemplate("zwei.htm", "<p>[<#kennung>]</p><#DIAGMESSREIHE><#DIAGRESIDUEN><p><#DiagMessreihe></p>");
-    EXPECT_TRUE(frm.Execute(&child, QStringLiteral("zwei.htm"), true));
+    EXPECT_TRUE(frm.Execute(child.reportInput(), QStringLiteral("zwei.htm"), true));
 
     EXPECT_TRUE(frm.isVisible());
     EXPECT_EQ(frm.windowTitle(), QStringLiteral("Druckausgabe"));
@@ -114,7 +114,8 @@ TEST_F(TfrmOutpTest, PreviewShowsPageWithChartsAndRemovesThePictures) {
 
 TEST_F(TfrmOutpTest, PicturesAreWrittenAtTheirSizeAndCompression) {
     writeTemplate("leer.htm", "<p>-</p>");
-    frm.Execute(&child, QStringLiteral("leer.htm"), true);  // makes the document the reported one
+    frm.Execute(child.reportInput(), QStringLiteral("leer.htm"),
+                true);  // makes the document the reported one
 
     EXPECT_EQ(frm.PageProducer1HTMLTag(QStringLiteral("DIAGMESSREIHE")),
               QStringLiteral("<img src=\"") + picture("MFR1.png") + QStringLiteral("\" alt=\"Messreihe\">"));
@@ -132,7 +133,7 @@ TEST_F(TfrmOutpTest, WithoutADocumentEveryPlaceholderIsEmpty) {
     TfrmOutp fresh;
     EXPECT_EQ(fresh.PageProducer1HTMLTag(QStringLiteral("KENNUNG")), QString());
     writeTemplate("t.htm", "<p>a<#KENNUNG>b<#FOO>c<#T_A>d<#DIAGMESSREIHE>e</p>");
-    EXPECT_TRUE(frm.Execute(nullptr, QStringLiteral("t.htm"), true));
+    EXPECT_TRUE(frm.Execute(std::nullopt, QStringLiteral("t.htm"), true));
     EXPECT_EQ(pageText(), QStringLiteral("abcde"));
     EXPECT_TRUE(dataFiles().isEmpty());
 }
@@ -140,8 +141,8 @@ TEST_F(TfrmOutpTest, WithoutADocumentEveryPlaceholderIsEmpty) {
 TEST_F(TfrmOutpTest, SecondPreviewReplacesThePage) {
     writeTemplate("a.htm", "<p>Erste <#VERSNR></p>");
     writeTemplate("b.htm", "<p>Zweite <#DATUM></p>");
-    frm.Execute(&child, QStringLiteral("a.htm"), true);
-    frm.Execute(&child, QStringLiteral("b.htm"), true);
+    frm.Execute(child.reportInput(), QStringLiteral("a.htm"), true);
+    frm.Execute(child.reportInput(), QStringLiteral("b.htm"), true);
     EXPECT_EQ(pageText(), QStringLiteral("Zweite 29.05.2019"));
 }
 
@@ -160,14 +161,14 @@ class TfrmOutpFailureTest : public TfrmOutpTest, public ::testing::WithParamInte
 TEST_P(TfrmOutpFailureTest, ThrowsAfterCleanUpAndKeepsThePreviousPage) {
     const FailureCase& c = GetParam();
     writeTemplate("vorher.htm", "<p>Vorher</p>");
-    frm.Execute(&child, QStringLiteral("vorher.htm"), false);
+    frm.Execute(child.reportInput(), QStringLiteral("vorher.htm"), false);
     ASSERT_EQ(printed, 1);
     if (c.templateText) writeTemplate("fehler.htm", c.templateText);
     printerPresent = c.printerPresent;
     if (!c.dataFolderPresent)
         frm.setFolders(programDir.path() + u'/', dataDir.filePath(QStringLiteral("fehlt/")));
 
-    EXPECT_THROW(frm.Execute(&child, QStringLiteral("fehler.htm"), c.preview), std::exception);
+    EXPECT_THROW(frm.Execute(child.reportInput(), QStringLiteral("fehler.htm"), c.preview), std::exception);
     EXPECT_FALSE(frm.isVisible());
     EXPECT_FALSE(QFile::exists(picture("MFR1.png")));
     EXPECT_FALSE(QFile::exists(picture("MFR2.png")));
