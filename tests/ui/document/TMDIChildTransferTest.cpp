@@ -7,8 +7,8 @@
 #include <QValueAxis>
 #include <QXYSeries>
 
-#include "Codepage.h"
 #include "ChartSetup.h"
+#include "Codepage.h"
 #include "DocumentTestSupport.h"
 
 namespace {

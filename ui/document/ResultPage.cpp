@@ -1,0 +1,119 @@
+#include "ResultPage.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "ChartSetup.h"
+#include "FormControls.h"
+#include "PlausibilityNotes.h"
+#include "ResultCharts.h"
+#include "ResultPanel.h"
+
+ResultPage::ResultPage(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("TabSheetE"));
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(4, 6, 4, 4);
+    box->setSpacing(6);
+
+    lbAnz = NewLabel(QStringLiteral("lbAnz"), QString(), this);
+    box->addWidget(lbAnz);
+    auto* range = new QHBoxLayout;
+    edVon = NewSpinField(QStringLiteral("edVon"), 0, MaxCCnt - 5, this);
+    SetHint(edVon, QStringLiteral("Beginn des auszuwertenden Bereichs der Messreihe"), 1105);
+    edBis = NewSpinField(QStringLiteral("edBis"), 0, MaxCCnt, this);
+    SetHint(edBis, QStringLiteral("Ende des auszuwertenden Bereichs der Messreihe"), 1106);
+    range->addWidget(NewLabel(QStringLiteral("lbVon"), QStringLiteral("von"), this));
+    range->addWidget(edVon, 1);
+    range->addWidget(NewLabel(QStringLiteral("lbBis"), QStringLiteral("bis"), this));
+    range->addWidget(edBis, 1);
+    box->addLayout(range);
+
+    pnlRes = new ResultPanel(this);
+    box->addWidget(pnlRes);
+
+    Kommentar = new QPlainTextEdit(this);
+    Kommentar->setObjectName(QStringLiteral("Kommentar"));
+    Kommentar->setReadOnly(true);
+    Kommentar->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Kommentar->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QPalette notes = Kommentar->palette();
+    notes.setColor(QPalette::Base, QColor(240, 240, 240));
+    notes.setColor(QPalette::Text, Qt::red);
+    Kommentar->setPalette(notes);
+    Kommentar->setMaximumHeight(90);
+    Kommentar->hide();
+    box->addWidget(Kommentar);
+    box->addStretch(1);
+    CreateChartPage();
+
+    connect(edVon, &QSpinBox::valueChanged, this, &ResultPage::rangeStartChanged);
+    connect(edBis, &QSpinBox::valueChanged, this, &ResultPage::rangeEndChanged);
+}
+
+void ResultPage::CreateChartPage() {
+    PageR = new QWidget(this);
+    PageR->setObjectName(QStringLiteral("PageR"));
+    auto* r = new QVBoxLayout(PageR);
+    r->setContentsMargins(0, 0, 0, 0);
+    auto* splitter = new QSplitter(Qt::Vertical, PageR);
+    splitter->setObjectName(QStringLiteral("Splitter1"));
+    splitter->setHandleWidth(3);
+    splitter->setChildrenCollapsible(false);
+    ChartFView = NewChartView(CreateFitChart(), splitter);
+    SetHint(ChartFView,
+            QStringLiteral("Darstellung der ausgewerteten Messreihe\r\nund der Ausgleichsfunktion"), 1202);
+    ChartRView = NewChartView(CreateResidualChart(), splitter);
+    SetHint(ChartRView, QStringLiteral("Darstellung der Residuen"), 1203);
+    splitter->addWidget(ChartFView);
+    splitter->addWidget(ChartRView);
+    AlignPlotAreas(*ChartFView->chart(), *ChartRView->chart());
+    splitter->setStretchFactor(0, 305);
+    splitter->setStretchFactor(1, 170);
+    splitter->setSizes({305, 170});
+    r->addWidget(splitter);
+}
+
+QList<QWidget*> ResultPage::TabOrder() const {
+    return {edVon, edBis, Kommentar};
+}
+
+void ResultPage::ShowValueCount(int count) {
+    lbAnz->setText(QString::asprintf("Messreihe umfasst %3d Werte,\n\rauswerten", count));
+}
+
+ValueRange ResultPage::Range() const {
+    return {edVon->value(), edBis->value()};
+}
+
+void ResultPage::SetRangeStart(int value) {
+    edVon->setValue(value);
+}
+
+void ResultPage::SetRangeEnd(int value) {
+    edBis->setValue(value);
+}
+
+void ResultPage::ShowFitPoints(const TDaten& d, int markerSizeStep) {
+    ShowRangePoints(*ChartFView->chart(), d, markerSizeStep);
+}
+
+void ResultPage::ShowResults(const DerivedQuantities& q) {
+    // Row 0 (tA/t90) belongs to the fit and is shown with it.
+    pnlRes->ShowRows(q, 1, ResultRowCount - 1);
+}
+
+void ResultPage::ShowFit(const TDaten& d, const DerivedQuantities& q) {
+    ShowFitCurves(*ChartFView->chart(), *ChartRView->chart(), d);
+    pnlRes->ShowRows(q, 0, 0);
+    QStringList notes;
+    for (const std::string& note : PlausibilityNotes(d, q))
+        notes.append(QString::fromStdString(note));
+    Kommentar->setPlainText(notes.join(QLatin1Char('\n')));
+    Kommentar->setVisible(!notes.isEmpty());
+}
