@@ -5,9 +5,9 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "AppIcons.h"
 #include "IcebergStyle.h"
 #include "ShellEnvironment.h"
-#include "ShellIcons.h"
 #include "TAboutBox.h"
 #include "TCsDialog.h"
 #include "TMDIChild.h"
@@ -39,7 +39,7 @@ int RunApplication(QApplication& app) {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 
     ApplyIcebergClassico(app);
-    QApplication::setWindowIcon(ShellIcon(ShellIconKind::Program));
+    QApplication::setWindowIcon(AppIcon(AppIconKind::Program));
 
     TMainForm mainForm(ShellEnvironment::fromApplication());
     AboutBox = new TAboutBox(&mainForm);

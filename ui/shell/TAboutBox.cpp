@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ShellIcons.h"
+#include "AppIcons.h"
 
 TAboutBox* AboutBox = nullptr;
 
@@ -27,7 +27,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
 
     ProgramIcon = new QLabel(panel);
     ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
-    ProgramIcon->setPixmap(ShellIcon(ShellIconKind::Program).pixmap(64, 64));
+    ProgramIcon->setPixmap(AppIcon(AppIconKind::Program).pixmap(64, 64));
     ProgramIcon->setAlignment(Qt::AlignCenter);
 
     lbAppName = new QLabel(panel);

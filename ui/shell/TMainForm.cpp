@@ -20,11 +20,11 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "AppIcons.h"
 #include "DialogService.h"
 #include "FrameRectStore.h"
 #include "HelpWindow.h"
 #include "IcebergStyle.h"
-#include "ShellIcons.h"
 #include "TAboutBox.h"
 #include "TCalculatorDialog.h"
 #include "TCsDialog.h"
@@ -107,17 +107,17 @@ void TMainForm::CreateActions() {
     FileNew = makeAction(this, "FileNew", QStringLiteral("&Neu"), QStringLiteral("Neu"),
                          QStringLiteral("Neue Datei erstellen"), file);
     FileNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    FileNew->setIcon(ShellIcon(ShellIconKind::FileNew));
+    FileNew->setIcon(AppIcon(AppIconKind::FileNew));
     FileOpen = makeAction(this, "FileOpen", QStringLiteral("Ö&ffnen"), QStringLiteral("Öffnen"),
                           QStringLiteral("Eine Datei öffnen"), file);
     FileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    FileOpen->setIcon(ShellIcon(ShellIconKind::FileOpen));
+    FileOpen->setIcon(AppIcon(AppIconKind::FileOpen));
     FileClose = makeAction(this, "FileClose", QStringLiteral("S&chließen"), QStringLiteral("Schließen"),
                            QStringLiteral("Aktuelle Datei schließen"), file);
     FileSave = makeAction(this, "FileSave", QStringLiteral("&Speichern"), QStringLiteral("Speichern"),
                           QStringLiteral("Aktuelle Datei speichern"), file);
     FileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    FileSave->setIcon(ShellIcon(ShellIconKind::FileSave));
+    FileSave->setIcon(AppIcon(AppIconKind::FileSave));
     FileSaveAs = makeAction(this, "FileSaveAs", QStringLiteral("Speichern &unter..."),
                             QStringLiteral("Speichern unter"),
                             QStringLiteral("Eine Datei unter einem anderen Namen speichern"), file);
@@ -127,40 +127,40 @@ void TMainForm::CreateActions() {
     EditCut = makeAction(this, "EditCut", QStringLiteral("&Ausschneiden"), QStringLiteral("Ausschneiden"),
                          QStringLiteral("Das markierte Objekt in die Zwischenablage verschieben"), edit);
     EditCut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    EditCut->setIcon(ShellIcon(ShellIconKind::EditCut));
+    EditCut->setIcon(AppIcon(AppIconKind::EditCut));
     EditCopy = makeAction(this, "EditCopy", QStringLiteral("&Kopieren"), QStringLiteral("Kopieren"),
                           QStringLiteral("Das markierte Objekt in die Zwischenablage kopieren"), edit);
     EditCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    EditCopy->setIcon(ShellIcon(ShellIconKind::EditCopy));
+    EditCopy->setIcon(AppIcon(AppIconKind::EditCopy));
     EditPaste = makeAction(this, "EditPaste", QStringLiteral("&Einfügen"), QStringLiteral("Einfügen"),
                            QStringLiteral("Den Inhalt der Zwischenablage einfügen"), edit);
     EditPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    EditPaste->setIcon(ShellIcon(ShellIconKind::EditPaste));
+    EditPaste->setIcon(AppIcon(AppIconKind::EditPaste));
 
     WindowCascade = makeAction(this, "WindowCascade", QStringLiteral("Ü&berlappend"),
                                QStringLiteral("Überlappend"), QString(), window);
-    WindowCascade->setIcon(ShellIcon(ShellIconKind::WindowCascade));
+    WindowCascade->setIcon(AppIcon(AppIconKind::WindowCascade));
     WindowTileHorizontal = makeAction(this, "WindowTileHorizontal", QStringLiteral("Hori&zontal anordnen"),
                                       QStringLiteral("Horizontal anordnen"), QString(), window);
-    WindowTileHorizontal->setIcon(ShellIcon(ShellIconKind::WindowTileHorizontal));
+    WindowTileHorizontal->setIcon(AppIcon(AppIconKind::WindowTileHorizontal));
     WindowTileVertical = makeAction(this, "WindowTileVertical", QStringLiteral("&Vertikal anordnen"),
                                     QStringLiteral("Vertikal anordnen"), QString(), window);
-    WindowTileVertical->setIcon(ShellIcon(ShellIconKind::WindowTileVertical));
+    WindowTileVertical->setIcon(AppIcon(AppIconKind::WindowTileVertical));
     WindowMinimizeAll = makeAction(this, "WindowMinimizeAll", QStringLiteral("&Alle verkleinern"),
                                    QStringLiteral("Alle verkleinern"), QString(), window);
 
     FilePrintGraph =
         makeAction(this, "FilePrintGraph", QStringLiteral("&Grafik..."), QString(), QString(), file);
-    FilePrintGraph->setIcon(ShellIcon(ShellIconKind::PrintGraph));
+    FilePrintGraph->setIcon(AppIcon(AppIconKind::PrintGraph));
     FilePrintList =
         makeAction(this, "FilePrintList", QStringLiteral("&Liste..."), QString(), QString(), file);
-    FilePrintList->setIcon(ShellIcon(ShellIconKind::PrintList));
+    FilePrintList->setIcon(AppIcon(AppIconKind::PrintList));
     FilePreviewGraph =
         makeAction(this, "FilePreviewGraph", QStringLiteral("Grafik..."), QString(), QString(), file);
-    FilePreviewGraph->setIcon(ShellIcon(ShellIconKind::PreviewGraph));
+    FilePreviewGraph->setIcon(AppIcon(AppIconKind::PreviewGraph));
     FilePreviewList =
         makeAction(this, "FilePreviewList", QStringLiteral("Liste..."), QString(), QString(), file);
-    FilePreviewList->setIcon(ShellIcon(ShellIconKind::PreviewList));
+    FilePreviewList->setIcon(AppIcon(AppIconKind::PreviewList));
 
     ExtraCalculator = makeAction(this, "ExtraCalculator", QStringLiteral("Taschenrechner..."), QString(),
                                  QString(), extras);
@@ -287,7 +287,7 @@ void TMainForm::FormCreate() {
     RebuildRecentMenu();
 
     setWindowTitle(QStringLiteral("VYR"));
-    setWindowIcon(ShellIcon(ShellIconKind::Program));
+    setWindowIcon(AppIcon(AppIconKind::Program));
     UpdateActions();
 }
 
@@ -350,7 +350,7 @@ QList<TMDIChild*> TMainForm::MDIChildren() const {
 QMdiSubWindow* TMainForm::CreateMDIChild() {
     auto* child = new TMDIChild;
     QMdiSubWindow* sub = FMdiArea->addSubWindow(child);
-    sub->setWindowIcon(ShellIcon(ShellIconKind::Program));
+    sub->setWindowIcon(AppIcon(AppIconKind::Program));
     connect(sub, &QObject::destroyed, this, &TMainForm::UpdateActions, Qt::QueuedConnection);
     sub->showMaximized();
     FMdiArea->setActiveSubWindow(sub);

@@ -3,7 +3,7 @@
 #include <QIcon>
 
 // The pictures of the frame's commands and the program's own picture, drawn at any size.
-enum class ShellIconKind {
+enum class AppIconKind {
     Program,
     FileNew,
     FileOpen,
@@ -20,4 +20,4 @@ enum class ShellIconKind {
     PreviewList,
 };
 
-QIcon ShellIcon(ShellIconKind kind);
+QIcon AppIcon(AppIconKind kind);

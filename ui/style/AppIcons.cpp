@@ -1,4 +1,4 @@
-#include "ShellIcons.h"
+#include "AppIcons.h"
 
 #include <QApplication>
 #include <QIconEngine>
@@ -123,18 +123,18 @@ void drawProgram(QPainter& p) {
 }
 
 // Draws one picture in a 16 × 16 unit square.
-void drawIcon(QPainter& p, ShellIconKind kind) {
+void drawIcon(QPainter& p, AppIconKind kind) {
     switch (kind) {
-        case ShellIconKind::Program:
+        case AppIconKind::Program:
             drawProgram(p);
             break;
-        case ShellIconKind::FileNew:
+        case AppIconKind::FileNew:
             drawPage(p, QRectF(3, 1, 10, 14));
             p.setPen(QPen(kAccent, 1.4, Qt::SolidLine, Qt::RoundCap));
             p.drawLine(QPointF(8, 7), QPointF(8, 12));
             p.drawLine(QPointF(5.5, 9.5), QPointF(10.5, 9.5));
             break;
-        case ShellIconKind::FileOpen: {
+        case AppIconKind::FileOpen: {
             p.setPen(inkPen());
             p.setBrush(kFolder);
             QPainterPath back;
@@ -151,7 +151,7 @@ void drawIcon(QPainter& p, ShellIconKind kind) {
             p.drawPolygon(front, 4);
             break;
         }
-        case ShellIconKind::FileSave:
+        case AppIconKind::FileSave:
             p.setPen(inkPen());
             p.setBrush(kAccent);
             p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 1.5, 1.5);
@@ -163,7 +163,7 @@ void drawIcon(QPainter& p, ShellIconKind kind) {
             p.setBrush(kInk);
             p.drawRect(QRectF(9.5, 2.5, 1.5, 3));
             break;
-        case ShellIconKind::EditCut:
+        case AppIconKind::EditCut:
             p.setPen(inkPen(1.3));
             p.drawLine(QPointF(6.3, 10.2), QPointF(11.5, 1.5));
             p.drawLine(QPointF(9.7, 10.2), QPointF(4.5, 1.5));
@@ -172,11 +172,11 @@ void drawIcon(QPainter& p, ShellIconKind kind) {
             p.drawEllipse(QPointF(5, 12.5), 2.2, 2.2);
             p.drawEllipse(QPointF(11, 12.5), 2.2, 2.2);
             break;
-        case ShellIconKind::EditCopy:
+        case AppIconKind::EditCopy:
             drawPage(p, QRectF(1.5, 1, 8.5, 10.5));
             drawPage(p, QRectF(6, 4.5, 8.5, 10.5));
             break;
-        case ShellIconKind::EditPaste:
+        case AppIconKind::EditPaste:
             p.setPen(inkPen());
             p.setBrush(kFolder);
             p.drawRoundedRect(QRectF(2, 2.5, 10, 12.5), 1, 1);
@@ -184,29 +184,29 @@ void drawIcon(QPainter& p, ShellIconKind kind) {
             p.drawRoundedRect(QRectF(4.5, 1, 5, 3), 0.8, 0.8);
             drawPage(p, QRectF(7, 6, 7.5, 9.5));
             break;
-        case ShellIconKind::WindowCascade:
+        case AppIconKind::WindowCascade:
             drawWindow(p, QRectF(1, 1, 9, 7));
             drawWindow(p, QRectF(3.5, 4, 9, 7));
             drawWindow(p, QRectF(6, 7.5, 9, 7));
             break;
-        case ShellIconKind::WindowTileHorizontal:
+        case AppIconKind::WindowTileHorizontal:
             drawWindow(p, QRectF(1, 1, 14, 6.5));
             drawWindow(p, QRectF(1, 8.5, 14, 6.5));
             break;
-        case ShellIconKind::WindowTileVertical:
+        case AppIconKind::WindowTileVertical:
             drawWindow(p, QRectF(1, 1, 6.5, 14));
             drawWindow(p, QRectF(8.5, 1, 6.5, 14));
             break;
-        case ShellIconKind::PrintGraph:
+        case AppIconKind::PrintGraph:
             drawPrinter(p, true);
             break;
-        case ShellIconKind::PrintList:
+        case AppIconKind::PrintList:
             drawPrinter(p, false);
             break;
-        case ShellIconKind::PreviewGraph:
+        case AppIconKind::PreviewGraph:
             drawPreview(p, true);
             break;
-        case ShellIconKind::PreviewList:
+        case AppIconKind::PreviewList:
             drawPreview(p, false);
             break;
     }
@@ -214,7 +214,7 @@ void drawIcon(QPainter& p, ShellIconKind kind) {
 
 class PaintedIconEngine : public QIconEngine {
   public:
-    explicit PaintedIconEngine(ShellIconKind kind) : FKind(kind) {}
+    explicit PaintedIconEngine(AppIconKind kind) : FKind(kind) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
         painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
@@ -244,11 +244,11 @@ class PaintedIconEngine : public QIconEngine {
     QIconEngine* clone() const override { return new PaintedIconEngine(FKind); }
 
   private:
-    ShellIconKind FKind;
+    AppIconKind FKind;
 };
 
 }  // namespace
 
-QIcon ShellIcon(ShellIconKind kind) {
+QIcon AppIcon(AppIconKind kind) {
     return QIcon(new PaintedIconEngine(kind));
 }
