@@ -6,6 +6,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QVariant>
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("HelpWindow"));
@@ -52,4 +53,14 @@ bool HelpWindow::showTopic(const QString& manualFile, int helpContext) {
     raise();
     activateWindow();
     return true;
+}
+
+int HelpWindow::HelpContextOf(const QWidget* control) {
+    for (const QWidget* w = control; w; w = w->parentWidget()) {
+        bool ok = false;
+        const int context = w->property("helpContext").toInt(&ok);
+        if (ok && context > 0) return context;
+        if (w->isWindow()) break;
+    }
+    return 0;
 }

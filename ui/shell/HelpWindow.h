@@ -16,6 +16,10 @@ class HelpWindow : public QWidget {
     // False when the manual file does not exist.
     bool showTopic(const QString& manualFile, int helpContext);
 
+    // The help context of a control, or of the nearest enclosing one in its window that has one;
+    // 0 when none has.
+    static int HelpContextOf(const QWidget* control);
+
     QTextBrowser* Browser;
 
   private:

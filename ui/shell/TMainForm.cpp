@@ -1,30 +1,26 @@
 #include "TMainForm.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPlainTextEdit>
-#include <QScreen>
 #include <QStatusBar>
-#include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
 
 #include "AppIcons.h"
 #include "DialogService.h"
-#include "FrameRectStore.h"
+#include "FocusedText.h"
+#include "FramePlacement.h"
 #include "HelpWindow.h"
 #include "IcebergStyle.h"
+#include "MdiTiling.h"
+#include "RecentFilesMenu.h"
 #include "TAboutBox.h"
 #include "TCalculatorDialog.h"
 #include "TCsDialog.h"
@@ -40,34 +36,6 @@ constexpr QSize kDesignedSize(784, 581);
 
 const QString kOpenFilter = QStringLiteral("VYR-Dateien (*.vyr);;CSV-Dateien (*.csv);;Alle Dateien (*)");
 const QString kSaveFilter = QStringLiteral("VYR-Dateien (*.vyr);;Alle Dateien (*)");
-
-// An action with its caption, its hint (short part as tool tip, long part for the status bar),
-// its picture and its category.
-QAction* makeAction(QObject* parent, const char* name, const QString& caption, const QString& hint,
-                    const QString& longHint, const QString& category) {
-    auto* action = new QAction(caption, parent);
-    action->setObjectName(QLatin1String(name));
-    if (!hint.isEmpty()) action->setToolTip(hint);
-    // Without a long part the status bar shows the short one.
-    const QString status = longHint.isEmpty() ? hint : longHint;
-    if (!status.isEmpty()) action->setStatusTip(status);
-    action->setProperty("category", category);
-    return action;
-}
-
-// The line edit behind a focused text field, for the standard cut and copy.
-QLineEdit* lineEditOf(QWidget* w) {
-    if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit;
-    if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) return spin->findChild<QLineEdit*>();
-    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->lineEdit();
-    return nullptr;
-}
-
-bool isOnSomeScreen(const QRect& rect) {
-    for (const QScreen* screen : QGuiApplication::screens())
-        if (screen->availableGeometry().intersects(rect)) return true;
-    return false;
-}
 
 }  // namespace
 
@@ -98,84 +66,80 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::CreateActions() {
-    const QString file = QStringLiteral("Datei");
-    const QString edit = QStringLiteral("Bearbeiten");
-    const QString window = QStringLiteral("Fenster");
-    const QString extras = QStringLiteral("Extras");
-    const QString help = QStringLiteral("Hilfe");
-
-    FileNew = makeAction(this, "FileNew", QStringLiteral("&Neu"), QStringLiteral("Neu"),
-                         QStringLiteral("Neue Datei erstellen"), file);
-    FileNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    FileNew->setIcon(AppIcon(AppIconKind::FileNew));
-    FileOpen = makeAction(this, "FileOpen", QStringLiteral("Ö&ffnen"), QStringLiteral("Öffnen"),
-                          QStringLiteral("Eine Datei öffnen"), file);
-    FileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    FileOpen->setIcon(AppIcon(AppIconKind::FileOpen));
-    FileClose = makeAction(this, "FileClose", QStringLiteral("S&chließen"), QStringLiteral("Schließen"),
-                           QStringLiteral("Aktuelle Datei schließen"), file);
-    FileSave = makeAction(this, "FileSave", QStringLiteral("&Speichern"), QStringLiteral("Speichern"),
-                          QStringLiteral("Aktuelle Datei speichern"), file);
-    FileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    FileSave->setIcon(AppIcon(AppIconKind::FileSave));
-    FileSaveAs = makeAction(this, "FileSaveAs", QStringLiteral("Speichern &unter..."),
-                            QStringLiteral("Speichern unter"),
-                            QStringLiteral("Eine Datei unter einem anderen Namen speichern"), file);
-    FileExit = makeAction(this, "FileExit", QStringLiteral("&Beenden"), QStringLiteral("Beenden"),
-                          QStringLiteral("Das Programm beenden"), file);
-
-    EditCut = makeAction(this, "EditCut", QStringLiteral("&Ausschneiden"), QStringLiteral("Ausschneiden"),
-                         QStringLiteral("Das markierte Objekt in die Zwischenablage verschieben"), edit);
-    EditCut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    EditCut->setIcon(AppIcon(AppIconKind::EditCut));
-    EditCopy = makeAction(this, "EditCopy", QStringLiteral("&Kopieren"), QStringLiteral("Kopieren"),
-                          QStringLiteral("Das markierte Objekt in die Zwischenablage kopieren"), edit);
-    EditCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    EditCopy->setIcon(AppIcon(AppIconKind::EditCopy));
-    EditPaste = makeAction(this, "EditPaste", QStringLiteral("&Einfügen"), QStringLiteral("Einfügen"),
-                           QStringLiteral("Den Inhalt der Zwischenablage einfügen"), edit);
-    EditPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    EditPaste->setIcon(AppIcon(AppIconKind::EditPaste));
-
-    WindowCascade = makeAction(this, "WindowCascade", QStringLiteral("Ü&berlappend"),
-                               QStringLiteral("Überlappend"), QString(), window);
-    WindowCascade->setIcon(AppIcon(AppIconKind::WindowCascade));
-    WindowTileHorizontal = makeAction(this, "WindowTileHorizontal", QStringLiteral("Hori&zontal anordnen"),
-                                      QStringLiteral("Horizontal anordnen"), QString(), window);
-    WindowTileHorizontal->setIcon(AppIcon(AppIconKind::WindowTileHorizontal));
-    WindowTileVertical = makeAction(this, "WindowTileVertical", QStringLiteral("&Vertikal anordnen"),
-                                    QStringLiteral("Vertikal anordnen"), QString(), window);
-    WindowTileVertical->setIcon(AppIcon(AppIconKind::WindowTileVertical));
-    WindowMinimizeAll = makeAction(this, "WindowMinimizeAll", QStringLiteral("&Alle verkleinern"),
-                                   QStringLiteral("Alle verkleinern"), QString(), window);
-
-    FilePrintGraph =
-        makeAction(this, "FilePrintGraph", QStringLiteral("&Grafik..."), QString(), QString(), file);
-    FilePrintGraph->setIcon(AppIcon(AppIconKind::PrintGraph));
-    FilePrintList =
-        makeAction(this, "FilePrintList", QStringLiteral("&Liste..."), QString(), QString(), file);
-    FilePrintList->setIcon(AppIcon(AppIconKind::PrintList));
-    FilePreviewGraph =
-        makeAction(this, "FilePreviewGraph", QStringLiteral("Grafik..."), QString(), QString(), file);
-    FilePreviewGraph->setIcon(AppIcon(AppIconKind::PreviewGraph));
-    FilePreviewList =
-        makeAction(this, "FilePreviewList", QStringLiteral("Liste..."), QString(), QString(), file);
-    FilePreviewList->setIcon(AppIcon(AppIconKind::PreviewList));
-
-    ExtraCalculator = makeAction(this, "ExtraCalculator", QStringLiteral("Taschenrechner..."), QString(),
-                                 QString(), extras);
-    ExtraCS =
-        makeAction(this, "ExtraCS", QStringLiteral("O2-Sättigungswert..."), QString(), QString(), extras);
-
-    HelpAbout =
-        makeAction(this, "HelpAbout", QStringLiteral("&Info..."), QStringLiteral("Info"),
-                   QStringLiteral("Anzeige von Informationen, Versionsnummer und Copyright-Vermerk"), help);
-    HelpHomepage = makeAction(this, "HelpHomepage", QStringLiteral("Homepage"), QString(), QString(), help);
-    HelpManual =
-        makeAction(this, "HelpManual", QStringLiteral("Online-Handbuch"), QString(), QString(), help);
-    HelpContext =
-        makeAction(this, "HelpContext", QStringLiteral("Hilfe zum Eingabefeld"), QString(), QString(), help);
-    HelpContext->setShortcut(QKeySequence(Qt::Key_F1));
+    // Each command with its caption, its hint (short part as tool tip, long part for the status
+    // bar; without a long part the status bar shows the short one), its category, its shortcut and
+    // its picture.
+    struct ActionSpec {
+        QAction* TMainForm::*action;
+        const char* name;
+        const char* caption;
+        const char* hint;
+        const char* longHint;
+        const char* category;
+        QKeyCombination shortcut;
+        std::optional<AppIconKind> icon;
+    };
+    const Qt::Key none = Qt::Key_unknown;
+    const ActionSpec specs[] = {
+        {&TMainForm::FileNew, "FileNew", "&Neu", "Neu", "Neue Datei erstellen", "Datei", Qt::CTRL | Qt::Key_N,
+         AppIconKind::FileNew},
+        {&TMainForm::FileOpen, "FileOpen", "Ö&ffnen", "Öffnen", "Eine Datei öffnen", "Datei",
+         Qt::CTRL | Qt::Key_O, AppIconKind::FileOpen},
+        {&TMainForm::FileClose, "FileClose", "S&chließen", "Schließen", "Aktuelle Datei schließen", "Datei",
+         none, std::nullopt},
+        {&TMainForm::FileSave, "FileSave", "&Speichern", "Speichern", "Aktuelle Datei speichern", "Datei",
+         Qt::CTRL | Qt::Key_S, AppIconKind::FileSave},
+        {&TMainForm::FileSaveAs, "FileSaveAs", "Speichern &unter...", "Speichern unter",
+         "Eine Datei unter einem anderen Namen speichern", "Datei", none, std::nullopt},
+        {&TMainForm::FileExit, "FileExit", "&Beenden", "Beenden", "Das Programm beenden", "Datei", none,
+         std::nullopt},
+        {&TMainForm::EditCut, "EditCut", "&Ausschneiden", "Ausschneiden",
+         "Das markierte Objekt in die Zwischenablage verschieben", "Bearbeiten", Qt::CTRL | Qt::Key_X,
+         AppIconKind::EditCut},
+        {&TMainForm::EditCopy, "EditCopy", "&Kopieren", "Kopieren",
+         "Das markierte Objekt in die Zwischenablage kopieren", "Bearbeiten", Qt::CTRL | Qt::Key_C,
+         AppIconKind::EditCopy},
+        {&TMainForm::EditPaste, "EditPaste", "&Einfügen", "Einfügen",
+         "Den Inhalt der Zwischenablage einfügen", "Bearbeiten", Qt::CTRL | Qt::Key_V,
+         AppIconKind::EditPaste},
+        {&TMainForm::WindowCascade, "WindowCascade", "Ü&berlappend", "Überlappend", "", "Fenster", none,
+         AppIconKind::WindowCascade},
+        {&TMainForm::WindowTileHorizontal, "WindowTileHorizontal", "Hori&zontal anordnen",
+         "Horizontal anordnen", "", "Fenster", none, AppIconKind::WindowTileHorizontal},
+        {&TMainForm::WindowTileVertical, "WindowTileVertical", "&Vertikal anordnen", "Vertikal anordnen", "",
+         "Fenster", none, AppIconKind::WindowTileVertical},
+        {&TMainForm::WindowMinimizeAll, "WindowMinimizeAll", "&Alle verkleinern", "Alle verkleinern", "",
+         "Fenster", none, std::nullopt},
+        {&TMainForm::FilePrintGraph, "FilePrintGraph", "&Grafik...", "", "", "Datei", none,
+         AppIconKind::PrintGraph},
+        {&TMainForm::FilePrintList, "FilePrintList", "&Liste...", "", "", "Datei", none,
+         AppIconKind::PrintList},
+        {&TMainForm::FilePreviewGraph, "FilePreviewGraph", "Grafik...", "", "", "Datei", none,
+         AppIconKind::PreviewGraph},
+        {&TMainForm::FilePreviewList, "FilePreviewList", "Liste...", "", "", "Datei", none,
+         AppIconKind::PreviewList},
+        {&TMainForm::ExtraCalculator, "ExtraCalculator", "Taschenrechner...", "", "", "Extras", none,
+         std::nullopt},
+        {&TMainForm::ExtraCS, "ExtraCS", "O2-Sättigungswert...", "", "", "Extras", none, std::nullopt},
+        {&TMainForm::HelpAbout, "HelpAbout", "&Info...", "Info",
+         "Anzeige von Informationen, Versionsnummer und Copyright-Vermerk", "Hilfe", none, std::nullopt},
+        {&TMainForm::HelpHomepage, "HelpHomepage", "Homepage", "", "", "Hilfe", none, std::nullopt},
+        {&TMainForm::HelpManual, "HelpManual", "Online-Handbuch", "", "", "Hilfe", none, std::nullopt},
+        {&TMainForm::HelpContext, "HelpContext", "Hilfe zum Eingabefeld", "", "", "Hilfe", Qt::Key_F1,
+         std::nullopt},
+    };
+    for (const ActionSpec& spec : specs) {
+        auto* action = new QAction(QString::fromUtf8(spec.caption), this);
+        action->setObjectName(QLatin1String(spec.name));
+        const QString hint = QString::fromUtf8(spec.hint);
+        const QString status = *spec.longHint ? QString::fromUtf8(spec.longHint) : hint;
+        if (!hint.isEmpty()) action->setToolTip(hint);
+        if (!status.isEmpty()) action->setStatusTip(status);
+        action->setProperty("category", QString::fromUtf8(spec.category));
+        if (spec.shortcut.key() != none) action->setShortcut(QKeySequence(spec.shortcut));
+        if (spec.icon) action->setIcon(AppIcon(*spec.icon));
+        this->*spec.action = action;
+    }
 
     // The edit commands and F1 have no menu entries: the frame itself carries their shortcuts.
     addActions({EditCut, EditCopy, EditPaste, HelpContext});
@@ -192,24 +156,23 @@ void TMainForm::CreateActions() {
     connect(EditCopy, &QAction::triggered, this, &TMainForm::EditCopyExecute);
     connect(EditPaste, &QAction::triggered, this, &TMainForm::EditPasteExecute);
     connect(WindowCascade, &QAction::triggered, FMdiArea, &QMdiArea::cascadeSubWindows);
-    connect(WindowTileHorizontal, &QAction::triggered, this, [this] { TileWindows(Qt::Vertical); });
-    connect(WindowTileVertical, &QAction::triggered, this, [this] { TileWindows(Qt::Horizontal); });
+    connect(WindowTileHorizontal, &QAction::triggered, this,
+            [this] { TileSubWindows(*FMdiArea, Qt::Vertical); });
+    connect(WindowTileVertical, &QAction::triggered, this,
+            [this] { TileSubWindows(*FMdiArea, Qt::Horizontal); });
     connect(WindowMinimizeAll, &QAction::triggered, this, [this] {
         for (QMdiSubWindow* sub : FMdiArea->subWindowList())
             sub->showMinimized();
     });
-    connect(FilePrintGraph, &QAction::triggered, this, [this] {
-        if (TMDIChild* child = ActiveMDIChild()) child->GrafikDrucken(false);
-    });
-    connect(FilePrintList, &QAction::triggered, this, [this] {
-        if (TMDIChild* child = ActiveMDIChild()) child->ListeDrucken(false);
-    });
-    connect(FilePreviewGraph, &QAction::triggered, this, [this] {
-        if (TMDIChild* child = ActiveMDIChild()) child->GrafikDrucken(true);
-    });
-    connect(FilePreviewList, &QAction::triggered, this, [this] {
-        if (TMDIChild* child = ActiveMDIChild()) child->ListeDrucken(true);
-    });
+    // The report commands of the active document: chart or table report, printed or previewed.
+    for (auto [action, chart, preview] : {std::tuple{FilePrintGraph, true, false},
+                                          {FilePrintList, false, false},
+                                          {FilePreviewGraph, true, true},
+                                          {FilePreviewList, false, true}})
+        connect(action, &QAction::triggered, this, [this, chart, preview] {
+            if (TMDIChild* child = ActiveMDIChild())
+                chart ? child->GrafikDrucken(preview) : child->ListeDrucken(preview);
+        });
     connect(ExtraCalculator, &QAction::triggered, FCalculator, &QDialog::exec);
     connect(ExtraCS, &QAction::triggered, this, [] {
         if (CsDialog) CsDialog->exec();
@@ -223,68 +186,43 @@ void TMainForm::CreateActions() {
 void TMainForm::CreateMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
-
-    MenuFile = bar->addMenu(QStringLiteral("Datei"));
-    MenuFile->setObjectName(QStringLiteral("MenuFile"));
-    MenuFile->addAction(FileNew);
-    MenuFile->addAction(FileOpen);
-    FileRecent = MenuFile->addMenu(QStringLiteral("&Zuletzt verwendet"));
-    FileRecent->setObjectName(QStringLiteral("FileRecent"));
-    MenuFile->addAction(FileClose);
-    MenuFile->addAction(FileSave);
-    MenuFile->addAction(FileSaveAs);
+    // A menu appended to its parent (the menu bar or a menu), with its entries.
+    const auto menu = [](QWidget* parent, const char* name, const QString& title,
+                         const QList<QAction*>& entries) {
+        auto* m = new QMenu(title, parent);
+        m->setObjectName(QLatin1String(name));
+        m->addActions(entries);
+        parent->addAction(m->menuAction());
+        return m;
+    };
+    MenuFile = menu(bar, "MenuFile", QStringLiteral("Datei"), {FileNew, FileOpen});
+    FileRecent = menu(MenuFile, "FileRecent", QStringLiteral("&Zuletzt verwendet"), {});
+    MenuFile->addActions({FileClose, FileSave, FileSaveAs});
     MenuFile->addSeparator();
-    FilePrint = MenuFile->addMenu(QStringLiteral("Drucken"));
-    FilePrint->setObjectName(QStringLiteral("FilePrint"));
-    FilePrint->addAction(FilePrintGraph);
-    FilePrint->addAction(FilePrintList);
-    FilePreview = MenuFile->addMenu(QStringLiteral("Druckvorschau"));
-    FilePreview->setObjectName(QStringLiteral("FilePreview"));
-    FilePreview->addAction(FilePreviewGraph);
-    FilePreview->addAction(FilePreviewList);
+    FilePrint = menu(MenuFile, "FilePrint", QStringLiteral("Drucken"), {FilePrintGraph, FilePrintList});
+    FilePreview =
+        menu(MenuFile, "FilePreview", QStringLiteral("Druckvorschau"), {FilePreviewGraph, FilePreviewList});
     MenuFile->addSeparator();
     MenuFile->addAction(FileExit);
-    connect(MenuFile, &QMenu::aboutToShow, this, &TMainForm::UpdateActions);
+    MenuWindow = menu(bar, "MenuWindow", QStringLiteral("&Fenster"),
+                      {WindowCascade, WindowTileHorizontal, WindowTileVertical, WindowMinimizeAll});
+    MenuExtras = menu(bar, "MenuExtras", QStringLiteral("E&xtras"), {ExtraCalculator, ExtraCS});
+    MenuHelp = menu(bar, "MenuHelp", QStringLiteral("Hilfe"), {HelpAbout, HelpHomepage, HelpManual});
+    for (QMenu* m : {MenuFile, MenuWindow})
+        connect(m, &QMenu::aboutToShow, this, &TMainForm::UpdateActions);
 
-    MenuWindow = bar->addMenu(QStringLiteral("&Fenster"));
-    MenuWindow->setObjectName(QStringLiteral("MenuWindow"));
-    MenuWindow->addAction(WindowCascade);
-    MenuWindow->addAction(WindowTileHorizontal);
-    MenuWindow->addAction(WindowTileVertical);
-    MenuWindow->addAction(WindowMinimizeAll);
-    connect(MenuWindow, &QMenu::aboutToShow, this, &TMainForm::UpdateActions);
-
-    MenuExtras = bar->addMenu(QStringLiteral("E&xtras"));
-    MenuExtras->setObjectName(QStringLiteral("MenuExtras"));
-    MenuExtras->addAction(ExtraCalculator);
-    MenuExtras->addAction(ExtraCS);
-
-    MenuHelp = bar->addMenu(QStringLiteral("Hilfe"));
-    MenuHelp->setObjectName(QStringLiteral("MenuHelp"));
-    MenuHelp->addAction(HelpAbout);
-    MenuHelp->addAction(HelpHomepage);
-    MenuHelp->addAction(HelpManual);
+    FRecentMenu = new RecentFilesMenu(FileRecent, this);
+    connect(FRecentMenu, &RecentFilesMenu::fileChosen, this, &TMainForm::RecentItemClick);
 }
 
 void TMainForm::FormCreate() {
     FFolders = AppFolders::resolve(FEnvironment.programFile, FEnvironment.documentsFolder);
     setAcceptDrops(true);
 
-    FStoredFrame = FrameRectStore::load();
-    if (FStoredFrame && !isOnSomeScreen(*FStoredFrame)) FStoredFrame.reset();
-    if (FStoredFrame) {
-        // move() places the outer frame; the frame's border is taken off the size once it is known.
-        move(FStoredFrame->topLeft());
-        resize(FStoredFrame->size());
-    } else {
-        // The designed size is the client area below the menu bar.
-        resize(kDesignedSize + QSize(0, menuBar()->sizeHint().height()));
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
-    }
+    // The designed size is the client area below the menu bar.
+    FPlacement.Restore(*this, kDesignedSize + QSize(0, menuBar()->sizeHint().height()));
 
-    if (!FEnvironment.recentFilesFile.isEmpty()) FRecent.load(FEnvironment.recentFilesFile);
-    RebuildRecentMenu();
+    FRecentMenu->load(FEnvironment.recentFilesFile);
 
     setWindowTitle(QStringLiteral("VYR"));
     setWindowIcon(AppIcon(AppIconKind::Program));
@@ -295,12 +233,7 @@ void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (FShown) return;
     FShown = true;
-    if (FStoredFrame) {
-        const QSize border = frameGeometry().size() - size();
-        if (border.width() > 0 || border.height() > 0) resize(FStoredFrame->size() - border);
-        move(FStoredFrame->topLeft());
-        FStoredFrame.reset();
-    }
+    FPlacement.FinishOnFirstShow(*this);
     // After the frame has appeared, so that a message about the file stands in front of it.
     QTimer::singleShot(0, this, &TMainForm::FormShow);
 }
@@ -330,8 +263,12 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainForm::FormClose() {
-    FrameRectStore::save(frameGeometry());
-    if (!FEnvironment.recentFilesFile.isEmpty()) FRecent.save(FEnvironment.recentFilesFile);
+    FramePlacement::Store(*this);
+    FRecentMenu->save(FEnvironment.recentFilesFile);
+}
+
+const RecentFiles& TMainForm::Recent() const {
+    return FRecentMenu->list();
 }
 
 TMDIChild* TMainForm::ActiveMDIChild() const {
@@ -363,8 +300,7 @@ void TMainForm::OpenFile(const QString& fileName) {
     auto* child = qobject_cast<TMDIChild*>(sub->widget());
     if (child->ReadFile(fileName)) {
         child->setWindowTitle(fileName);
-        FRecent.add(fileName);
-        RebuildRecentMenu();
+        FRecentMenu->add(fileName);
     } else {
         // The unread window goes at once, without the question of a modified document.
         delete sub;
@@ -415,7 +351,7 @@ void TMainForm::UpdateActions() {
     FilePrint->menuAction()->setEnabled(hasDocuments);
     FilePreview->menuAction()->setEnabled(hasDocuments);
     FileClose->setEnabled(FMdiArea->currentSubWindow() != nullptr);
-    FileRecent->menuAction()->setEnabled(!FRecent.isEmpty());
+    FileRecent->menuAction()->setEnabled(!Recent().isEmpty());
 }
 
 void TMainForm::MergeDocumentMenu() {
@@ -427,54 +363,10 @@ void TMainForm::MergeDocumentMenu() {
     FMergedMenu = wanted;
 }
 
-void TMainForm::RebuildRecentMenu() {
-    FileRecent->clear();
-    for (const QString& name : FRecent.items()) {
-        // The full name unchanged: an ampersand in it is no mnemonic.
-        QString caption = name;
-        caption.replace(u'&', QStringLiteral("&&"));
-        QAction* item = FileRecent->addAction(caption);
-        // Queued: the item is rebuilt by what it starts.
-        connect(
-            item, &QAction::triggered, this, [this, name] { RecentItemClick(name); }, Qt::QueuedConnection);
-    }
-    FileRecent->menuAction()->setEnabled(!FRecent.isEmpty());
-}
-
 void TMainForm::RecentItemClick(const QString& fileName) {
     OpenFile(fileName);
-    FRecent.remove(fileName);
-    RebuildRecentMenu();
+    FRecentMenu->remove(fileName);
     UpdateActions();
-}
-
-void TMainForm::TileWindows(Qt::Orientation orientation) {
-    QList<QMdiSubWindow*> windows;
-    for (QMdiSubWindow* sub : FMdiArea->subWindowList())
-        if (!sub->isMinimized()) windows.append(sub);
-    if (windows.isEmpty()) return;
-    const QRect area = FMdiArea->viewport()->rect();
-    const int n = int(windows.size());
-    for (int i = 0; i < n; ++i) {
-        QMdiSubWindow* sub = windows.at(i);
-        sub->showNormal();
-        QRect tile;
-        if (orientation == Qt::Vertical) {
-            const int top = area.top() + area.height() * i / n;
-            const int bottom = area.top() + area.height() * (i + 1) / n;
-            tile = QRect(area.left(), top, area.width(), bottom - top);
-        } else {
-            const int left = area.left() + area.width() * i / n;
-            const int right = area.left() + area.width() * (i + 1) / n;
-            tile = QRect(left, area.top(), right - left, area.height());
-        }
-        // A document keeps its minimum size; the tiles then overlap.
-        QSize minimum = sub->minimumSizeHint();
-        if (QWidget* document = sub->widget())
-            minimum = minimum.expandedTo(document->minimumSize() + (sub->size() - document->size()));
-        tile.setSize(tile.size().expandedTo(minimum));
-        sub->setGeometry(tile);
-    }
 }
 
 void TMainForm::FileNewExecute() {
@@ -523,23 +415,11 @@ void TMainForm::FileSaveAsExecute() {
 }
 
 void TMainForm::EditCutExecute() {
-    QWidget* focus = QApplication::focusWidget();
-    if (QLineEdit* edit = lineEditOf(focus))
-        edit->cut();
-    else if (auto* text = qobject_cast<QTextEdit*>(focus))
-        text->cut();
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
-        plain->cut();
+    CutFocusedText();
 }
 
 void TMainForm::EditCopyExecute() {
-    QWidget* focus = QApplication::focusWidget();
-    if (QLineEdit* edit = lineEditOf(focus))
-        edit->copy();
-    else if (auto* text = qobject_cast<QTextEdit*>(focus))
-        text->copy();
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
-        plain->copy();
+    CopyFocusedText();
 }
 
 void TMainForm::EditPasteExecute() {
@@ -569,15 +449,5 @@ void TMainForm::ShowHelp(int helpContext) {
 }
 
 void TMainForm::HelpContextExecute() {
-    // The topic of the focused control, or of the nearest enclosing one that has a topic.
-    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
-        bool ok = false;
-        const int context = w->property("helpContext").toInt(&ok);
-        if (ok && context > 0) {
-            ShowHelp(context);
-            return;
-        }
-        if (w->isWindow()) break;
-    }
-    ShowHelp(0);
+    ShowHelp(HelpWindow::HelpContextOf(QApplication::focusWidget()));
 }

@@ -2,16 +2,16 @@
 
 #include <QMainWindow>
 #include <QPointer>
-#include <QRect>
-#include <optional>
 
 #include "AppFolders.h"
+#include "FramePlacement.h"
 #include "RecentFiles.h"
 #include "ShellEnvironment.h"
 
 class HelpWindow;
 class QMdiArea;
 class QMdiSubWindow;
+class RecentFilesMenu;
 class TCalculatorDialog;
 class TMDIChild;
 
@@ -29,7 +29,7 @@ class TMainForm : public QMainWindow {
     ~TMainForm() override;
 
     const AppFolders& Folders() const { return FFolders; }
-    const RecentFiles& Recent() const { return FRecent; }
+    const RecentFiles& Recent() const;
     QMdiArea* MdiArea() const { return FMdiArea; }
     // The active document window, or nullptr.
     TMDIChild* ActiveMDIChild() const;
@@ -91,9 +91,7 @@ class TMainForm : public QMainWindow {
     void CreateMenus();
     QMdiSubWindow* CreateMDIChild();
     void MergeDocumentMenu();
-    void RebuildRecentMenu();
     void RecentItemClick(const QString& fileName);
-    void TileWindows(Qt::Orientation orientation);
 
     void FileNewExecute();
     void FileOpenExecute();
@@ -108,13 +106,13 @@ class TMainForm : public QMainWindow {
 
     ShellEnvironment FEnvironment;
     AppFolders FFolders;
-    RecentFiles FRecent;
+    RecentFilesMenu* FRecentMenu = nullptr;  // the recent-files list and its menu
     QMdiArea* FMdiArea;
     TCalculatorDialog* FCalculator;
     HelpWindow* FHelp = nullptr;
-    QPointer<QMenu> FMergedMenu;        // the active document's "&Ansicht", while it is in the menu bar
-    QString FOpenFileName;              // the open dialog's name from its previous use
-    QString FSaveFileName;              // the save dialog's name from its previous use
-    std::optional<QRect> FStoredFrame;  // the restored outer rectangle, until the frame is first shown
+    QPointer<QMenu> FMergedMenu;  // the active document's "&Ansicht", while it is in the menu bar
+    QString FOpenFileName;        // the open dialog's name from its previous use
+    QString FSaveFileName;        // the save dialog's name from its previous use
+    FramePlacement FPlacement;    // where the frame opens
     bool FShown = false;
 };
