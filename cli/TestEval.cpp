@@ -4,7 +4,6 @@
 #include <array>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string_view>
@@ -12,6 +11,7 @@
 
 #include "Evaluate.h"
 #include "Json.h"
+#include "RegularFile.h"
 #include "ResultRows.h"
 #include "TestFromVyrFiles.h"
 
@@ -177,13 +177,10 @@ std::string SummaryJson(const TestSummary& s) {
 }  // namespace
 
 bool IsTestFile(const std::string& file) {
-    const fs::path path = PathFromUtf8(file);
-    std::error_code ec;
-    if (file.empty() || !fs::is_regular_file(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    std::array<char, 4096> head{};
-    in.read(head.data(), head.size());
-    return LooksLikeTestFile(std::string_view(head.data(), static_cast<std::size_t>(in.gcount())));
+    if (file.empty()) return false;
+    // The start is enough: white space before the opening brace is short in any real file.
+    const std::optional<std::string> head = ReadFileStart(PathFromUtf8(file), 4096);
+    return head && LooksLikeTestFile(*head);
 }
 
 TestFileEvaluation EvaluateTestFile(const std::string& file, const std::optional<RangeArgument>& range) {

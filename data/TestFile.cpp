@@ -9,11 +9,10 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <system_error>
 #include <utility>
 #include <vector>
 
+#include "RegularFile.h"
 #include "ReplaceFile.h"
 
 namespace fs = std::filesystem;
@@ -649,24 +648,28 @@ TestFileRead ParseTestFile(std::string_view bytes) {
 
 TestFileRead ReadTestFile(const std::string& utf8Path) {
     TestFileRead result;
-    const fs::path path = PathFromUtf8(utf8Path);
-    std::error_code ec;
-    const fs::file_status st = fs::status(path, ec);
-    if (utf8Path.empty() || st.type() == fs::file_type::not_found) {
+    if (utf8Path.empty()) {
         result.error = "Datei nicht gefunden.";
         return result;
     }
-    std::ifstream in;
-    if (!ec && fs::is_regular_file(st)) in.open(path, std::ios::binary);
-    if (!in.is_open()) {
-        result.error = "Fehler beim Öffnen der Datei.";
-        return result;
+    // Regular files only, opened without blocking.
+    RegularFile file(PathFromUtf8(utf8Path));
+    switch (file.status()) {
+        case OpenStatus::Ok:
+            break;
+        case OpenStatus::NotFound:
+            result.error = "Datei nicht gefunden.";
+            return result;
+        case OpenStatus::OpenFailed:
+            result.error = "Fehler beim Öffnen der Datei.";
+            return result;
     }
     std::string bytes;
     std::array<char, 1 << 16> chunk;
-    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0)
-        bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) {
+    for (std::streamsize n; (n = file.sgetn(chunk.data(), chunk.size())) > 0;)
+        bytes.append(chunk.data(), static_cast<std::size_t>(n));
+    file.close();
+    if (file.readFailed()) {
         result.error = "Fehler beim Lesen der Datei.";
         return result;
     }

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <system_error>
 
 #include "Codepage.h"
 #include "Evaluate.h"
 #include "MeasurementFile.h"
+#include "RegularFile.h"
 #include "TestFile.h"
 #include "VyrFile.h"
 
@@ -60,22 +59,27 @@ struct ReadFile {
 
 ReadFile ReadWholeFile(const std::string& utf8Path) {
     ReadFile r;
-    const fs::path path = PathFromUtf8(utf8Path);
-    std::error_code ec;
-    const fs::file_status st = fs::status(path, ec);
-    if (utf8Path.empty() || st.type() == fs::file_type::not_found) {
+    if (utf8Path.empty()) {
         r.error = FileErrorMessage(FileError::NotFound);
         return r;
     }
-    std::filebuf file;
-    if (ec || !fs::is_regular_file(st) || !file.open(path, std::ios::in | std::ios::binary)) {
-        r.error = FileErrorMessage(FileError::OpenFailed);
-        return r;
+    // Regular files only, opened without blocking, as when the program opens a file.
+    RegularFile file(PathFromUtf8(utf8Path));
+    switch (file.status()) {
+        case OpenStatus::Ok:
+            break;
+        case OpenStatus::NotFound:
+            r.error = FileErrorMessage(FileError::NotFound);
+            return r;
+        case OpenStatus::OpenFailed:
+            r.error = FileErrorMessage(FileError::OpenFailed);
+            return r;
     }
     const VyrReadResult read = ReadVyr(file, r.d, &r.all);
     file.close();
     if (read.status == VyrReadStatus::NotVyr) r.error = FileErrorMessage(FileError::NotVyr);
-    if (read.status == VyrReadStatus::ReadError) r.error = FileErrorMessage(FileError::ReadFailed);
+    if (read.status == VyrReadStatus::ReadError || file.readFailed())
+        r.error = FileErrorMessage(FileError::ReadFailed);
     r.thinned = read.thinned;
     return r;
 }
