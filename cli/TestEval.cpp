@@ -14,6 +14,7 @@
 #include "RegularFile.h"
 #include "ResultRows.h"
 #include "TestFromVyrFiles.h"
+#include "Utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -235,13 +236,14 @@ std::string TestTextReport(const TestFileEvaluation& e) {
     const auto row = [&out](std::string_view label, const std::string& value) {
         out << (value.empty() ? std::string(label) : Padded(label, 17, false) + value) << "\n";
     };
-    row("Datei", e.file);
+    // Texts of the file and its name may hold control characters: none reaches the terminal.
+    row("Datei", TerminalText(e.file));
     const MultiProbeTest& t = *e.read.test;
     const TestData& d = t.data;
     row("Format", std::string(TestFileFormat) + ", Version " + std::to_string(TestFileVersion));
-    row("Kennung", d.Kennung);
-    row("Versuch-Nr.", d.VersNr);
-    row("Datum", d.Datum);
+    row("Kennung", TerminalText(d.Kennung));
+    row("Versuch-Nr.", TerminalText(d.VersNr));
+    row("Datum", TerminalText(d.Datum));
     row("Temperatur", TestValue(d.Temp, 1, "°C"));
     row("Volumen", TestValue(d.Volumen, 0, "m³"));
     row("Leitfähigkeit", TestValue(d.Leitf, 0, "µS/cm"));
@@ -264,7 +266,8 @@ std::string TestTextReport(const TestFileEvaluation& e) {
     for (std::size_t i = 0; i < t.probes.size(); ++i) {
         const ProbeSeries& p = t.probes[i];
         const ProbeEvaluation& pe = e.result.probes[i];
-        std::vector<std::string> cells = {p.name, p.position, std::to_string(p.values.size()),
+        std::vector<std::string> cells = {TerminalText(p.name), TerminalText(p.position),
+                                          std::to_string(p.values.size()),
                                           std::to_string(p.from) + " … " + std::to_string(p.to)};
         if (pe.valid) {
             for (const ProbeColumn& c : kProbeColumns) {
@@ -285,7 +288,7 @@ std::string TestTextReport(const TestFileEvaluation& e) {
         for (const std::string& note : e.result.probes[i].notes) {
             if (!probeNotes) out << "\nHinweise der Sonden\n";
             probeNotes = true;
-            out << "  " << t.probes[i].name << ": " << note << "\n";
+            out << "  " << TerminalText(t.probes[i].name) << ": " << TerminalText(note) << "\n";
         }
     }
 
@@ -317,7 +320,7 @@ std::string TestTextReport(const TestFileEvaluation& e) {
     } else {
         out << "Hinweise\n";
         for (const std::string& note : s.notes)
-            out << "  " << note << "\n";
+            out << "  " << TerminalText(note) << "\n";
     }
     return out.str();
 }
@@ -332,7 +335,7 @@ bool PrintTestFile(const std::string& file, const EvalOptions& options, bool& fi
         out << TestTextReport(e);
         first = false;
     } else {
-        err << "vyr-eval: " << file << ": " << e.read.error << "\n";
+        err << "vyr-eval: " << TerminalText(file) << ": " << TerminalText(e.read.error) << "\n";
     }
     return e.readable();
 }
@@ -393,25 +396,27 @@ int RunCombine(const CombineOptions& options, std::ostream& out, std::ostream& e
         // OUT would be replaced: never a measurement file, least of all one being combined.
         for (const std::string& file : options.files) {
             if (fs::equivalent(output, PathFromUtf8(file), ec)) {
-                err << "vyr-eval: " << options.output << " ist zugleich eine der Messdateien.\n";
+                err << "vyr-eval: " << TerminalText(options.output)
+                    << " ist zugleich eine der Messdateien.\n";
                 return 2;
             }
         }
         if (!IsTestFile(options.output)) {
-            err << "vyr-eval: " << options.output
+            err << "vyr-eval: " << TerminalText(options.output)
                 << " ist keine Versuchsdatei und wird nicht überschrieben.\n";
             return 2;
         }
     }
     const CombinedTest combined = TestFromVyrFiles(options.files);
     if (!combined.test) {
-        err << "vyr-eval: " << combined.error << "\n";
+        err << "vyr-eval: " << TerminalText(combined.error) << "\n";
         return 1;
     }
     if (const std::string error = WriteTestFile(*combined.test, options.output); !error.empty()) {
-        err << "vyr-eval: " << options.output << ": " << error << "\n";
+        err << "vyr-eval: " << TerminalText(options.output) << ": " << TerminalText(error) << "\n";
         return 1;
     }
-    out << options.output << ": Versuch mit " << combined.test->probes.size() << " Sonden geschrieben.\n";
+    out << TerminalText(options.output) << ": Versuch mit " << combined.test->probes.size()
+        << " Sonden geschrieben.\n";
     return 0;
 }

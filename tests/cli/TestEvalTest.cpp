@@ -166,6 +166,18 @@ TEST(TestEvalText, ShowsTheProbesTheSummaryAndTheNotes) {
     }
 }
 
+TEST_F(TestEvalFiles, KeepsControlCharactersOfTheFileOffTheTerminal) {
+    const std::string path = Write("t.vyrm", R"({"format": "vyr-test", "version": 1,
+ "test": {"KENNUNG": "B\u001b]0;x\u0007", "DATUM": "", "VERSNR": "", "TEMP": 12, "VOLUMEN": 1500,
+          "LEITF": null, "LEISTUNG": null, "HE": null, "QL": null, "CS": null},
+ "probes": [{"name": "S\u001b[2J", "interval": 60, "values": [1, 2, 3, 4, 5, 6, 7], "included": false}]})");
+    const std::string text = TestTextReport(EvaluateTestFile(path, {}));
+    EXPECT_EQ(text.find('\x1b'), std::string::npos);
+    EXPECT_EQ(text.find('\x07'), std::string::npos);
+    EXPECT_NE(text.find("Kennung          B?]0;x?\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Sonde S?[2J ausgeschlossen"), std::string::npos) << text;
+}
+
 // ---- --combine ------------------------------------------------------------------------------
 
 struct CombineArgsCase {
