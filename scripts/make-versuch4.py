@@ -16,10 +16,10 @@ NOISE = 0.03  # mg/l, standard deviation of a reading
 
 # name, position, kLa under test conditions (1/h), C* (mg/l), C0 (mg/l)
 PROBES = [
-    ("S1", "Nord, 2 m über Sohle", 5.62, 11.21, 0.38),
-    ("S2", "Mitte, 2 m über Sohle", 5.49, 11.18, 0.44),
-    ("S3", "Süd, 2 m über Sohle", 5.71, 11.24, 0.31),
-    ("S4", "Südost-Ecke, 1 m über Sohle", 5.61 * 0.85, 11.12, 0.52),
+    ("S1", "Nord, 2 m über Sohle", 6.45, 11.21, 0.38),
+    ("S2", "Mitte, 2 m über Sohle", 6.30, 11.18, 0.44),
+    ("S3", "Süd, 2 m über Sohle", 6.58, 11.24, 0.31),
+    ("S4", "Südost-Ecke, 1 m über Sohle", 6.44 * 0.85, 11.12, 0.52),
 ]
 FROM = 7  # the first minute, before the air is evenly spread, is left out
 
@@ -32,7 +32,7 @@ def number(v):
 
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else "examples/versuch4.vyrm"
-    rng = random.Random(20190529)
+    rng = random.Random(20190530)
     lines = [
         '{"format": "vyr-test", "version": 1,',
         ' "test": {"KENNUNG": "KA Musterstadt, Becken 2", "DATUM": "29.05.2019", "VERSNR": "4",',

@@ -91,7 +91,7 @@ TEST(TestEvalJson, WritesEveryKeyInOrder) {
         std::string::npos);
     EXPECT_NE(line.find(R"("summary": {"probes": 4, )"), std::string::npos);
     EXPECT_NE(line.find(R"("KLA20_ci95": [)"), std::string::npos);
-    EXPECT_NE(line.find(R"("notes": ["Sonde S4 weicht um 11 % vom Mittel ab !"]})"), std::string::npos);
+    EXPECT_NE(line.find(R"("notes": ["Sonde S4 weicht um 12 % vom Mittel ab !"]})"), std::string::npos);
 }
 
 TEST_F(TestEvalFiles, ShowsAnExcludedProbeWithoutResultsAndAppliesARangeToEveryProbe) {
@@ -159,9 +159,8 @@ TEST(TestEvalText, ShowsTheProbesTheSummaryAndTheNotes) {
     const std::string text = TestTextReport(EvaluateTestFile(Example("versuch4.vyrm"), {}));
     for (const char* part :
          {"Kennung          KA Musterstadt, Becken 2\n", "Sonden           4\n", "  Sonde  Position  ",
-          "  S4     Südost-Ecke, 1 m über Sohle    241  7 … 241   4,79",
-          "Hinweise der Sonden\n  S4: tA/t90 < 150% !\n", "  Sonden mit Ergebnis  ",
-          "  95-%-Vertrauensbereich  ", "Hinweise\n  Sonde S4 weicht um 11 % vom Mittel ab !\n"}) {
+          "  S4     Südost-Ecke, 1 m über Sohle    241  7 … 241   5,46", "  Sonden mit Ergebnis  ",
+          "  95-%-Vertrauensbereich  ", "Hinweise\n  Sonde S4 weicht um 12 % vom Mittel ab !\n"}) {
         EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
     }
 }
