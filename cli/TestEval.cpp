@@ -146,8 +146,7 @@ std::string ProbeJson(const ProbeSeries& p, const ProbeEvaluation& e) {
     o.Key("SOTR", optional(e.q.SOTR));
     o.Key("TAT90", optional(e.q.tAt90Report));
     o.Key("notes", JsonStrings(e.notes));
-    // The probe's "fit" object, with the keys of the single-file line's, follows here once the
-    // engine assesses the fit quality.
+    o.Key("fit", e.quality ? FitJson(*e.quality, e.q, e.uncertainties, e.qualityNotes) : std::string("null"));
     return o.Close();
 }
 
@@ -258,10 +257,12 @@ std::string TestTextReport(const TestFileEvaluation& e) {
     std::vector<std::string> heading = {"Sonde", "Position", "Werte", "Bereich"};
     for (const ProbeColumn& c : kProbeColumns)
         heading.emplace_back(c.heading);
+    heading.emplace_back("α·kLa20 ± 95 %");  // half the 95 % interval of the probe's fit
     table.push_back(heading);
     std::vector<std::string> units = {"", "", "", ""};
     for (const ProbeColumn& c : kProbeColumns)
         units.emplace_back(RowByCaption(c.caption).unit);
+    units.emplace_back("1/h");
     table.push_back(units);
     for (std::size_t i = 0; i < t.probes.size(); ++i) {
         const ProbeSeries& p = t.probes[i];
@@ -274,18 +275,23 @@ std::string TestTextReport(const TestFileEvaluation& e) {
                 const ResultRow& r = RowByCaption(c.caption);
                 cells.push_back(Decimal(r.value(pe.q), r.decimals));
             }
+            const auto& u = pe.uncertainties.KLA20;
+            cells.push_back(Decimal(u ? std::optional<double>(u->halfWidth) : std::nullopt, 2));
         } else {
             cells.emplace_back(p.included ? "kein Ergebnis" : "ausgeschlossen");
         }
         table.push_back(cells);
     }
     std::vector<bool> right = {false, false, true, true};
-    right.resize(4 + kProbeColumns.size(), true);
+    right.resize(4 + kProbeColumns.size() + 1, true);
     out << "Sonden\n" << Columns(table, right);
 
     bool probeNotes = false;
     for (std::size_t i = 0; i < t.probes.size(); ++i) {
-        for (const std::string& note : e.result.probes[i].notes) {
+        std::vector<std::string> notes = e.result.probes[i].notes;
+        notes.insert(notes.end(), e.result.probes[i].qualityNotes.begin(),
+                     e.result.probes[i].qualityNotes.end());
+        for (const std::string& note : notes) {
             if (!probeNotes) out << "\nHinweise der Sonden\n";
             probeNotes = true;
             out << "  " << TerminalText(t.probes[i].name) << ": " << TerminalText(note) << "\n";

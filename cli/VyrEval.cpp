@@ -149,7 +149,8 @@ std::string QualityGroup(const FitQuality& f, const DerivedQuantities& q, const 
     return out.str();
 }
 
-// The object of the key "fit".
+}  // namespace
+
 std::string FitJson(const FitQuality& f, const DerivedQuantities& q, const ResultUncertainties& u,
                     const std::vector<std::string>& warnings) {
     std::string se = "{";
@@ -177,8 +178,6 @@ std::string FitJson(const FitQuality& f, const DerivedQuantities& q, const Resul
            ", \"end_fraction\": " + JsonNumber(f.endFraction) + ", \"warnings\": " + JsonStrings(warnings) +
            "}";
 }
-
-}  // namespace
 
 std::string UsageText() {
     return std::string(kUsage);

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "Evaluate.h"
-#include "FitQuality.h"
 #include "PlausibilityNotes.h"
 
 namespace {
@@ -53,7 +52,9 @@ ProbeEvaluation EvaluateProbe(const ProbeSeries& probe, const TestConditions& co
     e.values.OC = StandardOTR(c.CS, e.values.kLa, c.Volumen, c.Temp, c.Leitf, c.EBT);
     e.q = DeriveQuantities(c, e.values);
     e.notes = PlausibilityNotes(e.q.tAt90Panel, probe.from, probe.to, e.values.c0, e.values.cx, y[0]);
-    // The fit quality of the range is assessed here from x, y and *e.fit, once the engine does so.
+    e.quality = AssessFit(*e.fit, x.data(), y.data(), 0, span);
+    e.uncertainties = UncertaintiesOf(*e.quality, e.q);
+    e.qualityNotes = QualityNotes(*e.quality, c);
     e.valid = true;
     return e;
 }

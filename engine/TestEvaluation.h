@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "FitQuality.h"
 #include "FitReaeration.h"
 #include "MultiProbeTest.h"
 #include "StandardConditions.h"
@@ -18,13 +19,14 @@ TestConditions ConditionsOf(const TestData& data);
 
 // One probe's evaluation.
 struct ProbeEvaluation {
-    bool valid = false;              // included, and the fit of its range gave a result
-    std::optional<FitResult> fit;    // the fit of the range, when there was one
-    FitValues values;                // c0, cx, kLa, EE, OC (SOTR, kg/h) and the range's duration
-    DerivedQuantities q;             // every result quantity of the probe (meaningful when valid)
-    std::vector<std::string> notes;  // the result page's plausibility notes (empty when not valid)
-    // The fit quality (standard errors, intervals, quality notes) joins here once the engine
-    // assesses fits: see EvaluateProbe.
+    bool valid = false;                     // included, and the fit of its range gave a result
+    std::optional<FitResult> fit;           // the fit of the range, when there was one
+    FitValues values;                       // c0, cx, kLa, EE, OC (SOTR, kg/h) and the range's duration
+    DerivedQuantities q;                    // every result quantity of the probe (meaningful when valid)
+    std::vector<std::string> notes;         // the result page's plausibility notes (empty when not valid)
+    std::optional<FitQuality> quality;      // the fit's quality (when valid)
+    ResultUncertainties uncertainties;      // standard errors and 95 % intervals of C0, C*, kLa, kLa20, SOTR
+    std::vector<std::string> qualityNotes;  // notes on the fit's quality, after `notes`
 };
 
 // The test's result over the k included probes with a result. An empty value cannot be
@@ -60,7 +62,7 @@ struct TestEvaluation {
 };
 
 // Fits the range from … to of an included probe (x = time / 86400 days, as for a single
-// series) and derives its quantities and notes under `conditions`. An excluded probe, a range
+// series) and derives its quantities, notes and fit quality under `conditions`. An excluded probe, a range
 // of fewer than six readings or a fit without result gives `valid` false and nothing else.
 ProbeEvaluation EvaluateProbe(const ProbeSeries& probe, const TestConditions& conditions);
 

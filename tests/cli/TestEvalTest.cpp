@@ -9,6 +9,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "MeasurementFile.h"
@@ -27,11 +28,12 @@ std::string FileText(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The keys appear in this order in `line`, starting at `at`; returns where the last one stands.
-std::size_t ExpectKeysInOrder(const std::string& line, const std::vector<const char*>& keys,
-                              std::size_t at = 0) {
-    for (const char* key : keys) {
-        const std::size_t found = line.find("\"" + std::string(key) + "\": ", at);
+// The keys (separated by blanks) appear in this order in `line`, starting at `at`; returns where the
+// last one stands.
+std::size_t ExpectKeysInOrder(const std::string& line, std::string_view keys, std::size_t at = 0) {
+    std::istringstream words{std::string(keys)};
+    for (std::string key; words >> key;) {
+        const std::size_t found = line.find("\"" + key + "\": ", at);
         EXPECT_NE(found, std::string::npos) << key;
         if (found == std::string::npos) return at;
         at = found;
@@ -70,20 +72,21 @@ class TestEvalFiles : public testing::Test {
 TEST(TestEvalJson, WritesEveryKeyInOrder) {
     const std::string line = TestJsonLine(EvaluateTestFile(Example("versuch4.vyrm"), {}));
     EXPECT_EQ(line.find('\n'), std::string::npos);
-    std::size_t at =
-        ExpectKeysInOrder(line, {"file", "format", "version", "KENNUNG", "DATUM", "VERSNR", "TEMP", "VOLUMEN",
-                                 "LEITF", "LEISTUNG", "HE", "QL", "CS", "probes"});
+    std::size_t at = ExpectKeysInOrder(
+        line, "file format version KENNUNG DATUM VERSNR TEMP VOLUMEN LEITF LEISTUNG HE QL CS probes");
+    // Each probe, with the fit's quality under the keys of the single-file line.
     for (int probe = 0; probe < 4; ++probe) {
         at = ExpectKeysInOrder(line,
-                               {"name", "position", "values", "from", "to", "included", "reason", "valid",
-                                "C0", "CX", "KLA", "KLA20", "EE", "SOTR", "TAT90", "notes"},
+                               "name position values from to included reason valid C0 CX KLA KLA20 EE SOTR "
+                               "TAT90 notes fit n dof iterations stop converged se ci95 corr_KLA_CX runs_z "
+                               "start_fraction end_fraction warnings",
                                at);
     }
-    ExpectKeysInOrder(line,
-                      {"summary", "probes", "KLA20_mean", "KLA20_sd", "KLA20_cv", "KLA20_min", "KLA20_max",
-                       "KLA20_ci95", "CX_mean", "SOTR", "SOTR1000", "SSOTR", "SSOTE", "SSOTR1000",
-                       "SSOTE1000", "SAE", "SAE1000", "notes"},
-                      at);
+    ExpectKeysInOrder(
+        line,
+        "summary probes KLA20_mean KLA20_sd KLA20_cv KLA20_min KLA20_max KLA20_ci95 CX_mean SOTR "
+        "SOTR1000 SSOTR SSOTE SSOTR1000 SSOTE1000 SAE SAE1000 notes",
+        at);
     EXPECT_NE(line.find(R"("format": "vyr-test", "version": 1, )"), std::string::npos);
     EXPECT_NE(line.find(R"("CS": null, "probes": [{"name": "S1", )"), std::string::npos);
     EXPECT_NE(
@@ -107,7 +110,7 @@ TEST_F(TestEvalFiles, ShowsAnExcludedProbeWithoutResultsAndAppliesARangeToEveryP
     EXPECT_NE(line.find(R"("TEMP": null, "VOLUMEN": 1500.0, )"), std::string::npos);
     EXPECT_NE(
         line.find(R"("reason": "Sonde verschmutzt", "valid": false, "C0": null, "CX": null, "KLA": null, )"
-                  R"("KLA20": null, "EE": null, "SOTR": null, "TAT90": null, "notes": []})"),
+                  R"("KLA20": null, "EE": null, "SOTR": null, "TAT90": null, "notes": [], "fit": null})"),
         std::string::npos);
     // Without a temperature: a result, but no α·kLa20 and no SOTR.
     EXPECT_NE(line.find(R"("KLA20": null, "EE": 0.)"), std::string::npos);
@@ -159,7 +162,8 @@ TEST(TestEvalText, ShowsTheProbesTheSummaryAndTheNotes) {
     const std::string text = TestTextReport(EvaluateTestFile(Example("versuch4.vyrm"), {}));
     for (const char* part :
          {"Kennung          KA Musterstadt, Becken 2\n", "Sonden           4\n", "  Sonde  Position  ",
-          "  S4     Südost-Ecke, 1 m über Sohle    241  7 … 241   5,46", "  Sonden mit Ergebnis  ",
+          "  S4     Südost-Ecke, 1 m über Sohle    241  7 … 241   5,46",
+          "Hinweise der Sonden\n  S4: Bereichsende unter 98 % von C* !\n", "  Sonden mit Ergebnis  ",
           "  95-%-Vertrauensbereich  ", "Hinweise\n  Sonde S4 weicht um 12 % vom Mittel ab !\n"}) {
         EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
     }

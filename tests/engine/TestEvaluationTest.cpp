@@ -57,9 +57,11 @@ TEST(EvaluateProbe, GivesWhatTheSingleSeriesEvaluationGives) {
     }
     d.E.Anf = 4;
     d.E.Ende = 75;
-    ASSERT_EQ(Evaluate(d).outcome, EvaluationOutcome::Valid);
+    const EvaluationResult r = Evaluate(d);
+    ASSERT_EQ(r.outcome, EvaluationOutcome::Valid);
     UpdateStandardOTR(d);
     const DerivedQuantities q = DeriveQuantities(d);
+    const FitQuality quality = AssessFit(*r.fit, d);
 
     const ProbeEvaluation e = EvaluateProbe(p, ConditionsOf(TypicalData()));
     ASSERT_TRUE(e.valid);
@@ -73,6 +75,11 @@ TEST(EvaluateProbe, GivesWhatTheSingleSeriesEvaluationGives) {
     EXPECT_EQ(e.q.SOTR, q.SOTR);
     EXPECT_EQ(e.q.tAt90Report, q.tAt90Report);
     EXPECT_EQ(e.notes, PlausibilityNotes(d, q));
+    ASSERT_TRUE(e.quality);
+    EXPECT_EQ(e.quality->KLA->se, quality.KLA->se);
+    EXPECT_EQ(e.quality->runsZ, quality.runsZ);
+    EXPECT_EQ(e.uncertainties.SOTR->halfWidth, UncertaintiesOf(quality, q).SOTR->halfWidth);
+    EXPECT_EQ(e.qualityNotes, QualityNotes(quality, ConditionsOf(d)));
 }
 
 TEST(EvaluateProbe, FitsFarMoreThanAHundredReadingsGivenByIntervalOrByTimes) {
@@ -113,6 +120,7 @@ TEST(EvaluateProbe, NeedsSixReadingsAndLeavesAnExcludedProbeAlone) {
     const ProbeEvaluation e = EvaluateProbe(p, c);
     EXPECT_FALSE(e.valid);
     EXPECT_FALSE(e.fit);
+    EXPECT_FALSE(e.quality);
     EXPECT_TRUE(e.notes.empty());
     EXPECT_EQ(e.values.kLa, 0);
 }
