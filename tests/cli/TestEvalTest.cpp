@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "MeasurementFile.h"
+#include "ScratchDir.h"
 #include "TestRecords.h"
 
 namespace {
@@ -43,12 +42,6 @@ std::size_t ExpectKeysInOrder(const std::string& line, std::string_view keys, st
 
 class TestEvalFiles : public testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("vyr_test_eval_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::string Write(const std::string& name, const std::string& text) {
         const std::string path = (dir_ / name).string();
         std::ofstream(path, std::ios::binary) << text;
@@ -64,7 +57,7 @@ class TestEvalFiles : public testing::Test {
         return path;
     }
 
-    fs::path dir_;
+    ScratchDir dir_{"vyr_test_eval"};
 };
 
 // ---- Evaluation of a test file --------------------------------------------------------------
@@ -135,7 +128,7 @@ TEST_F(TestEvalFiles, TellsTestFilesFromMeasurementFilesByContent) {
     const std::string broken = Write("broken.vyrm", "{\"format\": \"vyr-test\", \"version\": 1}");
     EXPECT_TRUE(IsTestFile(test));
     EXPECT_FALSE(IsTestFile(vyr));
-    EXPECT_FALSE(IsTestFile(dir_.string()));
+    EXPECT_FALSE(IsTestFile(dir_.path().string()));
 
     EvalOptions options;
     options.json = true;

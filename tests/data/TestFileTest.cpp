@@ -9,6 +9,8 @@
 #include <limits>
 #include <string>
 
+#include "ScratchDir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -250,8 +252,7 @@ TEST(TestFileWriter, KeepsTheLayoutOfTheDocumentedFileAndTheExample) {
 }
 
 TEST(TestFileWriter, RefusesAnInvalidTestAndLeavesTheFile) {
-    const fs::path dir = fs::temp_directory_path() / "vyr_test_file_writer";
-    fs::create_directories(dir);
+    const ScratchDir dir("vyr_test_file");
     const std::string path = (dir / "t.vyrm").string();
     std::ofstream(path) << "alt";
 
@@ -280,7 +281,6 @@ TEST(TestFileWriter, RefusesAnInvalidTestAndLeavesTheFile) {
     EXPECT_EQ(FileText(path), TestFileText(FullTest()));
     EXPECT_EQ(WriteTestFile(FullTest(), (dir / "fehlt" / "t.vyrm").string()),
               "Fehler beim Öffnen der Datei.");
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +10,7 @@
 
 #include "Evaluate.h"
 #include "MeasurementFile.h"
+#include "ScratchDir.h"
 #include "TestEvaluation.h"
 #include "TestRecords.h"
 #include "VyrFile.h"
@@ -22,12 +21,6 @@ namespace fs = std::filesystem;
 
 class TestFromVyrFilesTest : public testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("vyr_combine_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // Saves a record of n model readings every 60 s with the given probe name and range.
     std::string Save(const std::string& name, TDaten d, int n = 60, int anf = 1, int ende = 60) {
         FillModelSeries(d, n);
@@ -44,7 +37,7 @@ class TestFromVyrFilesTest : public testing::Test {
         return path;
     }
 
-    fs::path dir_;
+    ScratchDir dir_{"vyr_combine"};
 };
 
 // A version-5 file of n readings every 20 s, range a … e, test data as TypicalTestData.
