@@ -11,6 +11,7 @@
 #include "Json.h"
 #include "PlausibilityNotes.h"
 #include "ResultRows.h"
+#include "TestEval.h"
 #include "Thinning.h"
 #include "Utf8.h"
 
@@ -18,15 +19,24 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Aufruf: vyr-eval [--json] [--range VON-BIS] DATEI...\n"
+    "        vyr-eval --combine AUSGABE.vyrm MESSDATEI...\n"
     "\n"
     "Liest jede Messdatei (.vyr) wie das Programm beim Öffnen, wertet den gespeicherten\n"
     "Bereich (oder VON-BIS) neu aus und gibt Versuchsdaten, Ergebnisse und Hinweise aus.\n"
+    "Eine Versuchsdatei mit mehreren Sonden (.vyrm, am Inhalt erkannt) wird je Sonde\n"
+    "ausgewertet und über die Sonden gemittelt.\n"
     "\n"
     "  --json           je Datei ein JSON-Objekt in einer Zeile\n"
-    "  --range VON-BIS  dieser Bereich (Werte nach dem Ausdünnen, ab 1) statt des gespeicherten\n"
+    "  --range VON-BIS  dieser Bereich (Werte nach dem Ausdünnen, ab 1) statt des gespeicherten,\n"
+    "                   bei einer Versuchsdatei für jede Sonde\n"
+    "  --combine AUSGABE.vyrm\n"
+    "                   schreibt aus Messdateien mit je einer Sonde eine Versuchsdatei: alle\n"
+    "                   Messwerte und der gespeicherte Bereich jeder Datei, die Versuchsdaten\n"
+    "                   der ersten\n"
     "  -h, --help       diese Hilfe\n"
     "\n"
-    "Rückgabewert: 0 wenn jede Datei gelesen wurde, 1 sonst, 2 bei falschen Argumenten.\n";
+    "Rückgabewert: 0 wenn jede Datei gelesen (bzw. die Versuchsdatei geschrieben) wurde,\n"
+    "1 sonst, 2 bei falschen Argumenten.\n";
 
 // Whole number ≥ 0 of at most nine digits.
 std::optional<int> ParseCount(std::string_view s) {
@@ -139,7 +149,8 @@ std::string QualityGroup(const FitQuality& f, const DerivedQuantities& q, const 
     return out.str();
 }
 
-// The object of the key "fit".
+}  // namespace
+
 std::string FitJson(const FitQuality& f, const DerivedQuantities& q, const ResultUncertainties& u,
                     const std::vector<std::string>& warnings) {
     std::string se = "{";
@@ -167,8 +178,6 @@ std::string FitJson(const FitQuality& f, const DerivedQuantities& q, const Resul
            ", \"end_fraction\": " + JsonNumber(f.endFraction) + ", \"warnings\": " + JsonStrings(warnings) +
            "}";
 }
-
-}  // namespace
 
 std::string UsageText() {
     return std::string(kUsage);
@@ -369,6 +378,10 @@ int RunVyrEval(const EvalOptions& options, std::ostream& out, std::ostream& err)
     int status = 0;
     bool first = true;
     for (const std::string& file : options.files) {
+        if (IsTestFile(file)) {
+            if (!PrintTestFile(file, options, first, out, err)) status = 1;
+            continue;
+        }
         const FileEvaluation e = EvaluateFile(file, options.range);
         if (!e.readable()) status = 1;
         if (options.json) {

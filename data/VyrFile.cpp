@@ -263,7 +263,7 @@ std::string ValueColumn(double value) {
 
 }  // namespace
 
-VyrReadResult ReadVyr(std::streambuf& in, TDaten& d) {
+VyrReadResult ReadVyr(std::streambuf& in, TDaten& d, VyrAllReadings* all) {
     VyrReadResult r;
     ItemReader reader(in);
 
@@ -302,6 +302,10 @@ VyrReadResult ReadVyr(std::streambuf& in, TDaten& d) {
         const double fv = reader.Number();
         const double rv = reader.Number();
         reader.SkipLine();
+        if (all) {
+            all->T.push_back(t * f);
+            all->C.push_back(c);
+        }
         if (KeptWhenThinned(j, s)) {
             ++kept;
             d.T[kept] = t * f;
@@ -324,6 +328,10 @@ VyrReadResult ReadVyr(std::streambuf& in, TDaten& d) {
     const ThinnedRange range = MapStoredRange(a, e, s, kept);
     d.E.Anf = range.Anf;
     d.E.Ende = range.Ende;
+    if (all) {
+        all->storedAnf = a;
+        all->storedEnde = e;
+    }
 
     // The stored results (the evaluation in between is the caller's).
     r.stored.EE = reader.NumberItem();

@@ -5,6 +5,7 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "TDaten.h"
 
@@ -49,11 +50,21 @@ inline constexpr std::size_t MaxHeaderLength = 256;
 // error. The writer's longest number (a double near its maximum with three decimals) has 314.
 inline constexpr std::size_t MaxNumberLength = 4096;
 
+// Every reading of a file, unthinned, and the range as the file stores it: what a test of
+// several probes takes from a single-probe file.
+struct VyrAllReadings {
+    std::vector<double> T;    // time of each value line, s (minutes of version 1 converted)
+    std::vector<double> C;    // its concentration, mg/l
+    uint16_t storedAnf = 0;   // range start as stored, before the mapping onto kept values
+    uint16_t storedEnde = 0;  // range end as stored
+};
+
 // Reads a measurement file from `in` into d (header, texts, test values, interval, the series with thinning,
 // the flag line, the stored range mapped onto the kept values) and hands back the stored result values
 // without putting them into d. Only the fields that the file holds are written; elements of the columns above
 // the kept values keep their contents. Never throws, never reads past the input, whatever the bytes.
-VyrReadResult ReadVyr(std::streambuf& in, TDaten& d);
+// With `all`, every reading and the stored range go there as well.
+VyrReadResult ReadVyr(std::streambuf& in, TDaten& d, VyrAllReadings* all = nullptr);
 VyrReadResult ReadVyr(std::string_view bytes, TDaten& d);
 
 // The stored result values replace EE, c0, cx, kLa and OC.

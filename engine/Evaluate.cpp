@@ -15,6 +15,22 @@ void CorrectRange(TDaten& d) {
     d.E.Ende = r.Ende;
 }
 
+FitValues ResultValuesOf(const FitResult& fit, int points, double rangeSeconds) {
+    FitValues v;
+    v.c0 = fit.C0;
+    v.cx = fit.Cs;
+    v.kLa = fit.k * 60;
+    // n − 3 degrees of freedom for n points and three parameters.
+    v.EE = std::sqrt(fit.S / (points - 3));
+    v.rangeSeconds = rangeSeconds;
+    return v;
+}
+
+double FittedConcentration(const FitValues& v, double seconds) {
+    // The time in hours, as kLa is per hour.
+    return v.cx - std::exp(-v.kLa * seconds / 3600) * (v.cx - v.c0);
+}
+
 int MarkerSizeForSpan(int d) {
     if (d <= 50) return 4;
     if (d <= 100) return 3;
@@ -45,17 +61,15 @@ EvaluationResult Evaluate(TDaten& d, const FitIterationHook& onIteration) {
         return result;
     }
 
-    const FitResult& fit = *result.fit;
-    e.c0 = fit.C0;
-    e.cx = fit.Cs;
-    e.kLa = fit.k * 60;
+    const FitValues v = ResultValuesOf(*result.fit, span + 1, d.T[e.Ende] - d.T[e.Anf]);
+    e.c0 = v.c0;
+    e.cx = v.cx;
+    e.kLa = v.kLa;
+    e.EE = v.EE;
     for (int j = e.Anf; j <= e.Ende; ++j) {
-        // Fitted curve with the time in hours from the first point of the range.
-        e.F[j] = e.cx - std::exp(-e.kLa * (d.T[j] - d.T[e.Anf]) / 3600) * (e.cx - e.c0);
+        e.F[j] = FittedConcentration(v, d.T[j] - d.T[e.Anf]);
         e.R[j] = d.C[j] - e.F[j];
     }
-    // n − 3 degrees of freedom for n = span + 1 points and three parameters.
-    e.EE = std::sqrt(fit.S / (span - 2));
     e.Flag = true;
     result.outcome = EvaluationOutcome::Valid;
     return result;

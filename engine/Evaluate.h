@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "FitReaeration.h"
+#include "StandardConditions.h"
 #include "TDaten.h"
 
 // How an evaluation of the range E.Anf … E.Ende ended.
@@ -30,6 +31,14 @@ struct ValueRange {
 ValueRange CorrectedRange(ValueRange r, int valueCount);
 // Applies the correction to the record's range E.Anf … E.Ende.
 void CorrectRange(TDaten& d);
+
+// What a fit of `points` readings that span `rangeSeconds` gives the result: c0, cx, kLa = k · 60
+// (1/h), the standard error EE = √(S / (points − 3)) and the range's duration; OC is left to the
+// caller. Evaluate and the evaluation of a test's probes share it.
+FitValues ResultValuesOf(const FitResult& fit, int points, double rangeSeconds);
+
+// The fitted curve at `seconds` after the first point of the range, mg/l.
+double FittedConcentration(const FitValues& v, double seconds);
 
 // Marker size (and residual bar width) for a range of d + 1 points: 4, 3 or 2 pixels.
 int MarkerSizeForSpan(int d);

@@ -1,5 +1,6 @@
 #include "FitReaeration.h"
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -15,12 +16,20 @@ struct Params {
     double k;
 };
 
-// Σ (y − f(t))² over first … last, t in minutes from the first point.
-double SumOfSquares(const double* x, const double* y, int first, int last, const Params& p) {
+// Runs of up to this many points keep the exponentials of the last sum of squares on the stack
+// for the next iteration's normal equations, which need them at the same k: that halves the
+// calls of exp, the bulk of a fit's time, and changes no result.
+constexpr int kCachedPoints = 1024;
+
+// Σ (y − f(t))² over first … last, t in minutes from the first point. With `exps`, e^(−k·t) of
+// each point is kept there.
+double SumOfSquares(const double* x, const double* y, int first, int last, const Params& p, double* exps) {
     double s = 0;
     for (int i = first; i <= last; ++i) {
         const double t = (x[i] - x[first]) * 1440;
-        const double r = (y[i] - p.Cs) + (p.Cs - p.C0) * std::exp(-p.k * t);
+        const double e = std::exp(-p.k * t);
+        if (exps) exps[i - first] = e;
+        const double r = (y[i] - p.Cs) + (p.Cs - p.C0) * e;
         s += r * r;
     }
     return s;
@@ -70,7 +79,9 @@ std::optional<FitResult> FitReaeration(const double* x, const double* y, int fir
 
     Params p{-alpha / beta, y[first], std::fabs(beta)};
     if (!Finite(p)) return std::nullopt;
-    double S = SumOfSquares(x, y, first, last, p);
+    std::array<double, kCachedPoints> cache;  // e^(−k·t) of the points at the current k
+    double* exps = last - first < kCachedPoints ? cache.data() : nullptr;
+    double S = SumOfSquares(x, y, first, last, p, exps);
     if (!std::isfinite(S)) return std::nullopt;
 
     FitResult result;
@@ -85,7 +96,7 @@ std::optional<FitResult> FitReaeration(const double* x, const double* y, int fir
         double g1 = 0, g2 = 0, g3 = 0;
         for (int i = first; i <= last; ++i) {
             const double t = (x[i] - x[first]) * 1440;
-            const double e = std::exp(-p.k * t);
+            const double e = exps ? exps[i - first] : std::exp(-p.k * t);
             const double j1 = 1 - e;
             const double j2 = e;
             const double j3 = t * e * (p.Cs - p.C0);
@@ -115,7 +126,7 @@ std::optional<FitResult> FitReaeration(const double* x, const double* y, int fir
         if (!std::isfinite(dk) || !std::isfinite(dC0) || !std::isfinite(dCs)) return std::nullopt;
 
         Params trial{p.Cs + dCs, p.C0 + dC0, p.k + dk};
-        S = SumOfSquares(x, y, first, last, trial);
+        S = SumOfSquares(x, y, first, last, trial, exps);
 
         // Step halving: old + step/2, old + step/4, … at most ten times; an equal sum is accepted.
         for (int halvings = 0; S > sOld && halvings < kMaxHalvings; ++halvings) {
@@ -125,7 +136,7 @@ std::optional<FitResult> FitReaeration(const double* x, const double* y, int fir
             trial.Cs -= dCs;
             trial.C0 -= dC0;
             trial.k -= dk;
-            S = SumOfSquares(x, y, first, last, trial);
+            S = SumOfSquares(x, y, first, last, trial, exps);
         }
         p = trial;
         if (!Finite(p) || !std::isfinite(S)) return std::nullopt;

@@ -5,7 +5,8 @@
 set -eu
 cd "$(dirname "$0")/.."
 build=${1:-build-fuzz}
-mkdir -p "$build/corpus-reader" "$build/corpus-open" "$build/corpus-save" "$build/corpus-import"
+mkdir -p "$build/corpus-reader" "$build/corpus-open" "$build/corpus-save" "$build/corpus-import" \
+    "$build/corpus-test"
 # A series longer than the file reader's 64 KiB chunk, so that items cross a chunk's end.
 long="$build/long_2600.vyr"
 awk 'BEGIN {
@@ -25,3 +26,5 @@ done
 for f in tests/import/files/*; do
     { printf '\000'; cat "$f"; } >"$build/corpus-import/$(basename "$f")"
 done
+# The test file reader starts from the example and the broken test files.
+cp examples/*.vyrm tests/data/files/vyrm/*.vyrm "$build/corpus-test/"

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "MultiProbeTest.h"
+
+// What building a test from single-probe files gave: the test, or nothing and the German
+// message naming the file and what is wrong with it.
+struct CombinedTest {
+    std::optional<MultiProbeTest> test;
+    std::string error;  // empty when `test` is set
+};
+
+// Builds a test of several probes from single-probe measurement files (.vyr), one probe per
+// file in the given order. The test data come from the first file (a value below 0 is not
+// given); a file whose temperature, volume or submergence differs from the first file's is
+// refused. Each probe takes every reading of its file (no thinning), the times in seconds
+// (an interval when they are regular), and the range that the program evaluates when it
+// opens the file (for a file of more than 100 readings: the stored range, corrected as the
+// range fields correct it). The probe is named after the file's probe name; when that is
+// empty or already taken, after the file name (at most 20 characters), else "Sonde k".
+// A file that cannot be read, holds no reading or has times that do not increase is refused,
+// as are more than MaxProbes files. utf8Paths are UTF-8 paths; messages name them as given.
+CombinedTest TestFromVyrFiles(const std::vector<std::string>& utf8Paths);

@@ -1,0 +1,261 @@
+#include "TestEval.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "MeasurementFile.h"
+#include "ScratchDir.h"
+#include "TestRecords.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Example(const std::string& name) {
+    return std::string(VYR_SOURCE_DIR) + "/examples/" + name;
+}
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The keys (separated by blanks) appear in this order in `line`, starting at `at`; returns where the
+// last one stands.
+std::size_t ExpectKeysInOrder(const std::string& line, std::string_view keys, std::size_t at = 0) {
+    std::istringstream words{std::string(keys)};
+    for (std::string key; words >> key;) {
+        const std::size_t found = line.find("\"" + key + "\": ", at);
+        EXPECT_NE(found, std::string::npos) << key;
+        if (found == std::string::npos) return at;
+        at = found;
+    }
+    return at;
+}
+
+class TestEvalFiles : public testing::Test {
+  protected:
+    std::string Write(const std::string& name, const std::string& text) {
+        const std::string path = (dir_ / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    std::string SaveVyr(const std::string& name, TDaten d) {
+        FillModelSeries(d, 40);
+        d.E.Anf = 1;
+        d.E.Ende = 40;
+        const std::string path = (dir_ / name).string();
+        EXPECT_EQ(SaveToFile(path, d), FileError::None);
+        return path;
+    }
+
+    ScratchDir dir_{"vyr_test_eval"};
+};
+
+// ---- Evaluation of a test file --------------------------------------------------------------
+
+TEST(TestEvalJson, WritesEveryKeyInOrder) {
+    const std::string line = TestJsonLine(EvaluateTestFile(Example("versuch4.vyrm"), {}));
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    std::size_t at = ExpectKeysInOrder(
+        line, "file format version KENNUNG DATUM VERSNR TEMP VOLUMEN LEITF LEISTUNG HE QL CS probes");
+    // Each probe, with the fit's quality under the keys of the single-file line.
+    for (int probe = 0; probe < 4; ++probe) {
+        at = ExpectKeysInOrder(line,
+                               "name position values from to included reason valid C0 CX KLA KLA20 EE SOTR "
+                               "TAT90 notes fit n dof iterations stop converged se ci95 corr_KLA_CX runs_z "
+                               "start_fraction end_fraction warnings",
+                               at);
+    }
+    ExpectKeysInOrder(
+        line,
+        "summary probes KLA20_mean KLA20_sd KLA20_cv KLA20_min KLA20_max KLA20_ci95 CX_mean SOTR "
+        "SOTR1000 SSOTR SSOTE SSOTR1000 SSOTE1000 SAE SAE1000 notes",
+        at);
+    EXPECT_NE(line.find(R"("format": "vyr-test", "version": 1, )"), std::string::npos);
+    EXPECT_NE(line.find(R"("CS": null, "probes": [{"name": "S1", )"), std::string::npos);
+    EXPECT_NE(
+        line.find(R"("values": 241, "from": 7, "to": 241, "included": true, "reason": "", "valid": true)"),
+        std::string::npos);
+    EXPECT_NE(line.find(R"("summary": {"probes": 4, )"), std::string::npos);
+    EXPECT_NE(line.find(R"("KLA20_ci95": [)"), std::string::npos);
+    EXPECT_NE(line.find(R"("notes": ["Sonde S4 weicht um 12 % vom Mittel ab !"]})"), std::string::npos);
+}
+
+TEST_F(TestEvalFiles, ShowsAnExcludedProbeWithoutResultsAndAppliesARangeToEveryProbe) {
+    const std::string path = Write("t.vyrm", R"({"format": "vyr-test", "version": 1,
+ "test": {"KENNUNG": "B", "DATUM": "", "VERSNR": "", "TEMP": null, "VOLUMEN": 1500, "LEITF": null,
+          "LEISTUNG": null, "HE": null, "QL": null, "CS": null},
+ "probes": [
+   {"name": "S1", "interval": 60, "values": [0.8, 1.7, 2.5, 3.2, 3.9, 4.5, 5.0, 5.5, 5.9, 6.3]},
+   {"name": "S2", "interval": 60, "values": [0.8, 1.7, 2.5, 3.2, 3.9, 4.5, 5.0, 5.5, 5.9, 6.3],
+    "included": false, "reason": "Sonde verschmutzt"}]})");
+    const TestFileEvaluation e = EvaluateTestFile(path, {});
+    const std::string line = TestJsonLine(e);
+    EXPECT_NE(line.find(R"("TEMP": null, "VOLUMEN": 1500.0, )"), std::string::npos);
+    EXPECT_NE(
+        line.find(R"("reason": "Sonde verschmutzt", "valid": false, "C0": null, "CX": null, "KLA": null, )"
+                  R"("KLA20": null, "EE": null, "SOTR": null, "TAT90": null, "notes": [], "fit": null})"),
+        std::string::npos);
+    // Without a temperature: a result, but no α·kLa20 and no SOTR.
+    EXPECT_NE(line.find(R"("KLA20": null, "EE": 0.)"), std::string::npos);
+    EXPECT_NE(line.find(R"("summary": {"probes": 1, "KLA20_mean": null, "KLA20_sd": null, "KLA20_cv": null, )"
+                        R"("KLA20_min": null, "KLA20_max": null, "KLA20_ci95": null, "CX_mean": )"),
+              std::string::npos);
+    EXPECT_NE(line.find(R"("notes": ["Weniger als 3 Sonden ausgewertet !", )"
+                        R"("Sonde S2 ausgeschlossen: Sonde verschmutzt"]}})"),
+              std::string::npos);
+
+    const TestFileEvaluation ranged = EvaluateTestFile(path, RangeArgument{3, 900});
+    EXPECT_EQ(ranged.read.test->probes[0].from, 3);
+    EXPECT_EQ(ranged.read.test->probes[0].to, 10);
+    EXPECT_NE(TestTextReport(ranged).find("  S1                  10   3 … 10   6,64        -  "),
+              std::string::npos)
+        << TestTextReport(ranged);
+}
+
+TEST_F(TestEvalFiles, TellsTestFilesFromMeasurementFilesByContent) {
+    const std::string test = Write("test_named.vyr", FileText(Example("versuch4.vyrm")));
+    const std::string vyr = Write("vyr_named.vyrm", FileText(Example("becken1.vyr")));
+    const std::string broken = Write("broken.vyrm", "{\"format\": \"vyr-test\", \"version\": 1}");
+    EXPECT_TRUE(IsTestFile(test));
+    EXPECT_FALSE(IsTestFile(vyr));
+    EXPECT_FALSE(IsTestFile(dir_.path().string()));
+
+    EvalOptions options;
+    options.json = true;
+    options.files = {test, vyr, broken};
+    std::ostringstream out, err;
+    EXPECT_EQ(RunVyrEval(options, out, err), 1);
+    std::istringstream lines(out.str());
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_NE(line.find("\"format\": \"vyr-test\""), std::string::npos);
+    std::getline(lines, line);
+    EXPECT_NE(line.find("\"header\": \"VYR5\""), std::string::npos);
+    std::getline(lines, line);
+    EXPECT_EQ(line, "{\"file\": \"" + broken + "\", \"error\": \"\\\"test\\\" fehlt.\"}");
+
+    options.json = false;
+    options.files = {broken};
+    std::ostringstream tableOut, tableErr;
+    EXPECT_EQ(RunVyrEval(options, tableOut, tableErr), 1);
+    EXPECT_EQ(tableErr.str(), "vyr-eval: " + broken + ": \"test\" fehlt.\n");
+}
+
+TEST(TestEvalText, ShowsTheProbesTheSummaryAndTheNotes) {
+    const std::string text = TestTextReport(EvaluateTestFile(Example("versuch4.vyrm"), {}));
+    for (const char* part :
+         {"Kennung          KA Musterstadt, Becken 2\n", "Sonden           4\n", "  Sonde  Position  ",
+          "  S4     Südost-Ecke, 1 m über Sohle    241  7 … 241   5,46",
+          "Hinweise der Sonden\n  S4: Bereichsende unter 98 % von C* !\n", "  Sonden mit Ergebnis  ",
+          "  95-%-Vertrauensbereich  ", "Hinweise\n  Sonde S4 weicht um 12 % vom Mittel ab !\n"}) {
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    }
+}
+
+TEST_F(TestEvalFiles, KeepsControlCharactersOfTheFileOffTheTerminal) {
+    const std::string path = Write("t.vyrm", R"({"format": "vyr-test", "version": 1,
+ "test": {"KENNUNG": "B\u001b]0;x\u0007", "DATUM": "", "VERSNR": "", "TEMP": 12, "VOLUMEN": 1500,
+          "LEITF": null, "LEISTUNG": null, "HE": null, "QL": null, "CS": null},
+ "probes": [{"name": "S\u001b[2J", "interval": 60, "values": [1, 2, 3, 4, 5, 6, 7], "included": false}]})");
+    const std::string text = TestTextReport(EvaluateTestFile(path, {}));
+    EXPECT_EQ(text.find('\x1b'), std::string::npos);
+    EXPECT_EQ(text.find('\x07'), std::string::npos);
+    EXPECT_NE(text.find("Kennung          B?]0;x?\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Sonde S?[2J ausgeschlossen"), std::string::npos) << text;
+}
+
+// ---- --combine ------------------------------------------------------------------------------
+
+struct CombineArgsCase {
+    const char* name;
+    std::vector<std::string> args;
+    CombineParse outcome;
+    const char* output;
+    std::size_t files;
+};
+
+class CombineArguments : public testing::TestWithParam<CombineArgsCase> {};
+
+TEST_P(CombineArguments, Parse) {
+    const CombineArgsCase& c = GetParam();
+    CombineOptions o;
+    std::string message;
+    EXPECT_EQ(ParseCombineArguments(c.args, o, message), c.outcome);
+    if (c.outcome == CombineParse::Usage) {
+        EXPECT_FALSE(message.empty());
+    }
+    if (c.outcome != CombineParse::Run) return;
+    EXPECT_EQ(o.output, c.output);
+    EXPECT_EQ(o.files.size(), c.files);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CombineArguments,
+    testing::Values(
+        CombineArgsCase{"files", {"--combine", "t.vyrm", "a.vyr", "b.vyr"}, CombineParse::Run, "t.vyrm", 2},
+        CombineArgsCase{"equals", {"a.vyr", "--combine=t.vyrm"}, CombineParse::Run, "t.vyrm", 1},
+        CombineArgsCase{"dash_file", {"--combine", "t.vyrm", "--", "-a.vyr"}, CombineParse::Run, "t.vyrm", 1},
+        CombineArgsCase{"no_combine", {"--json", "a.vyr"}, CombineParse::NotCombine, "", 0},
+        CombineArgsCase{"combine_after_dashes", {"--", "--combine", "a"}, CombineParse::NotCombine, "", 0},
+        CombineArgsCase{"help", {"--combine", "t.vyrm", "--help"}, CombineParse::NotCombine, "", 0},
+        CombineArgsCase{"no_file", {"--combine", "t.vyrm"}, CombineParse::Usage, "", 0},
+        CombineArgsCase{"no_output", {"--combine"}, CombineParse::Usage, "", 0},
+        CombineArgsCase{"empty_output", {"--combine=", "a.vyr"}, CombineParse::Usage, "", 0},
+        CombineArgsCase{"twice", {"--combine", "t", "--combine", "u", "a"}, CombineParse::Usage, "", 0},
+        CombineArgsCase{"with_json", {"--combine", "t.vyrm", "--json", "a.vyr"}, CombineParse::Usage, "", 0}),
+    [](const testing::TestParamInfo<CombineArgsCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TestEvalFiles, CombinesFilesIntoATestFile) {
+    const std::string a = SaveVyr("a.vyr", TypicalTestData());
+    TDaten other = TypicalTestData();
+    other.SondBez = "S2";
+    const std::string b = SaveVyr("b.vyr", other);
+    const std::string out = (dir_ / "t.vyrm").string();
+    std::ostringstream o, e;
+    EXPECT_EQ(RunCombine({out, {a, b}}, o, e), 0) << e.str();
+    EXPECT_EQ(o.str(), out + ": Versuch mit 2 Sonden geschrieben.\n");
+    const TestFileRead r = ReadTestFile(out);
+    ASSERT_TRUE(r.test) << r.error;
+    EXPECT_EQ(r.test->probes.size(), 2u);
+    // An existing test file is replaced.
+    EXPECT_EQ(RunCombine({out, {a}}, o, e), 0);
+    EXPECT_EQ(ReadTestFile(out).test->probes.size(), 1u);
+}
+
+TEST_F(TestEvalFiles, NeverOverwritesAMeasurementFile) {
+    const std::string a = SaveVyr("a.vyr", TypicalTestData());
+    const std::string b = SaveVyr("b.vyr", TypicalTestData());
+    const std::string before = FileText(a);
+    std::ostringstream o, e;
+    EXPECT_EQ(RunCombine({a, {b, a}}, o, e), 2);
+    EXPECT_EQ(e.str(), "vyr-eval: " + a + " ist zugleich eine der Messdateien.\n");
+    std::ostringstream o2, e2;
+    EXPECT_EQ(RunCombine({a, {b}}, o2, e2), 2);
+    EXPECT_EQ(e2.str(), "vyr-eval: " + a + " ist keine Versuchsdatei und wird nicht überschrieben.\n");
+    EXPECT_EQ(FileText(a), before);
+}
+
+TEST_F(TestEvalFiles, ReportsFilesOfAnotherTestWithStatus1) {
+    const std::string a = SaveVyr("a.vyr", TypicalTestData());
+    TDaten warmer = TypicalTestData();
+    warmer.Temp = 15;
+    const std::string b = SaveVyr("b.vyr", warmer);
+    const std::string out = (dir_ / "t.vyrm").string();
+    std::ostringstream o, e;
+    EXPECT_EQ(RunCombine({out, {a, b}}, o, e), 1);
+    EXPECT_EQ(e.str(),
+              "vyr-eval: " + b + ": Temperatur 15 weicht von der ersten Datei " + a + " ab (dort 12,3).\n");
+    EXPECT_FALSE(fs::exists(out));
+}
+
+}  // namespace

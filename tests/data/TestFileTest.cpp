@@ -1,0 +1,286 @@
+#include "TestFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+
+#include "ScratchDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Broken(const std::string& name) {
+    return std::string(VYR_TEST_DATA_DIR) + "/vyrm/" + name + ".vyrm";
+}
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in.is_open()) << path;
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The test file of the layout's documentation.
+constexpr const char* kDocumented =
+    R"({"format": "vyr-test", "version": 1,
+ "test": {"KENNUNG": "KA Musterstadt, Becken 2", "DATUM": "29.05.2019", "VERSNR": "3",
+          "TEMP": 12.3, "VOLUMEN": 1500, "LEITF": 850, "LEISTUNG": 22.5, "HE": 4.8, "QL": 900, "CS": null},
+ "probes": [
+   {"name": "S1", "position": "Nord, 2 m", "interval": 10,
+    "values": [0.41, 0.62, 0.81, 0.99, 1.16, 1.32, 1.47], "from": 2, "to": 7},
+   {"name": "S2", "times": [0, 10, 20.5],
+    "values": [0.38, 0.55, 0.71], "included": false, "reason": "Sonde verschmutzt"}]}
+)";
+
+// A test with n readings in one probe, every 10 s; `range` is put after the values.
+std::string OneProbe(int n, const std::string& range = "") {
+    std::string values;
+    for (int i = 0; i < n; ++i)
+        values += (i ? ", " : "") + std::to_string(i % 10);
+    return R"({"format": "vyr-test", "version": 1, "test": {"KENNUNG": "", "DATUM": "", "VERSNR": "",
+ "TEMP": null, "VOLUMEN": null, "LEITF": null, "LEISTUNG": null, "HE": null, "QL": null, "CS": null},
+ "probes": [{"name": "S1", "interval": 10, "values": [)" +
+           values + "]" + range + "}]}";
+}
+
+// ---- Reading ------------------------------------------------------------------------------
+
+TEST(TestFileReader, ReadsTheDocumentedLayout) {
+    const TestFileRead r = ParseTestFile(kDocumented);
+    ASSERT_TRUE(r.test) << r.error;
+    const MultiProbeTest& t = *r.test;
+    EXPECT_EQ(t.data.Kennung, "KA Musterstadt, Becken 2");
+    EXPECT_EQ(t.data.VersNr, "3");
+    EXPECT_EQ(t.data.Temp, 12.3);
+    EXPECT_EQ(t.data.EBT, 4.8);
+    EXPECT_FALSE(t.data.CS);
+    ASSERT_EQ(t.probes.size(), 2u);
+    const ProbeSeries& s1 = t.probes[0];
+    EXPECT_EQ(s1.position, "Nord, 2 m");
+    EXPECT_EQ(s1.interval, 10);
+    EXPECT_EQ(s1.values.size(), 7u);
+    EXPECT_EQ(s1.from, 2);
+    EXPECT_EQ(s1.to, 7);
+    EXPECT_TRUE(s1.included);
+    EXPECT_DOUBLE_EQ(s1.TimeOf(6), 60);
+    const ProbeSeries& s2 = t.probes[1];
+    EXPECT_FALSE(s2.interval);
+    EXPECT_EQ(s2.times, (std::vector<double>{0, 10, 20.5}));
+    EXPECT_EQ(s2.from, 1);  // defaults: the whole series
+    EXPECT_EQ(s2.to, 3);
+    EXPECT_FALSE(s2.included);
+    EXPECT_EQ(s2.reason, "Sonde verschmutzt");
+    EXPECT_EQ(s2.position, "");
+}
+
+struct BrokenCase {
+    const char* file;
+    const char* message;
+};
+
+class TestFileBroken : public testing::TestWithParam<BrokenCase> {};
+
+// Each fixture breaks one rule of a valid file; the reader names the first problem and its place
+// and hands back nothing.
+TEST_P(TestFileBroken, IsRefusedWithItsMessage) {
+    const TestFileRead r = ReadTestFile(Broken(GetParam().file));
+    EXPECT_FALSE(r.test);
+    EXPECT_EQ(r.error, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TestFileBroken,
+    testing::Values(
+        BrokenCase{"empty", "Die Datei ist leer."},
+        BrokenCase{"not_json", "Die Datei ist kein gültiges JSON (Zeile 3, Spalte 108)."},
+        BrokenCase{"trailing_text", "Die Datei ist kein gültiges JSON (Zeile 6, Spalte 1)."},
+        BrokenCase{"invalid_utf8", "Die Datei enthält ungültiges UTF-8 (Zeile 5, Spalte 16)."},
+        BrokenCase{"not_an_object", "Die Datei enthält kein JSON-Objekt."},
+        BrokenCase{"format_missing", "Datei ist keine Versuchsdatei: \"format\" fehlt."},
+        BrokenCase{"format_other",
+                   "Datei ist keine Versuchsdatei: \"format\" ist \"vyr-probe\", nicht \"vyr-test\"."},
+        BrokenCase{"version_2", "Die Datei hat Version 2; gelesen werden Dateien bis Version 1."},
+        BrokenCase{"version_text", "\"version\" muss eine ganze Zahl sein."},
+        BrokenCase{"test_missing", "\"test\" fehlt."},
+        BrokenCase{"temp_missing", "Versuchsdaten: \"TEMP\" fehlt."},
+        BrokenCase{"temp_text", "Versuchsdaten: \"TEMP\" muss eine Zahl oder null sein."},
+        BrokenCase{"kennung_null", "Versuchsdaten: \"KENNUNG\" muss ein Text sein."},
+        BrokenCase{"probes_missing", "\"probes\" fehlt."},
+        BrokenCase{"probes_empty", "Die Datei enthält keine Sonde."},
+        BrokenCase{"probes_33", "Die Datei enthält 33 Sonden; höchstens 32 sind möglich."},
+        BrokenCase{"probe_not_object", "Sonde 2: Die Sonde ist kein JSON-Objekt."},
+        BrokenCase{"name_missing", "Sonde 1: \"name\" fehlt."},
+        BrokenCase{"name_empty", "Sonde 1: Der Name ist leer."},
+        BrokenCase{"name_21_characters",
+                   "Sonde 2: Der Name \"Sonde über dem Ablauf\" ist länger als 20 Zeichen."},
+        BrokenCase{"position_number", "Sonde 1: \"position\" muss ein Text sein."},
+        BrokenCase{"interval_and_times", "Sonde 1: \"interval\" und \"times\" schließen einander aus."},
+        BrokenCase{"interval_and_times_missing", "Sonde 1: \"interval\" oder \"times\" fehlt."},
+        BrokenCase{"interval_zero", "Sonde 1: \"interval\" muss größer als 0 sein, nicht 0."},
+        BrokenCase{"interval_text", "Sonde 1: \"interval\" muss eine Zahl sein."},
+        BrokenCase{"values_missing", "Sonde 1: \"values\" fehlt."},
+        BrokenCase{"values_not_a_list", "Sonde 1: \"values\" muss eine Liste von Zahlen sein."},
+        BrokenCase{"values_empty", "Sonde 1: Die Sonde hat keine Werte."},
+        BrokenCase{"value_text", "Sonde 3: Wert 3 ist keine Zahl."},
+        BrokenCase{"value_null", "Sonde 1: Wert 2 ist keine Zahl."},
+        BrokenCase{"value_nan", "Zeile 5, Spalte 52: NaN ist keine endliche Zahl."},
+        BrokenCase{"value_infinity", "Zeile 5, Spalte 52: -Infinity ist keine endliche Zahl."},
+        BrokenCase{"value_too_large", "Zeile 5, Spalte 52: Die Zahl 1e999 ist zu groß."},
+        BrokenCase{"times_text", "Sonde 1: Zeit 2 ist keine Zahl."},
+        BrokenCase{"times_first_not_0", "Sonde 1: Die erste Zeit muss 0 sein, nicht 5."},
+        BrokenCase{"times_not_increasing", "Sonde 1: Zeit 4 (20,5) ist nicht größer als Zeit 3 (20,5)."},
+        BrokenCase{"times_fewer_than_values", "Sonde 1: 3 Zeiten, aber 4 Werte."},
+        BrokenCase{"from_0", "Sonde 1: Bereich 0 … 7 liegt außerhalb der 7 Werte."},
+        BrokenCase{"to_beyond_count", "Sonde 1: Bereich 5 … 900 liegt außerhalb der 7 Werte."},
+        BrokenCase{"from_after_to", "Sonde 1: Bereich 6 … 5 ist leer: Der Anfang liegt hinter dem Ende."},
+        BrokenCase{"from_fraction", "Sonde 1: \"from\" muss eine ganze Zahl sein."},
+        BrokenCase{"included_text", "Sonde 1: \"included\" muss true oder false sein."},
+        BrokenCase{"reason_number", "Sonde 1: \"reason\" muss ein Text sein."}),
+    [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.file); });
+
+TEST(TestFileReader, TakesUpTo100000ReadingsAProbe) {
+    const TestFileRead most = ParseTestFile(OneProbe(MaxProbeReadings));
+    ASSERT_TRUE(most.test) << most.error;
+    EXPECT_EQ(most.test->probes[0].values.size(), 100000u);
+    EXPECT_EQ(most.test->probes[0].to, 100000);
+    EXPECT_EQ(ParseTestFile(OneProbe(MaxProbeReadings + 1)).error,
+              "Sonde 1: 100.001 Werte; höchstens 100.000 sind möglich.");
+    EXPECT_EQ(ParseTestFile(OneProbe(520, R"(, "from": 5, "to": 900)")).error,
+              "Sonde 1: Bereich 5 … 900 liegt außerhalb der 520 Werte.");
+}
+
+TEST(TestFileReader, AcceptsWholeNumbersWithAZeroFractionAndAByteOrderMark) {
+    const TestFileRead r = ParseTestFile("\xEF\xBB\xBF" + OneProbe(8, R"(, "from": 2.0, "to": 8e0)"));
+    ASSERT_TRUE(r.test) << r.error;
+    EXPECT_EQ(r.test->probes[0].from, 2);
+    EXPECT_EQ(r.test->probes[0].to, 8);
+}
+
+TEST(TestFileReader, RefusesDeepNestingAndAFolder) {
+    const std::string deep = R"({"format": "vyr-test", "x": )" + std::string(100000, '[');
+    EXPECT_EQ(ParseTestFile(deep).error, "Die Datei ist tiefer als 512 Ebenen verschachtelt.");
+    EXPECT_EQ(ReadTestFile(std::string(VYR_TEST_DATA_DIR)).error, "Fehler beim Öffnen der Datei.");
+    EXPECT_EQ(ReadTestFile(Broken("gibt_es_nicht")).error, "Datei nicht gefunden.");
+}
+
+struct SniffCase {
+    const char* bytes;
+    bool test;
+};
+
+TEST(TestFileReader, ToldFromAMeasurementFileByItsFirstBytes) {
+    for (const SniffCase& c : {SniffCase{"{\"format\"", true}, SniffCase{" \r\n\t{", true},
+                               SniffCase{"\xEF\xBB\xBF{", true}, SniffCase{"VYR5\r\n", false},
+                               SniffCase{"", false}, SniffCase{"  ", false}, SniffCase{"[{", false}}) {
+        EXPECT_EQ(LooksLikeTestFile(c.bytes), c.test) << c.bytes;
+    }
+}
+
+// ---- Writing ------------------------------------------------------------------------------
+
+MultiProbeTest FullTest() {
+    MultiProbeTest t;
+    t.data.Kennung = "Kläranlage Süd \"B2\"";
+    t.data.Datum = "29.05.2019";
+    t.data.VersNr = "12";
+    t.data.Temp = 12.3;
+    t.data.Volumen = 1500;
+    t.data.Leitf = 0;
+    t.data.QL = 0.1 + 0.2;  // needs every digit to read back
+    t.data.unknownKeys = {{"Wetter", "\"sonnig\""}};
+    ProbeSeries a;
+    a.name = "Sonde über Ablauf 1";
+    a.position = "Nord";
+    a.interval = 10;
+    a.values = {0.4, 0.9, 1.3, 1.8, 2.2, 2.5, 2.9};
+    a.from = 2;
+    a.to = 6;
+    a.unknownKeys = {{"logger", R"({"id": 7, "tags": ["a", null]})"}};
+    ProbeSeries b;
+    b.name = "S2";
+    b.times = {0, 9.5, 20, 31.25};
+    b.values = {0.5, 1, 1.5, 1.9};
+    b.to = 4;
+    b.included = false;
+    b.reason = "verschmutzt";
+    t.probes = {a, b};
+    t.unknownKeys = {{"kommentar", "[1, 2.5]"}};
+    return t;
+}
+
+TEST(TestFileWriter, WritesWhatTheReaderReadsBack) {
+    const MultiProbeTest t = FullTest();
+    const std::string text = TestFileText(t);
+    const TestFileRead r = ParseTestFile(text);
+    ASSERT_TRUE(r.test) << r.error << "\n" << text;
+    const MultiProbeTest& b = *r.test;
+    EXPECT_EQ(b.data.Kennung, t.data.Kennung);
+    EXPECT_EQ(b.data.QL, t.data.QL);
+    EXPECT_EQ(b.data.Leitf, 0);
+    EXPECT_FALSE(b.data.Leistung);
+    EXPECT_EQ(b.data.unknownKeys, t.data.unknownKeys);
+    ASSERT_EQ(b.probes.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const ProbeSeries& p = b.probes[i];
+        const ProbeSeries& q = t.probes[i];
+        EXPECT_EQ(p.name, q.name);
+        EXPECT_EQ(p.position, q.position);
+        EXPECT_EQ(p.interval, q.interval);
+        EXPECT_EQ(p.times, q.times);
+        EXPECT_EQ(p.values, q.values);
+        EXPECT_EQ(p.from, q.from);
+        EXPECT_EQ(p.to, q.to);
+        EXPECT_EQ(p.included, q.included);
+        EXPECT_EQ(p.reason, q.reason);
+    }
+    EXPECT_EQ(b.probes[0].unknownKeys[0].second, R"({"id":7,"tags":["a",null]})");
+    EXPECT_EQ(b.unknownKeys, (UnknownKeys{{"kommentar", "[1,2.5]"}}));
+    EXPECT_EQ(TestFileText(b), TestFileText(*ParseTestFile(TestFileText(b)).test));
+}
+
+TEST(TestFileWriter, KeepsTheLayoutOfTheDocumentedFileAndTheExample) {
+    EXPECT_EQ(TestFileText(*ParseTestFile(kDocumented).test), kDocumented);
+    const std::string example = FileText(std::string(VYR_SOURCE_DIR) + "/examples/versuch4.vyrm");
+    const TestFileRead r = ParseTestFile(example);
+    ASSERT_TRUE(r.test) << r.error;
+    EXPECT_EQ(TestFileText(*r.test), example);
+}
+
+TEST(TestFileWriter, RefusesAnInvalidTestAndLeavesTheFile) {
+    const ScratchDir dir("vyr_test_file");
+    const std::string path = (dir / "t.vyrm").string();
+    std::ofstream(path) << "alt";
+
+    MultiProbeTest t = FullTest();
+    t.probes[1].values[2] = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(WriteTestFile(t, path), "Sonde 2: Wert 3 ist keine endliche Zahl.");
+    t = FullTest();
+    t.probes[0].to = 8;
+    EXPECT_EQ(WriteTestFile(t, path), "Sonde 1: Bereich 2 … 8 liegt außerhalb der 7 Werte.");
+    t = FullTest();
+    t.probes[1].interval = 5;
+    EXPECT_EQ(WriteTestFile(t, path), "Sonde 2: \"interval\" und \"times\" schließen einander aus.");
+    t = FullTest();
+    t.data.Temp = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(WriteTestFile(t, path), "Versuchsdaten: \"TEMP\" ist keine endliche Zahl.");
+    t = FullTest();
+    t.probes[0].unknownKeys = {{"name", "1"}};
+    EXPECT_EQ(WriteTestFile(t, path), "Sonde 1: Der unbekannte Schlüssel \"name\" ist ein bekannter.");
+    t.probes[0].unknownKeys = {{"x", "{"}};
+    EXPECT_EQ(WriteTestFile(t, path), "Sonde 1: Der unbekannte Schlüssel \"x\" hat kein gültiges JSON.");
+    t.probes.clear();
+    EXPECT_EQ(WriteTestFile(t, path), "Die Datei enthält keine Sonde.");
+    EXPECT_EQ(FileText(path), "alt");
+
+    EXPECT_EQ(WriteTestFile(FullTest(), path), "");
+    EXPECT_EQ(FileText(path), TestFileText(FullTest()));
+    EXPECT_EQ(WriteTestFile(FullTest(), (dir / "fehlt" / "t.vyrm").string()),
+              "Fehler beim Öffnen der Datei.");
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+#include "TestFromVyrFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Evaluate.h"
+#include "MeasurementFile.h"
+#include "ScratchDir.h"
+#include "TestEvaluation.h"
+#include "TestRecords.h"
+#include "VyrFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TestFromVyrFilesTest : public testing::Test {
+  protected:
+    // Saves a record of n model readings every 60 s with the given probe name and range.
+    std::string Save(const std::string& name, TDaten d, int n = 60, int anf = 1, int ende = 60) {
+        FillModelSeries(d, n);
+        d.E.Anf = anf;
+        d.E.Ende = ende;
+        const std::string path = (dir_ / name).string();
+        EXPECT_EQ(SaveToFile(path, d), FileError::None);
+        return path;
+    }
+
+    std::string Write(const std::string& name, const std::string& text) {
+        const std::string path = (dir_ / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    ScratchDir dir_{"vyr_combine"};
+};
+
+// A version-5 file of n readings every 20 s, range a … e, test data as TypicalTestData.
+std::string LongFile(int n, int a, int e) {
+    std::string s =
+        "VYR5\r\nKA Musterstadt, Becken 1\r\n 3\r\n29.05.2019\r\n  12.3\r\n  1500\r\n   850\r\n 22.50\r\n"
+        "  4.80\r\n   900\r\n-1.000\r\nS3\r\n    20\r\n" +
+        FormatVyrInteger(n, 4) + "\r\n";
+    for (int j = 0; j < n; ++j)
+        s += FormatVyrNumber(20.0 * j, 6, 0) + FormatVyrNumber(9.5 - 8.7 * std::exp(-6.0 * j / 180), 6, 2) +
+             "  0.00  0.00\r\n";
+    return s + "  1\r\n" + FormatVyrInteger(a, 3) + "\r\n" + FormatVyrInteger(e, 3) +
+           "\r\n  0.00\r\n  0.00\r\n  0.00\r\n  0.00\r\n   0.0\r\n";
+}
+
+TEST_F(TestFromVyrFilesTest, BuildsATestFromFilesThatAgree) {
+    TDaten first = TypicalTestData();
+    first.Kennung =
+        "Kl\xE4r"
+        "anlage";  // Windows-1252 in the file
+    const std::string a = Save("a.vyr", first, 60, 3, 58);
+    TDaten second = TypicalTestData();
+    second.Leitf = 1200;  // the conductivity is taken from the first file
+    const std::string b = Save("becken_nord.vyr", second);
+    const std::string c = Write("c.vyr", LongFile(150, 10, 140));
+
+    const CombinedTest r = TestFromVyrFiles({a, b, c});
+    ASSERT_TRUE(r.test) << r.error;
+    const MultiProbeTest& t = *r.test;
+    EXPECT_EQ(t.data.Kennung, "Kläranlage");
+    EXPECT_EQ(t.data.VersNr, "3");
+    EXPECT_EQ(t.data.Temp, 12.3);
+    EXPECT_EQ(t.data.Leitf, 850);
+    EXPECT_FALSE(t.data.CS);  // −1 in the file
+    ASSERT_EQ(t.probes.size(), 3u);
+    EXPECT_EQ(t.probes[0].name, "S1");
+    EXPECT_EQ(t.probes[1].name, "becken_nord");  // "S1" is taken
+    EXPECT_EQ(t.probes[2].name, "S3");
+    EXPECT_EQ(t.probes[0].interval, 60);
+    EXPECT_EQ(t.probes[0].from, 3);
+    EXPECT_EQ(t.probes[0].to, 58);
+    EXPECT_EQ(t.probes[1].to, 60);
+    // Every reading of the long file, not the 75 that opening it keeps, and its stored range.
+    EXPECT_EQ(t.probes[2].values.size(), 150u);
+    EXPECT_EQ(t.probes[2].interval, 20);
+    EXPECT_EQ(t.probes[2].from, 10);
+    EXPECT_EQ(t.probes[2].to, 140);
+
+    // The probe of a file evaluates as the file does when it is opened.
+    TDaten opened;
+    ASSERT_EQ(LoadFromFile(a, opened).error, FileError::None);
+    CorrectRange(opened);
+    Evaluate(opened);
+    EXPECT_EQ(EvaluateProbe(t.probes[0], ConditionsOf(t.data)).values.kLa, opened.E.kLa);
+}
+
+TEST_F(TestFromVyrFilesTest, KeepsIrregularTimesAndRefusesTimesThatDoNotIncrease) {
+    TDaten d = TypicalTestData();
+    FillModelSeries(d, 10);
+    d.T[6] = 330;  // a reading taken late
+    d.E.Anf = 1;
+    d.E.Ende = 10;
+    const std::string irregular = (dir_ / "irregular.vyr").string();
+    ASSERT_EQ(SaveToFile(irregular, d), FileError::None);
+    const CombinedTest r = TestFromVyrFiles({irregular});
+    ASSERT_TRUE(r.test) << r.error;
+    EXPECT_FALSE(r.test->probes[0].interval);
+    EXPECT_EQ(r.test->probes[0].times[5], 330);
+
+    d.T[6] = 240;
+    const std::string backwards = (dir_ / "backwards.vyr").string();
+    ASSERT_EQ(SaveToFile(backwards, d), FileError::None);
+    EXPECT_EQ(TestFromVyrFiles({backwards}).error,
+              backwards + ": Die Zeit von Wert 6 ist nicht größer als die des vorigen.");
+}
+
+struct Disagreement {
+    const char* name;
+    double TDaten::*field;
+    double value;
+    const char* message;  // after the file name
+    const char* firstValue;
+};
+
+TEST_F(TestFromVyrFilesTest, RefusesAFileOfAnotherTest) {
+    const std::string a = Save("a.vyr", TypicalTestData());
+    for (const Disagreement& c : {Disagreement{"temperature", &TDaten::Temp, 14,
+                                               "Temperatur 14 weicht von der ersten Datei ", "12,3"},
+                                  Disagreement{"volume", &TDaten::Volumen, -1,
+                                               "Volumen keine Angabe weicht von der ersten Datei ", "1500"},
+                                  Disagreement{"submergence", &TDaten::EBT, 5.5,
+                                               "Einblastiefe 5,5 weicht von der ersten Datei ", "4,8"}}) {
+        TDaten other = TypicalTestData();
+        other.*c.field = c.value;
+        const std::string b = Save(std::string(c.name) + ".vyr", other);
+        const CombinedTest r = TestFromVyrFiles({a, b});
+        EXPECT_FALSE(r.test) << c.name;
+        EXPECT_EQ(r.error, b + ": " + c.message + a + " ab (dort " + c.firstValue + ").");
+    }
+}
+
+TEST_F(TestFromVyrFilesTest, RefusesWhatCannotBeRead) {
+    const std::string a = Save("a.vyr", TypicalTestData());
+    const std::string missing = (dir_ / "fehlt.vyr").string();
+    EXPECT_EQ(TestFromVyrFiles({a, missing}).error, missing + ": Datei nicht gefunden.");
+    const std::string other = Write("other.vyr", "{\"format\": \"vyr-test\"}");
+    EXPECT_EQ(TestFromVyrFiles({other}).error, other + ": Datei ist keine VYR-Datei.");
+    TDaten empty = TypicalTestData();
+    const std::string none = Save("none.vyr", empty, 0, 0, 0);
+    EXPECT_EQ(TestFromVyrFiles({a, none}).error, none + ": Die Datei enthält keine Messwerte.");
+    EXPECT_EQ(TestFromVyrFiles(std::vector<std::string>(33, a)).error,
+              "Höchstens 32 Dateien lassen sich zu einem Versuch zusammenfassen.");
+}
+
+}  // namespace
