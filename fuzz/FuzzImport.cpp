@@ -5,12 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
 #include "ImportedTest.h"
 #include "Importer.h"
+#include "TestFile.h"
 #include "VyrFile.h"
 
 namespace {
@@ -66,10 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (r.temperature) Check(std::isfinite(*r.temperature));
 
-    // The test file is JSON with every probe; the record of a probe reads back as written.
+    // The test file keeps the test file's rules and holds every probe; the record of a probe reads
+    // back as written.
     r.plant = "fuzz";
-    const auto j = nlohmann::json::parse(ImportedTestText(r));
-    Check(j["probes"].size() == r.probes.size());
+    const TestFileRead test = ParseTestFile(ImportedTestText(r));
+    Check(test.test.has_value() && test.test->probes.size() == r.probes.size());
     const ImportedRecord rec = ImportedProbeRecord(r, r.probes.front());
     Check(rec.d.AnzWert >= 1 && rec.d.AnzWert <= MaxCCnt);
     TDaten back;

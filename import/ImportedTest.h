@@ -3,18 +3,22 @@
 #include <string>
 
 #include "Importer.h"
+#include "MultiProbeTest.h"
 #include "TDaten.h"
 
 // An import as a test: the test file with several probes (.vyrm) and the single-probe record (.vyr).
 
-// The .vyrm text (UTF-8 JSON) of an import: the plant text is the file's base name, the date that
+// An import as a test with several probes: the plant text is the file's base name, the date that
 // of the first reading, the temperature the mean over the kept readings, the test number empty,
-// the other test values null; every probe with all its readings, its interval or its times, and
-// its range.
+// the other test values not given; every probe with all its readings, its interval or its times,
+// and its range.
+MultiProbeTest ImportedTest(const ImportResult& result);
+
+// The .vyrm text (UTF-8 JSON) of ImportedTest, as the test file writer writes it.
 std::string ImportedTestText(const ImportResult& result);
 
-// Writes ImportedTestText through the atomic save: an existing file is replaced only when the
-// whole text was written. false with the German message of the failure.
+// Writes ImportedTest with the test file writer (through the atomic save: an existing file is
+// replaced only when the whole text was written). false with the German message of the failure.
 bool WriteImportedTest(const ImportResult& result, const std::string& utf8Path, std::string& error);
 
 // One probe as a single-probe record, with the test data of the import (−1 where not given).

@@ -1,4 +1,5 @@
 #include "ImportedTest.h"
+#include "TestFile.h"
 
 #include <gtest/gtest.h>
 
@@ -55,17 +56,21 @@ TEST(ImportedTestFile, LayoutOfTheTestFile) {
 
     const Json& probes = j["probes"];
     ASSERT_EQ(probes.size(), 2u);
-    EXPECT_EQ(Keys(probes[0]), (std::vector<std::string>{"name", "interval", "values", "from", "to"}));
+    // A range over the whole series is the file's default and is left out.
+    EXPECT_EQ(Keys(probes[0]), (std::vector<std::string>{"name", "interval", "values"}));
     EXPECT_TRUE(probes[0]["interval"].is_number_integer());
     EXPECT_EQ(probes[0]["interval"], 10);
-    EXPECT_EQ(Keys(probes[1]), (std::vector<std::string>{"name", "times", "values", "from", "to"}));
+    EXPECT_EQ(Keys(probes[1]), (std::vector<std::string>{"name", "times", "values"}));
     EXPECT_EQ(probes[1]["name"],
               "FDO 2 S\xC3\xBC"
               "d");
     EXPECT_EQ(probes[1]["times"], Json::parse("[0, 10, 20, 40, 50, 60, 70]"));
     // Values read back as the numbers written in the export.
     EXPECT_EQ(probes[1]["values"][3].get<double>(), 1.66);
-    EXPECT_EQ(probes[1]["to"], 7);
+    const TestFileRead back = ParseTestFile(ImportedTestText(r));
+    ASSERT_TRUE(back.test) << back.error;
+    EXPECT_EQ(back.test->probes[1].from, 1);
+    EXPECT_EQ(back.test->probes[1].to, 7);
 
     // No temperature, no date: null and the empty text.
     r.temperature.reset();
