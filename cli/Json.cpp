@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Codepage.h"
 #include "Utf8.h"
 
 std::string JsonString(std::string_view utf8) {

@@ -61,19 +61,6 @@ bool EndsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-std::string DelimiterText(char d) {
-    switch (d) {
-        case '\t':
-            return "tab";
-        case ' ':
-            return "blank";
-        case '\0':
-            return "";
-        default:
-            return std::string(1, d);
-    }
-}
-
 std::string TimeKindName(TimeKind k) {
     switch (k) {
         case TimeKind::None:
@@ -318,7 +305,7 @@ std::string ImportJson(const std::string& file, const ImportResult& r) {
     if (r.shapeFound) {
         j += ", \"sep_line\": " + std::string(d.sepLine ? "true" : "false");
         j += ", \"delimiter\": " +
-             (d.delimiter ? JsonString(DelimiterText(d.delimiter)) : std::string("null"));
+             (d.delimiter ? JsonString(DelimiterName(d.delimiter)) : std::string("null"));
         j += ", \"decimal\": " + JsonString(std::string(1, d.decimal));
         j += ", \"header_line\": " + line(d.headerLine);
         j += ", \"first_data_line\": " + line(d.firstDataLine);

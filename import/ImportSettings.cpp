@@ -39,6 +39,14 @@ std::optional<double> ParsePositive(std::string_view s) {
     return v;
 }
 
+std::string FormatNumber(double v) {
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return std::string(buffer, ec == std::errc() ? end : buffer);
+}
+
+}  // namespace
+
 std::string DelimiterName(char d) {
     switch (d) {
         case '\t':
@@ -49,14 +57,6 @@ std::string DelimiterName(char d) {
             return std::string(1, d);
     }
 }
-
-std::string FormatNumber(double v) {
-    char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, ec == std::errc() ? end : buffer);
-}
-
-}  // namespace
 
 std::string TextEncodingName(TextEncoding e) {
     switch (e) {

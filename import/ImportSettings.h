@@ -12,6 +12,9 @@ enum class TextEncoding { Utf8, Utf16LE, Utf16BE, Windows1252 };
 // The name of an encoding as the settings write it: "utf-8", "utf-16le", "utf-16be", "windows-1252".
 std::string TextEncodingName(TextEncoding e);
 
+// A delimiter as settings and presets name it: "tab", "blank" or the character itself.
+std::string DelimiterName(char d);
+
 // How a time column is read.
 enum class TimeKind {
     None,            // no time: the readings need an interval
