@@ -199,6 +199,20 @@ QChart* CreateResidualChart() {
     chart->addSeries(residuals);
     residuals->attachAxis(bottom);
     residuals->attachAxis(left);
+    // Guide lines at ±2·s (s the standard error of the fit): about 95 % of random residuals lie
+    // between them.
+    QPen guidePen(QColor(192, 0, 0));
+    guidePen.setWidth(1);
+    guidePen.setStyle(Qt::DashLine);
+    for (const QString& name : {QStringLiteral("ResidualGuideUpper"), QStringLiteral("ResidualGuideLower")}) {
+        auto* guide = new QLineSeries;
+        guide->setObjectName(name);
+        guide->setName(name);
+        guide->setPen(guidePen);
+        chart->addSeries(guide);
+        guide->attachAxis(bottom);
+        guide->attachAxis(left);
+    }
     new ResidualBars(chart, residuals);
     return chart;
 }

@@ -16,7 +16,8 @@ class QXYSeries;
 QChart* CreateRawChart();
 // "ChartF": the range's points "SeriesM1" and the fitted curve "SeriesF" on a time axis.
 QChart* CreateFitChart();
-// "ChartR": the residuals "SeriesR" as bars on a time axis.
+// "ChartR": the residuals "SeriesR" as bars on a time axis, with dashed guide lines at ±2·s
+// ("ResidualGuideUpper", "ResidualGuideLower").
 QChart* CreateResidualChart();
 
 // A view that shows a chart on screen (taking it over) under the chart's name, on white.

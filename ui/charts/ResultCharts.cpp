@@ -67,6 +67,21 @@ void ShowFitCurves(QChart& fitChart, QChart& residualChart, const TDaten& d) {
     residualAxis->setFormat(fitAxis->format());
     residualAxis->setTickCount(fitAxis->tickCount());
     residualAxis->setRange(fitAxis->min(), fitAxis->max());
+
+    // The guide lines at ±2·E.E. span the whole time axis; the axis leaves room above them.
+    QList<QPointF> upper;
+    QList<QPointF> lower;
+    const double guide = 2 * e.EE;
+    if (std::isfinite(guide) && guide > 0) {
+        for (const QDateTime& t : {residualAxis->min(), residualAxis->max()}) {
+            const double x = static_cast<double>(t.toMSecsSinceEpoch());
+            upper.append(QPointF(x, guide));
+            lower.append(QPointF(x, -guide));
+        }
+        spread = std::max(spread, 1.1 * guide);
+    }
+    FindSeries(residualChart, QStringLiteral("ResidualGuideUpper"))->replace(upper);
+    FindSeries(residualChart, QStringLiteral("ResidualGuideLower"))->replace(lower);
     if (!(spread > 0)) spread = 0.01;
     SetNiceRange(*LeftAxis(residualChart), -spread, spread);
 }

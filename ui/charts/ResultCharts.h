@@ -16,7 +16,8 @@ class QChart;
 void ShowRangePoints(QChart& fitChart, const TDaten& d, int markerSizeStep);
 
 // Shows the fitted curve E.F of the range in the fit chart ("SeriesF") and the residuals E.R as
-// bars in the residual chart ("SeriesR"), whose time axis becomes the fit chart's.
+// bars in the residual chart ("SeriesR"), whose time axis becomes the fit chart's, with the guide
+// lines at ±2·E.E. (none when E.E. is 0).
 void ShowFitCurves(QChart& fitChart, QChart& residualChart, const TDaten& d);
 
 // A picture of the fit chart ("ChartF") or the residual chart ("ChartR") drawn from a record alone,

@@ -1,10 +1,18 @@
 // The result charts drawn from a record alone, as a report without a document window needs them.
 #include <gtest/gtest.h>
 
+#include <QChart>
 #include <QColor>
+#include <QDateTime>
+#include <QDateTimeAxis>
 #include <QImage>
 #include <QString>
+#include <QValueAxis>
+#include <QXYSeries>
+#include <cmath>
+#include <memory>
 
+#include "ChartSetup.h"
 #include "Evaluate.h"
 #include "ResultCharts.h"
 #include "TestRecords.h"
@@ -52,6 +60,43 @@ TEST(ResultChartsTest, ARecordWithoutResultGivesEmptyCharts) {
     }
     EXPECT_TRUE(RenderRecordChart(d, QStringLiteral("ChartM"), QSize(300, 200)).isNull());
     EXPECT_TRUE(RenderRecordChart(EvaluatedTest(), QStringLiteral("ChartF"), QSize()).isNull());
+}
+
+// Residual charts with and without scatter: the guides lie at ±2·E.E. across the whole time axis,
+// inside the axis range; a fit without scatter has none.
+TEST(ResultChartsTest, ResidualGuidesLieAtTwiceTheStandardError) {
+    TDaten d = EvaluatedTest();
+    for (int i = 1; i <= 30; ++i)
+        d.C[i] += (i % 3 == 0 ? 0.05 : -0.03) * (i % 2 ? 1 : -1);
+    Evaluate(d);
+    ASSERT_TRUE(d.E.Flag);
+    ASSERT_GT(d.E.EE, 0);
+    for (const double ee : {d.E.EE, 0.0}) {
+        d.E.EE = ee;
+        const std::unique_ptr<QChart> fit(CreateFitChart());
+        const std::unique_ptr<QChart> residuals(CreateResidualChart());
+        ShowRangePoints(*fit, d, 4);
+        ShowFitCurves(*fit, *residuals, d);
+        QXYSeries* upper = FindSeries(*residuals, QStringLiteral("ResidualGuideUpper"));
+        QXYSeries* lower = FindSeries(*residuals, QStringLiteral("ResidualGuideLower"));
+        ASSERT_TRUE(upper && lower);
+        if (ee == 0) {
+            EXPECT_EQ(upper->count(), 0);
+            EXPECT_EQ(lower->count(), 0);
+            continue;
+        }
+        ASSERT_EQ(upper->count(), 2);
+        ASSERT_EQ(lower->count(), 2);
+        const QDateTimeAxis* time = TimeAxis(*residuals);
+        EXPECT_DOUBLE_EQ(upper->at(0).x(), static_cast<double>(time->min().toMSecsSinceEpoch()));
+        EXPECT_DOUBLE_EQ(upper->at(1).x(), static_cast<double>(time->max().toMSecsSinceEpoch()));
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_DOUBLE_EQ(upper->at(k).y(), 2 * ee);
+            EXPECT_DOUBLE_EQ(lower->at(k).y(), -2 * ee);
+        }
+        EXPECT_GT(LeftAxis(*residuals)->max(), 2 * ee);
+        EXPECT_LT(LeftAxis(*residuals)->min(), -2 * ee);
+    }
 }
 
 }  // namespace
