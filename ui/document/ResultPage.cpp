@@ -2,14 +2,19 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ChartSetup.h"
+#include "FitQualityGroup.h"
 #include "FormControls.h"
 #include "PlausibilityNotes.h"
 #include "ResultCharts.h"
@@ -46,14 +51,34 @@ ResultPage::ResultPage(QWidget* parent) : QWidget(parent) {
     notes.setColor(QPalette::Base, QColor(240, 240, 240));
     notes.setColor(QPalette::Text, Qt::red);
     Kommentar->setPalette(notes);
-    Kommentar->setMaximumHeight(90);
     Kommentar->hide();
     box->addWidget(Kommentar);
-    box->addStretch(1);
+
+    box->addWidget(CreateQualityArea(), 1);
     CreateChartPage();
 
     connect(edVon, &QSpinBox::valueChanged, this, &ResultPage::rangeStartChanged);
     connect(edBis, &QSpinBox::valueChanged, this, &ResultPage::rangeEndChanged);
+}
+
+QWidget* ResultPage::CreateQualityArea() {
+    // The group scrolls where a low window leaves it too little room; the panel and the notes
+    // above it stay in view.
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    qualityGroup_ = new FitQualityGroup(content);
+    column->addWidget(qualityGroup_);
+    column->addStretch(1);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("qualityArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(content);
+    return scroll;
 }
 
 void ResultPage::CreateChartPage() {
@@ -108,12 +133,40 @@ void ResultPage::ShowResults(const DerivedQuantities& q) {
     pnlRes->ShowRows(q, 1, ResultRowCount - 1);
 }
 
-void ResultPage::ShowFit(const TDaten& d, const DerivedQuantities& q) {
+void ResultPage::ShowFit(const TDaten& d, const DerivedQuantities& q,
+                         const std::optional<FitQuality>& quality) {
     ShowFitCurves(*ChartFView->chart(), *ChartRView->chart(), d);
     pnlRes->ShowRows(q, 0, 0);
-    QStringList notes;
+    plausibilityNotes_.clear();
     for (const std::string& note : PlausibilityNotes(d, q))
-        notes.append(QString::fromStdString(note));
+        plausibilityNotes_.append(QString::fromStdString(note));
+    ShowQuality(quality, q, ConditionsOf(d));
+}
+
+void ResultPage::ShowQuality(const std::optional<FitQuality>& quality, const DerivedQuantities& q,
+                             const TestConditions& c) {
+    qualityGroup_->ShowQuality(quality, q);
+    QStringList notes = plausibilityNotes_;
+    if (quality)
+        for (const std::string& note : QualityNotes(*quality, c))
+            notes.append(QString::fromStdString(note));
     Kommentar->setPlainText(notes.join(QLatin1Char('\n')));
+    FitNotesHeight(notes);
     Kommentar->setVisible(!notes.isEmpty());
+}
+
+void ResultPage::FitNotesHeight(const QStringList& notes) {
+    // As high as its notes need, wrapped at the box's width, up to a dozen lines; a low window
+    // still shrinks it, and its scroll bar shows the rest.
+    const QFontMetrics metrics(Kommentar->font());
+    const int textWidth =
+        std::max(60, (Kommentar->isVisible() ? Kommentar->viewport()->width() : width() - 24) -
+                         2 * static_cast<int>(Kommentar->document()->documentMargin()));
+    int lines = 0;
+    for (const QString& note : notes)
+        lines += std::max(1, (metrics.horizontalAdvance(note) + textWidth - 1) / textWidth);
+    lines = std::clamp(lines, 1, 12);
+    const int margins =
+        2 * Kommentar->frameWidth() + 2 * static_cast<int>(Kommentar->document()->documentMargin());
+    Kommentar->setMaximumHeight(lines * metrics.lineSpacing() + margins + 2);
 }

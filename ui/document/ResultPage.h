@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QWidget>
+#include <optional>
 
 #include "Evaluate.h"
+#include "FitQuality.h"
 #include "StandardConditions.h"
 #include "TDaten.h"
 
+class FitQualityGroup;
 class QChart;
 class QChartView;
 class QLabel;
@@ -16,7 +20,8 @@ class ResultPanel;
 
 // The result page "TabSheetE" of a document and, on the graph area, the result charts' page
 // "PageR": the value count lbAnz, the range fields edVon and edBis, the result panel pnlRes, the
-// notes Kommentar, and the fit chart ChartF above the residual chart ChartR.
+// notes Kommentar, the group "Güte der Anpassung", and the fit chart ChartF above the residual
+// chart ChartR.
 class ResultPage : public QWidget {
     Q_OBJECT
   public:
@@ -42,14 +47,22 @@ class ResultPage : public QWidget {
     void ShowFitPoints(const TDaten& d, int markerSizeStep);
     // Rows 1 to 10 of the result panel.
     void ShowResults(const DerivedQuantities& q);
-    // The fitted curve and the residuals of the record's range, tA/t90 (row 0) and the notes.
-    void ShowFit(const TDaten& d, const DerivedQuantities& q);
+    // The fitted curve and the residuals of the record's range, tA/t90 (row 0), the fit's quality
+    // and the notes: the plausibility notes of the result, then the notes on its quality.
+    void ShowFit(const TDaten& d, const DerivedQuantities& q, const std::optional<FitQuality>& quality);
+    // The quality of the shown fit and its notes anew, after a test value changed the quantities
+    // `q` or the test conditions `c` (a missing temperature or volume is a note); the plausibility
+    // notes of the shown result stay.
+    void ShowQuality(const std::optional<FitQuality>& quality, const DerivedQuantities& q,
+                     const TestConditions& c);
 
   signals:
     void rangeStartChanged(int value);  // edVon changed, typed or set by the program
     void rangeEndChanged(int value);    // edBis changed
 
   private:
+    QWidget* CreateQualityArea();
+    void FitNotesHeight(const QStringList& notes);
     void CreateChartPage();
 
     QLabel* lbAnz = nullptr;
@@ -57,6 +70,8 @@ class ResultPage : public QWidget {
     QSpinBox* edBis = nullptr;
     ResultPanel* pnlRes = nullptr;
     QPlainTextEdit* Kommentar = nullptr;
+    FitQualityGroup* qualityGroup_ = nullptr;
+    QStringList plausibilityNotes_;  // the notes of the shown result that no test value changes
     QWidget* PageR = nullptr;
     QChartView* ChartFView = nullptr;
     QChartView* ChartRView = nullptr;

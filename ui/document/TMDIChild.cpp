@@ -22,6 +22,7 @@
 #include "ChartSetup.h"
 #include "DialogService.h"
 #include "Evaluate.h"
+#include "FitQuality.h"
 #include "FormControls.h"
 #include "MeasurementFile.h"
 #include "ResultPage.h"
@@ -282,6 +283,8 @@ void TMDIChild::GetInput() {
 void TMDIChild::SetInput() {
     // Each field set runs its change handler as an edit would; the handlers read the record as
     // it stands at that moment.
+    // The shown quality belonged to the record before.
+    FFitQuality.reset();
     Panel1->ShowTestData(Daten);
     TabSheetM->ShowProbeData(Daten);
     TabSheetE->SetRangeStart(Daten.E.Anf);
@@ -371,6 +374,8 @@ void TMDIChild::RunEvaluation() {
     e.cx = work.E.cx;
     e.kLa = work.E.kLa;
     e.Flag = true;
+    // Assessed here, after the fit and once: the display and the reports take it from here.
+    FFitQuality = AssessFit(*result.fit, work);
     UpdateResults();
 }
 
@@ -380,12 +385,15 @@ void TMDIChild::UpdateResults() {
     // Derived once for the panel, the notes and tA/t90.
     const DerivedQuantities q = DeriveQuantities(Daten);
     TabSheetE->ShowResults(q);
-    TabSheetE->ShowFit(Daten, q);
+    TabSheetE->ShowFit(Daten, q, FFitQuality);
 }
 
 void TMDIChild::RecomputeDerivedValues() {
     UpdateStandardOTR(Daten);
-    TabSheetE->ShowResults(DeriveQuantities(Daten));
+    const DerivedQuantities q = DeriveQuantities(Daten);
+    TabSheetE->ShowResults(q);
+    // The intervals of kLa20 and SOTR and the notes on a missing temperature or volume follow.
+    TabSheetE->ShowQuality(FFitQuality, q, ConditionsOf(Daten));
 }
 
 void TMDIChild::setReportExecutor(ReportExecutor executor) {

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <functional>
 
+#include <optional>
+
+#include "FitQuality.h"
 #include "ReportInput.h"
 #include "TDaten.h"
 #include "TestStrip.h"
@@ -141,6 +144,10 @@ class TMDIChild : public QWidget {
     bool FFileFlag = false;       // the loaded file was thinned to the capacity
     bool FCalcFlag = false;       // the result view has been shown; range changes re-evaluate
     QString FFileId;
+
+    // The quality of the fit behind the shown result, assessed once per evaluation; none before
+    // the first evaluation of the window and after a load (whose results are the file's).
+    std::optional<FitQuality> FFitQuality;
 
     bool FEvaluating = false;         // a fit of this document runs
     bool FEvaluationPending = false;  // an evaluation was asked for while one ran

@@ -1,4 +1,5 @@
 // Evaluation of the range and the result page.
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -43,17 +44,80 @@ TEST_F(ResultsTest, ResultViewEvaluatesAndFillsThePanelChartsAndNotes) {
     EXPECT_EQ(label("vl08"), "-");
     EXPECT_EQ(label("vl09"), "-");
     EXPECT_EQ(label("vl10"), "-");
+    // The plausibility notes, then the notes on the fit's quality.
     auto* notes = find<QPlainTextEdit>("Kommentar");
-    EXPECT_EQ(notes->toPlainText(), "tA/t90 < 150% !");
+    EXPECT_EQ(notes->toPlainText(), "tA/t90 < 150% !\nBereichsende unter 98 % von C* !\nVolumen fehlt !");
     EXPECT_TRUE(notes->isVisible());
+
+    // The quality group: a noise-free series leaves no uncertainty.
+    EXPECT_EQ(label("qualityPoints"), "40");
+    EXPECT_EQ(label("qualityDof"), "37");
+    EXPECT_EQ(label("qualityStop").left(12), "konvergiert ");
+    EXPECT_EQ(label("qualityC0"), "0,50 ±\u00A00,00");
+    EXPECT_EQ(label("qualityCX"), "9,00 ±\u00A00,00");
+    EXPECT_EQ(label("qualityKLA"), "4,80 ±\u00A00,00");
+    EXPECT_EQ(label("qualitySOTR"), "-");  // no volume
 }
 
 TEST_F(ResultsTest, NotesBoxIsHiddenWithoutNotes) {
     enterSeries(ModelSeries(40, 9, 0.5, 0.1));
+    typeAndEnter("edVolumen", "1500");
     showResult();
     ASSERT_TRUE(child->Daten.E.Flag);
     EXPECT_EQ(find<QPlainTextEdit>("Kommentar")->toPlainText(), "");
     EXPECT_FALSE(find<QPlainTextEdit>("Kommentar")->isVisible());
+}
+
+// A reaeration curve with a lag (an S-curve) that the model cannot follow: the fit ends at the
+// iteration cap. The group shows its values grey and the stop reason in red.
+TEST_F(ResultsTest, NotConvergedFitShowsGreyValuesAndItsNoteInRed) {
+    QStringList texts;
+    for (int t = 0; t < 40; ++t)
+        texts.append(QLocale().toString(0.1 + 8 / (1 + std::exp(-(t - 25) / 4.0)), 'f', 2));
+    enterSeries(texts);
+    typeAndEnter("edVolumen", "1500");
+    showResult();
+    ASSERT_TRUE(child->Daten.E.Flag);
+    EXPECT_EQ(label("qualityIterations"), "11");
+    EXPECT_EQ(label("qualityStop"), "nicht konvergiert (Iterationsgrenze erreicht)");
+    EXPECT_EQ(find<QLabel>("qualityStop")->palette().color(QPalette::WindowText), QColor(Qt::red));
+    for (const char* name : {"qualityPoints", "qualityKLA", "qualityRunsZ"})
+        EXPECT_EQ(find<QLabel>(name)->palette().color(QPalette::WindowText), QColor(128, 128, 128)) << name;
+    EXPECT_TRUE(find<QPlainTextEdit>("Kommentar")->toPlainText().contains("Anpassung nicht konvergiert !"));
+
+    // The part after the bend converges: its values show in the normal colours again.
+    spin("edVon")->setValue(28);
+    ASSERT_TRUE(child->Daten.E.Flag);
+    EXPECT_TRUE(label("qualityStop").startsWith("konvergiert "));
+    EXPECT_EQ(find<QLabel>("qualityKLA")->palette().color(QPalette::WindowText),
+              find<QLabel>("qualityStop")->palette().color(QPalette::WindowText));
+    EXPECT_FALSE(find<QPlainTextEdit>("Kommentar")->toPlainText().contains("Anpassung nicht konvergiert !"));
+}
+
+// Emptying or filling the temperature while the result is shown updates the values that need it,
+// their intervals and the note at once, without a new fit.
+TEST_F(ResultsTest, TemperatureNoteFollowsTheTemperatureField) {
+    enterSeries(ModelSeries(40, 9, 0.5, 0.1));
+    typeAndEnter("edVolumen", "1500");
+    typeAndEnter("edTemp", "12,5");
+    showResult();
+    auto* notes = find<QPlainTextEdit>("Kommentar");
+    ASSERT_EQ(notes->toPlainText(), "");
+    const QString kla20 = label("qualityKLA20");
+    ASSERT_NE(kla20, "-");
+
+    typeAndEnter("edTemp", "");
+    EXPECT_EQ(child->Daten.Temp, -1);
+    EXPECT_EQ(notes->toPlainText(), "Temperatur fehlt !");
+    EXPECT_TRUE(notes->isVisible());
+    EXPECT_EQ(label("vl02"), "-");
+    EXPECT_EQ(label("qualityKLA20"), "-");
+    EXPECT_EQ(label("qualitySOTR"), "-");
+
+    typeAndEnter("edTemp", "12,5");
+    EXPECT_EQ(notes->toPlainText(), "");
+    EXPECT_FALSE(notes->isVisible());
+    EXPECT_EQ(label("qualityKLA20"), kla20);
 }
 
 TEST_F(ResultsTest, SpecificValuesNeedAirFlowSubmergenceAndPower) {
@@ -104,6 +168,7 @@ TEST_F(ResultsTest, RangeChangeReevaluatesOnlyAfterTheResultViewWasShown) {
     spin("edVon")->setValue(11);
     EXPECT_EQ(child->Daten.E.Anf, 11);
     EXPECT_EQ(child->seriesByName("SeriesM1")->count(), 30);
+    EXPECT_EQ(label("qualityPoints"), "30");
     ASSERT_TRUE(child->Daten.E.Flag);
     EXPECT_NEAR(child->Daten.E.c0, child->Daten.C[11], 1e-4);
 
