@@ -9,8 +9,8 @@
 #include "Codepage.h"
 
 const ReportPictureSpec& PictureSpec(ReportChart chart) {
-    static const ReportPictureSpec series{"ChartF", QSize(600, 440), 0, "MFR1.png", "Messreihe"};
-    static const ReportPictureSpec residuals{"ChartR", QSize(600, 250), 9, "MFR2.png", "Residuen"};
+    static const ReportPictureSpec series{"ChartF", QSize(600, 440), "vyrchart:ChartF.png", "Messreihe"};
+    static const ReportPictureSpec residuals{"ChartR", QSize(600, 250), "vyrchart:ChartR.png", "Residuen"};
     return chart == ReportChart::Series ? series : residuals;
 }
 
@@ -54,9 +54,9 @@ QString IndexedReplacement(const TDaten& d, const QString& name) {
 
 QString PictureElement(ReportChart chart, const ReportPictureWriter& writePicture) {
     const ReportPictureSpec& picture = PictureSpec(chart);
-    const QString path = writePicture(chart);
-    return QStringLiteral("<img src=\"") + path + QStringLiteral("\" alt=\"") + QLatin1String(picture.alt) +
-           QStringLiteral("\">");
+    const QString src = writePicture(chart);
+    return QStringLiteral("<img src=\"") + src.toHtmlEscaped() + QStringLiteral("\" alt=\"") +
+           QLatin1String(picture.alt) + QStringLiteral("\">");
 }
 
 }  // namespace

@@ -14,18 +14,19 @@ enum class ReportChart {
     Residuals,  // residual chart
 };
 
-// How a chart becomes a picture of the report.
+// How a chart becomes a picture of the report. The pictures live in memory with the page, under a
+// name of their own that no file path can take: a report writes no file.
 struct ReportPictureSpec {
     const char* chartName;  // the document's chart
     QSize size;             // exact picture size, pixels
-    int compression;        // zlib level of the PNG file, 0 … 9
-    const char* fileName;   // file in the data folder
+    const char* src;        // the name the image element gives as its source
     const char* alt;        // alternative text of the image element
 };
 
 const ReportPictureSpec& PictureSpec(ReportChart chart);
 
-// Writes the picture file of a chart and returns its full path. Throws on failure.
+// Draws the picture of a chart for the page and returns the name under which the page finds it.
+// Throws on failure.
 using ReportPictureWriter = std::function<QString(ReportChart chart)>;
 
 // An indexed placeholder whose index is no integer: the whole report is abandoned.

@@ -2,7 +2,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
-#include <QImageWriter>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -39,11 +38,12 @@ QImage ReadPicture(const QString& src) {
 
 }  // namespace
 
-ReportPage LoadReportPage(const QString& html) {
-    ReportPage page{html, {}};
+ReportPage LoadReportPage(const QString& html, QHash<QString, QImage> pictures) {
+    ReportPage page{html, std::move(pictures)};
     QTextDocument doc;
     doc.setHtml(html);
     for (const QString& name : ImageNames(doc)) {
+        if (page.pictures.contains(name)) continue;
         const QImage image = ReadPicture(name);
         if (!image.isNull()) page.pictures.insert(name, image);
     }
@@ -115,16 +115,11 @@ bool PrintReport(QTextDocument& doc, QPagedPaintDevice& device) {
     return painter.end();
 }
 
-bool WriteChartPng(const QImage& image, const QString& fileName, int zlibLevel) {
+QImage PaperPicture(const QImage& image) {
     // On paper a transparent background would be no background at all.
     QImage opaque(image.size(), QImage::Format_RGB32);
     opaque.fill(Qt::white);
-    {
-        QPainter painter(&opaque);
-        painter.drawImage(0, 0, image);
-    }
-    QImageWriter writer(fileName, "png");
-    // Qt's PNG writer maps quality 100 … 0 onto zlib levels 0 … 9.
-    writer.setQuality(100 - zlibLevel * 100 / 9);
-    return writer.write(opaque);
+    QPainter painter(&opaque);
+    painter.drawImage(0, 0, image);
+    return opaque;
 }

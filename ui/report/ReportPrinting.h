@@ -12,16 +12,18 @@ class QTextDocument;
 // Text printed at the foot of every report page.
 inline constexpr char ReportFooterText[] = "VYR  Version 3.00";
 
-// A report page ready to show or print: the filled template and the pictures that its image
-// elements named, keyed by the exact src text, read while the page was loaded.
+// A report page ready to show or print: the filled template and the pictures of its image
+// elements, keyed by their exact src text: the chart pictures drawn for it and any picture file
+// that it names, read when it was loaded.
 struct ReportPage {
     QString html;
     QHash<QString, QImage> pictures;
 };
 
-// Loads the filled template and reads every picture that an image element names by a file path,
-// so that the page no longer needs the files.
-ReportPage LoadReportPage(const QString& html);
+// Loads the filled template with the pictures drawn for it (keyed by the src text of their image
+// elements) and reads every other picture that an image element names by a file path, so that the
+// page no longer needs the files.
+ReportPage LoadReportPage(const QString& html, QHash<QString, QImage> pictures = {});
 
 // A document of the page with its pictures registered and the report's default font.
 // The caller owns it.
@@ -37,5 +39,5 @@ void DrawReportFooter(QPainter& painter, const QRectF& printable, const QRectF& 
 // be written).
 bool PrintReport(QTextDocument& doc, QPagedPaintDevice& device);
 
-// Writes a chart picture as PNG with the given zlib level (0 … 9). False when it cannot be written.
-bool WriteChartPng(const QImage& image, const QString& fileName, int zlibLevel);
+// A chart picture as it goes on paper: opaque, a transparent ground painted white.
+QImage PaperPicture(const QImage& image);

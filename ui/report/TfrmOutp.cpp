@@ -108,7 +108,7 @@ bool TfrmOutp::Execute(std::optional<ReportInput> input, const QString& Template
     const ExecutingScope executing(FExecuting);
 
     ActiveInput = std::move(input);
-    LoadPage(ProduceReportPage(ActiveInput ? &*ActiveInput : nullptr, ProgramPath + Template, DataPath),
+    LoadPage(ProduceReportPage(ActiveInput ? &*ActiveInput : nullptr, ProgramPath + Template),
              ProposedPdfName(ActiveInput, Template));
 
     if (Preview) {
@@ -122,7 +122,9 @@ bool TfrmOutp::Execute(std::optional<ReportInput> input, const QString& Template
 }
 
 QString TfrmOutp::PageProducer1HTMLTag(const QString& TagString) {
-    return ActiveInput ? FillReportTag(*ActiveInput, TagString, DataPath) : QString();
+    // A picture drawn here belongs to no page.
+    ReportPictures pictures;
+    return ActiveInput ? FillReportTag(*ActiveInput, TagString, pictures) : QString();
 }
 
 void TfrmOutp::LoadPage(ReportPage page, const QString& pdfName) {

@@ -25,13 +25,14 @@ class TfrmOutp : public QWidget {
     explicit TfrmOutp(QWidget* parent = nullptr);
     ~TfrmOutp() override;
 
-    // The program folder (templates) and the data folder (temporary pictures), both ending in '/'.
+    // The program folder (templates) and the data folder (where a PDF is proposed), both ending
+    // in '/'.
     void setFolders(const QString& programPath, const QString& dataPath);
 
     // Fills the template `Template` (a file name in the program folder) with the values of the
     // input (without one, every placeholder is empty) and shows the page (Preview) or prints it on
-    // the default printer. Throws std::exception on any failure; the chart pictures never outlive
-    // the call.
+    // the default printer. Throws std::exception on any failure. The chart pictures live in memory
+    // with the page; no file is written.
     bool Execute(std::optional<ReportInput> input, const QString& Template, bool Preview);
 
     // The replacement of one placeholder for the test reported last; empty without one.

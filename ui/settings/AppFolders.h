@@ -15,7 +15,7 @@ class AppFolders {
     // Folder of the program file, with a trailing delimiter (report templates, manual).
     const QString& ProgramPath() const { return FProgramPath; }
     // Data folder with one trailing delimiter, or the settings file's value as written
-    // (temporary report pictures).
+    // (where a report proposes its PDF file).
     const QString& DataPath() const { return FDataPath; }
     // DataPath with one trailing delimiter removed (initial folder of the file dialogs).
     const QString& DataDir() const { return FDataDir; }

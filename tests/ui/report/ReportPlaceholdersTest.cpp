@@ -48,8 +48,7 @@ class ReportPlaceholderTest : public ::testing::Test {
         return ReportReplacement(MakeReportInput(d, QString(), {}), QString::fromLatin1(name),
                                  [this](ReportChart chart) {
                                      pictures.push_back(chart);
-                                     return chart == ReportChart::Series ? QStringLiteral("/daten/MFR1.png")
-                                                                         : QStringLiteral("/daten/MFR2.png");
+                                     return QString::fromLatin1(PictureSpec(chart).src);
                                  });
     }
 
@@ -198,11 +197,16 @@ TEST_F(ReportPlaceholderTest, TextsAreEscapedForHtml) {
     EXPECT_EQ(tag("VERSNR"), QStringLiteral("&lt;"));
 }
 
-TEST_F(ReportPlaceholderTest, PicturePlaceholdersWriteTheirChartEachTime) {
-    EXPECT_EQ(tag("DiagMessreihe"), QStringLiteral("<img src=\"/daten/MFR1.png\" alt=\"Messreihe\">"));
-    EXPECT_EQ(tag("DIAGRESIDUEN"), QStringLiteral("<img src=\"/daten/MFR2.png\" alt=\"Residuen\">"));
-    EXPECT_EQ(tag("DIAGMESSREIHE"), QStringLiteral("<img src=\"/daten/MFR1.png\" alt=\"Messreihe\">"));
+TEST_F(ReportPlaceholderTest, PicturePlaceholdersDrawTheirChartEachTime) {
+    EXPECT_EQ(tag("DiagMessreihe"), QStringLiteral("<img src=\"vyrchart:ChartF.png\" alt=\"Messreihe\">"));
+    EXPECT_EQ(tag("DIAGRESIDUEN"), QStringLiteral("<img src=\"vyrchart:ChartR.png\" alt=\"Residuen\">"));
+    EXPECT_EQ(tag("DIAGMESSREIHE"), QStringLiteral("<img src=\"vyrchart:ChartF.png\" alt=\"Messreihe\">"));
     EXPECT_EQ(pictures, (std::vector{ReportChart::Series, ReportChart::Residuals, ReportChart::Series}));
+
+    // The source name is escaped like every text of the page.
+    const auto odd = [](ReportChart) { return QStringLiteral("Mess \"daten\"/R&D<1>.png"); };
+    EXPECT_EQ(ReportReplacement(MakeReportInput(d, QString(), {}), QStringLiteral("DIAGRESIDUEN"), odd),
+              QStringLiteral("<img src=\"Mess &quot;daten&quot;/R&amp;D&lt;1&gt;.png\" alt=\"Residuen\">"));
 
     const auto failing = [](ReportChart) -> QString { throw std::runtime_error("disk full"); };
     EXPECT_THROW(

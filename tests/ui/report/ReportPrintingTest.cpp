@@ -47,29 +47,25 @@ bool RowsBlank(const QImage& image, int from, int to) {
     return true;
 }
 
-TEST(WriteChartPng, ZlibLevelZeroStoresAndNineCompresses) {
-    QTemporaryDir dir;
-    const QImage image = ChartLikeImage(QSize(600, 440));
-    const QString stored = dir.filePath(QStringLiteral("MFR1.png"));
-    const QString packed = dir.filePath(QStringLiteral("MFR2.png"));
-    ASSERT_TRUE(WriteChartPng(image, stored, 0));
-    ASSERT_TRUE(WriteChartPng(image, packed, 9));
-
-    // Stored deflate blocks hold every byte of the 600 × 440 RGB rows and their filter bytes.
-    EXPECT_GE(QFileInfo(stored).size(), 440 * (600 * 3 + 1));
-    EXPECT_LT(QFileInfo(packed).size(), 440 * (600 * 3 + 1) / 20);
-
-    // Lossless both ways, the transparent ground painted white.
-    const QImage a(stored), b(packed);
-    ASSERT_EQ(a.size(), QSize(600, 440));
-    EXPECT_EQ(a.convertToFormat(QImage::Format_RGB32), b.convertToFormat(QImage::Format_RGB32));
-    EXPECT_EQ(a.pixelColor(5, 5), QColor(Qt::white));
+TEST(PaperPicture, TransparentGroundBecomesWhiteAndTheDrawingStays) {
+    const QImage chart = ChartLikeImage(QSize(600, 440));
+    const QImage paper = PaperPicture(chart);
+    ASSERT_EQ(paper.size(), chart.size());
+    EXPECT_FALSE(paper.hasAlphaChannel());
+    EXPECT_EQ(paper.pixelColor(5, 5), QColor(Qt::white));
+    EXPECT_EQ(paper.pixelColor(40, 100), chart.pixelColor(40, 100));  // the left axis
 }
 
-TEST(WriteChartPng, MissingFolderFails) {
+// Pictures drawn for a page are taken as they are; a picture file of the same src is not read.
+TEST(ReportPage, TakesPicturesDrawnForItBeforeFiles) {
     QTemporaryDir dir;
-    EXPECT_FALSE(
-        WriteChartPng(ChartLikeImage(QSize(60, 40)), dir.filePath(QStringLiteral("fehlt/MFR1.png")), 0));
+    const QString path = dir.filePath(QStringLiteral("MFR1.png"));
+    ASSERT_TRUE(ChartLikeImage(QSize(60, 40)).save(path));
+    QImage drawn(600, 440, QImage::Format_RGB32);
+    drawn.fill(Qt::green);
+    const ReportPage page =
+        LoadReportPage(QStringLiteral("<img src=\"") + path + QStringLiteral("\">"), {{path, drawn}});
+    EXPECT_EQ(page.pictures.value(path), drawn);
 }
 
 TEST(ReportPage, KeepsPicturesAfterTheirFilesAreDeleted) {
@@ -77,7 +73,7 @@ TEST(ReportPage, KeepsPicturesAfterTheirFilesAreDeleted) {
     // A folder name with a blank and a "#" must still find the picture by its src text.
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Eigene Dateien #1")));
     const QString path = dir.filePath(QStringLiteral("Eigene Dateien #1/MFR1.png"));
-    ASSERT_TRUE(WriteChartPng(ChartLikeImage(QSize(600, 440)), path, 9));
+    ASSERT_TRUE(ChartLikeImage(QSize(600, 440)).save(path));
 
     const QString html = QStringLiteral("<p>A</p><img src=\"") + path + QStringLiteral("\"><p><img src=\"") +
                          path + QStringLiteral("\"></p><img src=\"/gibt/es/nicht.png\">");
@@ -163,7 +159,7 @@ TEST_F(PrintReportTest, FooterOnEveryPageAtItsPlace) {
 
 TEST_F(PrintReportTest, PicturesArePrintedAfterTheirFilesAreGone) {
     const QString path = dir.filePath(QStringLiteral("MFR2.png"));
-    ASSERT_TRUE(WriteChartPng(ChartLikeImage(QSize(600, 250)), path, 9));
+    ASSERT_TRUE(PaperPicture(ChartLikeImage(QSize(600, 250))).save(path));
     const ReportPage page = LoadReportPage(QStringLiteral("<p>Residuen</p><img src=\"") + path + u'"' + u'>');
     ASSERT_TRUE(QFile::remove(path));
 

@@ -43,7 +43,6 @@ class ReportProductionTest : public ::testing::Test {
                                    return RenderRecordChart(record, name, size);
                                });
     }
-    QString dataPath() const { return dataDir.path() + u'/'; }
     QStringList dataFiles() const { return QDir(dataDir.path()).entryList(QDir::Files); }
 
     QTemporaryDir dataDir;
@@ -52,14 +51,13 @@ class ReportProductionTest : public ::testing::Test {
 
 TEST_F(ReportProductionTest, ARecordAloneGivesTheFilledPageWithItsCharts) {
     const ReportInput in = input();
-    const ReportPage page =
-        ProduceReportPage(&in, QStringLiteral(VYR_TEMPLATE_DIR "/StdDgm.htm"), dataPath());
+    const ReportPage page = ProduceReportPage(&in, QStringLiteral(VYR_TEMPLATE_DIR "/StdDgm.htm"));
     EXPECT_TRUE(page.html.contains(QStringLiteral("KA Musterstadt, Becken 1")));
     EXPECT_TRUE(page.html.contains(QStringLiteral("  6,00")));  // kLa, 1/h
     ASSERT_EQ(page.pictures.size(), 2);
-    EXPECT_EQ(page.pictures.value(ReportPictureFile(dataPath(), ReportChart::Series)).size(),
+    EXPECT_EQ(page.pictures.value(QLatin1String(PictureSpec(ReportChart::Series).src)).size(),
               QSize(600, 440));
-    EXPECT_EQ(page.pictures.value(ReportPictureFile(dataPath(), ReportChart::Residuals)).size(),
+    EXPECT_EQ(page.pictures.value(QLatin1String(PictureSpec(ReportChart::Residuals).src)).size(),
               QSize(600, 250));
     EXPECT_TRUE(dataFiles().isEmpty()) << dataFiles().join(u' ').toStdString();
 
@@ -88,11 +86,48 @@ TEST_F(ReportProductionTest, AChartThatCannotBeDrawnAbandonsTheReportAndLeavesNo
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("<p><#KENNUNG></p><#DIAGMESSREIHE>");
     file.close();
-    EXPECT_THROW(ProduceReportPage(&in, templateFile, dataPath()), std::runtime_error);
+    EXPECT_THROW(ProduceReportPage(&in, templateFile), std::runtime_error);
     EXPECT_EQ(dataFiles(), QStringList{QStringLiteral("t.htm")});
 
     // Without an input every placeholder is empty.
-    EXPECT_EQ(ProduceReportPage(nullptr, templateFile, dataPath()).html, QStringLiteral("<p></p>"));
+    EXPECT_EQ(ProduceReportPage(nullptr, templateFile).html, QStringLiteral("<p></p>"));
+}
+
+// A second report made while the first one draws its charts (a chart lets the event loop turn)
+// keeps its own pictures, and neither touches the other's.
+TEST_F(ReportProductionTest, TwoReportsAtOnceKeepTheirOwnPictures) {
+    const QString templateFile = dataDir.filePath(QStringLiteral("t.htm"));
+    QFile file(templateFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<p><#KENNUNG></p><#DIAGMESSREIHE><#DIAGRESIDUEN>");
+    file.close();
+    const auto painted = [](Qt::GlobalColor color) {
+        return [color](const QString&, const QSize& size) {
+            QImage image(size, QImage::Format_RGB32);
+            image.fill(color);
+            return image;
+        };
+    };
+    ReportInput second = input();
+    second.record.Kennung = "Becken 2";
+    second.renderChart = painted(Qt::green);
+    ReportPage inner;
+    ReportInput first = input();
+    first.renderChart = [&](const QString& name, const QSize& size) {
+        if (inner.html.isEmpty()) inner = ProduceReportPage(&second, templateFile);
+        return painted(Qt::red)(name, size);
+    };
+    const ReportPage outer = ProduceReportPage(&first, templateFile);
+
+    ASSERT_TRUE(inner.html.contains(QStringLiteral("Becken 2")));
+    ASSERT_TRUE(outer.html.contains(QStringLiteral("KA Musterstadt, Becken 1")));
+    for (const auto& [page, color] :
+         {std::pair{&outer, Qt::red}, std::pair{static_cast<const ReportPage*>(&inner), Qt::green}}) {
+        ASSERT_EQ(page->pictures.size(), 2);
+        for (const QImage& picture : page->pictures)
+            EXPECT_EQ(picture.pixelColor(300, 100), QColor(color));
+    }
+    EXPECT_EQ(dataFiles(), QStringList{QStringLiteral("t.htm")});
 }
 
 }  // namespace

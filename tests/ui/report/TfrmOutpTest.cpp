@@ -92,7 +92,7 @@ class TfrmOutpTest : public ::testing::Test {
     bool printerPresent = true;
 };
 
-TEST_F(TfrmOutpTest, PreviewShowsPageWithChartsAndRemovesThePictures) {
+TEST_F(TfrmOutpTest, PreviewShowsPageWithChartsAndWritesNoFile) {
     writeTemplate("zwei.htm", "<p>[<#kennung>]</p><#DIAGMESSREIHE><#DIAGRESIDUEN><p><#DiagMessreihe></p>");
     EXPECT_TRUE(frm.Execute(child.reportInput(), QStringLiteral("zwei.htm"), true));
 
@@ -101,32 +101,65 @@ TEST_F(TfrmOutpTest, PreviewShowsPageWithChartsAndRemovesThePictures) {
     EXPECT_EQ(printed, 0);
     EXPECT_TRUE(dataFiles().isEmpty()) << dataFiles().join(u' ').toStdString();
 
-    // The user's text shows as typed; the page keeps the pictures it read.
+    // The user's text shows as typed; the pictures are the page's own resources.
     EXPECT_TRUE(pageText().contains(QStringLiteral("[KA Musterstadt <Becken 1> & 2]")));
     const QTextDocument& page = *frm.HtmlViewer1->document();
-    EXPECT_EQ(PageImages(page), QStringList({picture("MFR1.png"), picture("MFR2.png"), picture("MFR1.png")}));
-    const auto image = [&](const char* name) {
-        return page.resource(QTextDocument::ImageResource, QUrl(picture(name))).value<QImage>();
+    const QString series = QStringLiteral("vyrchart:ChartF.png");
+    const QString residuals = QStringLiteral("vyrchart:ChartR.png");
+    EXPECT_EQ(PageImages(page), QStringList({series, residuals, series}));
+    const auto image = [&](const QString& name) {
+        return page.resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
     };
-    EXPECT_EQ(image("MFR1.png").size(), QSize(600, 440));
-    EXPECT_EQ(image("MFR2.png").size(), QSize(600, 250));
+    EXPECT_EQ(image(series).size(), QSize(600, 440));
+    EXPECT_EQ(image(residuals).size(), QSize(600, 250));
+    EXPECT_EQ(image(series).pixelColor(2, 2), QColor(Qt::white));
+
+    // A placeholder asked for alone gives the same image element.
+    EXPECT_EQ(frm.PageProducer1HTMLTag(QStringLiteral("DIAGRESIDUEN")),
+              QStringLiteral("<img src=\"vyrchart:ChartR.png\" alt=\"Residuen\">"));
+    EXPECT_TRUE(dataFiles().isEmpty());
 }
 
-TEST_F(TfrmOutpTest, PicturesAreWrittenAtTheirSizeAndCompression) {
-    writeTemplate("leer.htm", "<p>-</p>");
-    frm.Execute(child.reportInput(), QStringLiteral("leer.htm"),
-                true);  // makes the document the reported one
+// The charts never pass through the data folder: files planted there at the names the charts
+// once had are left alone, a folder name with quotes, "&" and "<" does not matter, and a missing
+// data folder does not either.
+TEST_F(TfrmOutpTest, ReportsTouchNothingInTheDataFolder) {
+    QFile victim(dataDir.filePath(QStringLiteral("victim.txt")));
+    ASSERT_TRUE(victim.open(QIODevice::WriteOnly));
+    victim.write("nicht anfassen");
+    victim.close();
+    ASSERT_TRUE(QFile::link(QStringLiteral("victim.txt"), picture("MFR1.png")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("fehlt.png"), picture("MFR2.png")));
+    const auto entries = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const QStringList before = entries(dataDir.path());
 
-    EXPECT_EQ(frm.PageProducer1HTMLTag(QStringLiteral("DIAGMESSREIHE")),
-              QStringLiteral("<img src=\"") + picture("MFR1.png") + QStringLiteral("\" alt=\"Messreihe\">"));
-    EXPECT_EQ(frm.PageProducer1HTMLTag(QStringLiteral("DIAGRESIDUEN")),
-              QStringLiteral("<img src=\"") + picture("MFR2.png") + QStringLiteral("\" alt=\"Residuen\">"));
-    const QImage series(picture("MFR1.png")), residuals(picture("MFR2.png"));
-    EXPECT_EQ(series.size(), QSize(600, 440));
-    EXPECT_EQ(residuals.size(), QSize(600, 250));
-    // Stored without compression: at least the raw RGB rows; level 9 packs a chart far below that.
-    EXPECT_GE(QFileInfo(picture("MFR1.png")).size(), 440 * (600 * 3 + 1));
-    EXPECT_LT(QFileInfo(picture("MFR2.png")).size(), 250 * (600 * 3 + 1) / 10);
+    child.GrafikDrucken(true);
+    child.ListeDrucken(true);
+    printerPresent = false;  // printing fails after the page was produced
+    child.GrafikDrucken(false);
+    EXPECT_EQ(entries(dataDir.path()), before);
+    EXPECT_EQ(QFileInfo(picture("MFR1.png")).symLinkTarget(), dataDir.filePath(QStringLiteral("victim.txt")));
+    EXPECT_TRUE(QFileInfo(picture("MFR2.png")).isSymLink());
+    ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
+    EXPECT_EQ(victim.readAll(), QByteArray("nicht anfassen"));
+
+    for (const QString& folder : {QStringLiteral("Mess \"daten\" & <R&D>"), QStringLiteral("fehlt")}) {
+        const QString dataPath = dataDir.filePath(folder) + u'/';
+        if (folder != QLatin1String("fehlt")) {
+            ASSERT_TRUE(QDir().mkpath(dataPath));
+        }
+        frm.setFolders(programDir.path() + u'/', dataPath);
+        frm.hide();
+        child.GrafikDrucken(true);
+        ASSERT_TRUE(frm.isVisible()) << folder.toStdString();
+        const QTextDocument& page = *frm.HtmlViewer1->document();
+        ASSERT_EQ(PageImages(page).size(), 2);
+        for (const QString& name : PageImages(page))
+            EXPECT_FALSE(page.resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>().isNull());
+        EXPECT_TRUE(entries(dataPath).isEmpty());
+    }
 }
 
 TEST_F(TfrmOutpTest, WithoutADocumentEveryPlaceholderIsEmpty) {
@@ -151,38 +184,33 @@ struct FailureCase {
     const char* templateText;  // nullptr: the template is missing
     bool preview;
     bool printerPresent;
-    bool dataFolderPresent;
 };
 
 class TfrmOutpFailureTest : public TfrmOutpTest, public ::testing::WithParamInterface<FailureCase> {};
 
-// Every failure leaves Execute by an exception, after the pictures written so far are deleted;
-// the window keeps its page and does not appear.
-TEST_P(TfrmOutpFailureTest, ThrowsAfterCleanUpAndKeepsThePreviousPage) {
+// Every failure leaves Execute by an exception; the window keeps its page and does not appear, and
+// nothing is left in the data folder.
+TEST_P(TfrmOutpFailureTest, ThrowsAndKeepsThePreviousPage) {
     const FailureCase& c = GetParam();
     writeTemplate("vorher.htm", "<p>Vorher</p>");
     frm.Execute(child.reportInput(), QStringLiteral("vorher.htm"), false);
     ASSERT_EQ(printed, 1);
     if (c.templateText) writeTemplate("fehler.htm", c.templateText);
     printerPresent = c.printerPresent;
-    if (!c.dataFolderPresent)
-        frm.setFolders(programDir.path() + u'/', dataDir.filePath(QStringLiteral("fehlt/")));
 
     EXPECT_THROW(frm.Execute(child.reportInput(), QStringLiteral("fehler.htm"), c.preview), std::exception);
     EXPECT_FALSE(frm.isVisible());
-    EXPECT_FALSE(QFile::exists(picture("MFR1.png")));
-    EXPECT_FALSE(QFile::exists(picture("MFR2.png")));
+    EXPECT_EQ(dataFiles(), QStringList{QStringLiteral("druck.pdf")});  // of the first report
     if (c.printerPresent) {
         EXPECT_EQ(pageText(), QStringLiteral("Vorher"));
     }
 }
 
 const FailureCase failureCases[] = {
-    {"MissingTemplate", nullptr, true, true, true},
-    {"IndexNoInteger", "<#DIAGMESSREIHE><#DIAGRESIDUEN><#T_A>", true, true, true},
-    {"NameWithUnderscore", "<#DIAGMESSREIHE><#MY_TAG>", false, true, true},
-    {"DataFolderMissing", "<#KENNUNG><#DIAGMESSREIHE>", true, true, false},
-    {"NoPrinter", "<#DIAGMESSREIHE><#DIAGRESIDUEN>", false, false, true},
+    {"MissingTemplate", nullptr, true, true},
+    {"IndexNoInteger", "<#DIAGMESSREIHE><#DIAGRESIDUEN><#T_A>", true, true},
+    {"NameWithUnderscore", "<#DIAGMESSREIHE><#MY_TAG>", false, true},
+    {"NoPrinter", "<#DIAGMESSREIHE><#DIAGRESIDUEN>", false, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Failures, TfrmOutpFailureTest, ::testing::ValuesIn(failureCases),
@@ -234,6 +262,10 @@ class TfrmOutpPdfTest : public TfrmOutpTest {
 };
 
 TEST_F(TfrmOutpPdfTest, PrintedReportsCarryValuesChartsAndFooter) {
+    // A data folder whose name would break an image element's src.
+    const QString folder = dataDir.filePath(QStringLiteral("Mess \"daten\" & <R&D>"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    frm.setFolders(programDir.path() + u'/', folder + u'/');
     child.GrafikDrucken(false);
     ASSERT_EQ(printed, 1);
     EXPECT_TRUE(dataFiles() == QStringList{QStringLiteral("druck.pdf")})
