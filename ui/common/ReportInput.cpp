@@ -2,6 +2,31 @@
 
 #include <utility>
 
+#include "Evaluate.h"
+#include "PlausibilityNotes.h"
+
+ReportInput MakeReportInput(const TDaten& record, const QString& fileName, std::optional<FitQuality> quality,
+                            ReportChartRenderer renderChart) {
+    ReportInput input{record, fileName, DeriveQuantities(record), {}, {}, {}, std::move(renderChart)};
+    if (!record.E.Flag) return input;
+    std::vector<std::string> notes = PlausibilityNotes(record, input.quantities);
+    if (quality) {
+        input.uncertainties = UncertaintiesOf(*quality, input.quantities);
+        for (std::string& note : QualityNotes(*quality, ConditionsOf(record)))
+            notes.push_back(std::move(note));
+        input.quality = std::move(quality);
+    }
+    input.notes = std::move(notes);
+    return input;
+}
+
 ReportInput MakeReportInput(const TDaten& record, const QString& fileName, ReportChartRenderer renderChart) {
-    return ReportInput{record, fileName, DeriveQuantities(record), std::move(renderChart)};
+    std::optional<FitQuality> quality;
+    if (record.E.Flag) {
+        // The fit of the range again, on a copy: the record keeps its values.
+        TDaten refit = record;
+        const EvaluationResult result = Evaluate(refit);
+        if (result.outcome == EvaluationOutcome::Valid && result.fit) quality = AssessFit(*result.fit, refit);
+    }
+    return MakeReportInput(record, fileName, std::move(quality), std::move(renderChart));
 }

@@ -4,7 +4,11 @@
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "FitQuality.h"
 #include "StandardConditions.h"
 #include "TDaten.h"
 
@@ -14,13 +18,27 @@ using ReportChartRenderer = std::function<QImage(const QString& chartName, const
 
 // Everything a report is made from, apart from any window: the document builds one for each of
 // its reports, and anything else that holds a record (a command without a window) can build one.
+// Everything derived is derived once per report.
 struct ReportInput {
-    TDaten record;                    // the test as collected and evaluated for the report
-    QString fileName;                 // full name of the test's file; empty while it has none
-    DerivedQuantities quantities;     // the record's derived quantities, computed once per report
+    TDaten record;                 // the test as collected and evaluated for the report
+    QString fileName;              // full name of the test's file; empty while it has none
+    DerivedQuantities quantities;  // the record's derived quantities
+    // The quality of the fit behind the record's result; none when the record holds no valid
+    // result (E.Flag false).
+    std::optional<FitQuality> quality;
+    ResultUncertainties uncertainties;  // 95 % intervals of C0, C*, kLa, kLa20 and SOTR (from the quality)
+    // The notes of the result, UTF-8: the plausibility notes, then the notes on the fit's quality.
+    // None without a valid result.
+    std::optional<std::vector<std::string>> notes;
     ReportChartRenderer renderChart;  // the test's result charts as pictures
 };
 
-// The input of a report over a record, its quantities derived from the record as it stands
-// (with the SOTR E.OC that it holds).
+// The input of a report over a record and the quality of the fit behind its result, as the caller
+// assessed it after its evaluation. The quantities are derived from the record as it stands (with
+// the SOTR E.OC that it holds). A record without a valid result gets no quality and no notes.
+ReportInput MakeReportInput(const TDaten& record, const QString& fileName, std::optional<FitQuality> quality,
+                            ReportChartRenderer renderChart);
+
+// The same for a record alone: the quality is assessed from a fit of the record's range E.Anf …
+// E.Ende, when the record holds a valid result.
 ReportInput MakeReportInput(const TDaten& record, const QString& fileName, ReportChartRenderer renderChart);

@@ -421,10 +421,14 @@ void TMDIChild::Report(const QString& templateName, bool preview) {
 
 ReportInput TMDIChild::reportInput() {
     // The charts are drawn while the report is produced, from the window as long as it exists.
-    return MakeReportInput(Daten, FFileId,
-                           [window = QPointer<TMDIChild>(this)](const QString& name, const QSize& size) {
-                               return window ? window->chartImage(name, size) : QImage();
-                           });
+    ReportChartRenderer charts = [window = QPointer<TMDIChild>(this)](const QString& name,
+                                                                      const QSize& size) {
+        return window ? window->chartImage(name, size) : QImage();
+    };
+    // The quality assessed with the evaluation belongs to a valid result; a result taken over from
+    // a file has none yet, and the record's range is assessed afresh.
+    if (Daten.E.Flag && FFitQuality) return MakeReportInput(Daten, FFileId, FFitQuality, std::move(charts));
+    return MakeReportInput(Daten, FFileId, std::move(charts));
 }
 
 QImage TMDIChild::chartImage(const QString& chartName, const QSize& size) {

@@ -59,7 +59,8 @@ class TMDIChild : public QWidget {
     void GrafikDrucken(bool Preview);
     void ListeDrucken(bool Preview);
 
-    // The report input of the document as it stands: its record, file name and result charts.
+    // The report input of the document as it stands: its record, file name, the quality of its
+    // result and its result charts.
     ReportInput reportInput();
 
     // Makes a report from a document's input (the report window, installed at start-up; tests

@@ -52,6 +52,22 @@ QString IndexedReplacement(const TDaten& d, const QString& name) {
     return {};
 }
 
+// The notes as an HTML list; "keine" when the result has none, "-" without a result.
+QString NotesList(const std::optional<std::vector<std::string>>& notes) {
+    if (!notes) return QStringLiteral("-");
+    if (notes->empty()) return QStringLiteral("keine");
+    QString list = QStringLiteral("<ul>");
+    for (const std::string& note : *notes)
+        list +=
+            QStringLiteral("<li>") + QString::fromStdString(note).toHtmlEscaped() + QStringLiteral("</li>");
+    return list + QStringLiteral("</ul>");
+}
+
+// The half-width of a 95 % interval in the format of its value; "-" without one.
+QString HalfWidth(const std::optional<Uncertainty>& u, int decimals) {
+    return u ? ReportNumber(u->halfWidth, decimals) : QStringLiteral("-");
+}
+
 QString PictureElement(ReportChart chart, const ReportPictureWriter& writePicture) {
     const ReportPictureSpec& picture = PictureSpec(chart);
     const QString src = writePicture(chart);
@@ -85,6 +101,7 @@ QString ReportReplacement(const ReportInput& input, const QString& TagString,
     if (name == u"C0") return ReportNumber(q.C0, 2);
     if (name == u"CX") return ReportNumber(q.CX, 2);
     if (name == u"KLA") return ReportNumber(q.kLa, 2);
+    if (name == u"KLA20") return Optional(q.kLa20, 2);
     if (name == u"SOTR") return Optional(q.SOTR, 1);
     if (name == u"SOTR1000") return Optional(q.SOTR1000, 1);
     if (name == u"SSOTR") return Optional(q.SSOTR, 1);
@@ -94,6 +111,16 @@ QString ReportReplacement(const ReportInput& input, const QString& TagString,
     if (name == u"INTERV") return ReportNumber(Daten.Interv, 0);
     if (name == u"EE") return ReportNumber(q.EE, 3);
     if (name == u"TAT90") return Optional(q.tAt90Report, 0);
+    if (name == u"HINWEISE") return NotesList(input.notes);
+    const ResultUncertainties& u = input.uncertainties;
+    if (name == u"C0VB") return HalfWidth(u.C0, 2);
+    if (name == u"CXVB") return HalfWidth(u.CX, 2);
+    if (name == u"KLAVB") return HalfWidth(u.KLA, 2);
+    if (name == u"KLA20VB") return HalfWidth(u.KLA20, 2);
+    if (name == u"SOTRVB") return HalfWidth(u.SOTR, 1);
+    const std::optional<FitQuality>& fit = input.quality;
+    if (name == u"ITER") return fit ? ReportNumber(fit->iterations, 0) : QStringLiteral("-");
+    if (name == u"RUNSZ") return fit ? Optional(fit->runsZ, 2) : QStringLiteral("-");
     if (name == u"DIAGMESSREIHE") return PictureElement(ReportChart::Series, writePicture);
     if (name == u"DIAGRESIDUEN") return PictureElement(ReportChart::Residuals, writePicture);
     return QStringLiteral("-");

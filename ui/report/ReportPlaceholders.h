@@ -39,9 +39,10 @@ class ReportTagError : public std::runtime_error {
 // A value that is not finite shows as "-".
 QString ReportNumber(double value, int decimals);
 
-// The replacement of one placeholder of a report: values of the input's record and its derived
-// quantities. Names are matched without regard to case; a name that names nothing, or whose
-// condition fails, yields "-". Texts of the record are escaped for HTML. Throws ReportTagError for
-// an indexed name without an integer index, and whatever the picture writer throws.
+// The replacement of one placeholder of a report: values of the input's record, its derived
+// quantities, the quality of its fit and its notes. Names are matched without regard to case; a
+// name that names nothing, or whose condition fails, yields "-". Texts of the record and the notes
+// are escaped for HTML. Throws ReportTagError for an indexed name without an integer index, and
+// whatever the picture writer throws.
 QString ReportReplacement(const ReportInput& input, const QString& TagString,
                           const ReportPictureWriter& writePicture);

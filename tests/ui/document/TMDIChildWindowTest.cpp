@@ -175,7 +175,9 @@ TEST_F(WindowTest, ReportsCollectEvaluateAndSwallowFailures) {
     bool evaluatedBefore = false;
     TMDIChild::setReportExecutor([&](const ReportInput& input, const QString& name, bool preview) -> bool {
         calls.append(name + (preview ? " preview" : " print"));
-        evaluatedBefore = input.record.E.Flag && input.record.AnzWert == 20;
+        // Collected and evaluated, with the quality of that evaluation and the notes of its result.
+        evaluatedBefore = input.record.E.Flag && input.record.AnzWert == 20 && input.quality &&
+                          input.quality->n == 20 && input.notes && !input.notes->empty();
         throw std::runtime_error("printer on fire");
     });
     child->GrafikDrucken(true);

@@ -7,6 +7,7 @@
 
 #include <QLocale>
 
+#include "FitQuality.h"
 #include "ReportPlaceholders.h"
 
 namespace {
@@ -212,6 +213,91 @@ TEST_F(ReportPlaceholderTest, PicturePlaceholdersDrawTheirChartEachTime) {
     EXPECT_THROW(
         ReportReplacement(MakeReportInput(d, QString(), {}), QStringLiteral("DIAGRESIDUEN"), failing),
         std::runtime_error);
+}
+
+// The values of the fit's quality and the notes, from a quality given by hand: kLa 5.4321 ± 0.1
+// (SE 0.05, t 2), kLa20 6.7771 (12.5 °C, 800 µS/cm), SOTR 12.3456 kg/h.
+class ReportQualityTest : public ReportPlaceholderTest {
+  protected:
+    void SetUp() override {
+        ReportPlaceholderTest::SetUp();
+        d.E.Flag = true;
+        q.c0 = d.E.c0;
+        q.cx = d.E.cx;
+        q.kLa = d.E.kLa;
+        q.n = 10;
+        q.dof = 7;
+        q.iterations = 4;
+        q.stop = FitStop::ParameterTest;
+        q.converged = true;
+        q.t95 = 2;
+        q.C0 = Uncertainty{0.0228, 0.0456};
+        q.CX = Uncertainty{0.01605, 0.0321};
+        q.KLA = Uncertainty{0.05, 0.1};
+        q.runsZ = -1.234;
+        q.firstReading = d.C[3];
+        q.lastReading = d.C[12];
+    }
+    QString qualityTag(const char* name) {
+        return ReportReplacement(MakeReportInput(d, QString(), q, {}), QString::fromLatin1(name),
+                                 [](ReportChart) { return QString(); });
+    }
+    FitQuality q;
+};
+
+TEST_F(ReportQualityTest, IntervalsIterationsRunsAndNotes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"KLA20", "  6,78"},   {"klavb", "  0,10"},  {"C0VB", "  0,05"}, {"CXVB", "  0,03"},
+        {"KLA20VB", "  0,12"}, {"SOTRVB", "   0,2"}, {"ITER", "     4"}, {"RUNSZ", " -1,23"},
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(qualityTag(name), QString::fromUtf8(expected)) << name;
+    // The plausibility notes, then the quality notes, escaped.
+    EXPECT_EQ(qualityTag("HINWEISE"),
+              QStringLiteral("<ul><li>tA/t90 &lt; 150% !</li><li>Weniger als 30 Werte !</li>"
+                             "<li>Bereichsende unter 98 % von C* !</li></ul>"));
+}
+
+TEST_F(ReportQualityTest, WhatIsNotComputableShowsADash) {
+    // Without a temperature: no kLa20, no SOTR, and the note says why.
+    d.Temp = -1;
+    for (const char* name : {"KLA20", "KLA20VB", "SOTRVB"})
+        EXPECT_EQ(qualityTag(name), QStringLiteral("-")) << name;
+    EXPECT_TRUE(qualityTag("HINWEISE").contains(QStringLiteral("<li>Temperatur fehlt !</li>")));
+    d.Temp = 12.5;
+
+    // JᵀJ singular: no standard errors; too few signs: no runs test.
+    q.C0.reset();
+    q.CX.reset();
+    q.KLA.reset();
+    q.runsZ.reset();
+    for (const char* name : {"C0VB", "CXVB", "KLAVB", "KLA20VB", "SOTRVB", "RUNSZ"})
+        EXPECT_EQ(qualityTag(name), QStringLiteral("-")) << name;
+    EXPECT_TRUE(
+        qualityTag("HINWEISE").contains(QStringLiteral("<li>kLa unsicher (95 %-Bereich über ±10 %) !</li>")));
+
+    // A record without a valid result has no quality and no notes; kLa20 stays a value of the record.
+    d.E.Flag = false;
+    for (const char* name : {"C0VB", "KLAVB", "ITER", "RUNSZ", "HINWEISE"})
+        EXPECT_EQ(qualityTag(name), QStringLiteral("-")) << name;
+    EXPECT_EQ(qualityTag("KLA20"), QStringLiteral("  6,78"));
+}
+
+TEST_F(ReportQualityTest, AResultWithoutNotesSaysKeine) {
+    // 30 values over 29 minutes from 0.5 to beyond 98 % of C* 9.5, kLa 9 1/h: no note at all.
+    d.AnzWert = 30;
+    for (int i = 1; i <= 30; ++i) {
+        d.T[i] = (i - 1) * 60.0;
+        d.C[i] = 9.5 - 9 * std::exp(-0.15 * (i - 1));
+    }
+    d.E.Anf = 1;
+    d.E.Ende = 30;
+    d.E.c0 = q.c0 = 0.5;
+    d.E.cx = q.cx = 9.5;
+    d.E.kLa = q.kLa = 9;
+    q.firstReading = d.C[1];
+    q.lastReading = d.C[30];
+    EXPECT_EQ(qualityTag("HINWEISE"), QStringLiteral("keine"));
 }
 
 TEST(ReportNumber, LocaleWidthAndNoGroupSeparators) {
