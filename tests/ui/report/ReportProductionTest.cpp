@@ -51,9 +51,17 @@ class ReportProductionTest : public ::testing::Test {
 
 TEST_F(ReportProductionTest, ARecordAloneGivesTheFilledPageWithItsCharts) {
     const ReportInput in = input();
+    ReportPictures scratch;
     const ReportPage page = ProduceReportPage(&in, QStringLiteral(VYR_TEMPLATE_DIR "/StdDgm.htm"));
     EXPECT_TRUE(page.html.contains(QStringLiteral("KA Musterstadt, Becken 1")));
     EXPECT_TRUE(page.html.contains(QStringLiteral("  6,00")));  // kLa, 1/h
+    // The quality of a fit of the record's range: noise-free points leave no uncertainty.
+    ASSERT_TRUE(in.quality);
+    EXPECT_EQ(in.quality->n, 30);
+    EXPECT_TRUE(in.quality->converged);
+    EXPECT_EQ(FillReportTag(in, QStringLiteral("KLAVB"), scratch), QStringLiteral("  0,00"));
+    EXPECT_TRUE(page.html.contains(QStringLiteral("<li>Bereichsende unter 98 % von C* !</li>")));
+    EXPECT_FALSE(page.html.contains(QStringLiteral("<#")));
     ASSERT_EQ(page.pictures.size(), 2);
     EXPECT_EQ(page.pictures.value(QLatin1String(PictureSpec(ReportChart::Series).src)).size(),
               QSize(600, 440));

@@ -284,6 +284,44 @@ TEST_F(TfrmOutpPdfTest, PrintedReportsCarryValuesChartsAndFooter) {
     EXPECT_TRUE(dataFiles() == QStringList{QStringLiteral("druck.pdf")});
 }
 
+// A poor test with seven notes: an S-shaped series of 29 values that the fit cannot follow,
+// without temperature and volume. Both standard reports keep kLa20, the intervals and every note
+// on one page.
+TEST_F(TfrmOutpPdfTest, StandardReportsKeepManyNotesOnOnePage) {
+    TDaten& d = child.Daten;
+    d.Temp = -1;
+    d.Volumen = 0;
+    d.AnzWert = 29;
+    for (int i = 1; i <= 29; ++i) {
+        d.T[i] = (i - 1) * 60.0;
+        d.C[i] = std::round((0.1 + 8 / (1 + std::exp(-(i - 26) / 4.0))) * 100) / 100;
+    }
+    d.E.Anf = 1;
+    d.E.Ende = 29;
+    child.SetInput();
+    const QStringList notes = {"tA/t90 < 150% !",
+                               "Weniger als 30 Werte !",
+                               "Anpassung nicht konvergiert !",
+                               "kLa unsicher (95 %-Bereich über ±10 %) !",
+                               "Residuen nicht zufällig (Runs-Test) !",
+                               "Temperatur fehlt !",
+                               "Volumen fehlt !"};
+    for (const bool chartReport : {true, false}) {
+        QFile::remove(pdf());
+        if (chartReport)
+            child.GrafikDrucken(false);
+        else
+            child.ListeDrucken(false);
+        ASSERT_TRUE(QFile::exists(pdf()));
+        EXPECT_EQ(PdfPageCount(pdf()), 1) << chartReport;
+        const QString text = checkPages(pdf());
+        for (const QString& note : notes)
+            EXPECT_TRUE(text.contains(note)) << note.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Anpassung: 11 Iterationen")));
+        EXPECT_EQ(PdfImageCount(pdf(), 1), chartReport ? 2 : 0);
+    }
+}
+
 TEST_F(TfrmOutpPdfTest, PreviewSavesPdfThroughTheDialogService) {
     ScriptedDialogs dialogs;
     child.setFileId(dataDir.filePath(QStringLiteral("becken1.vyr")));
