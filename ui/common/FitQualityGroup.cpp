@@ -49,8 +49,7 @@ QString Dash() {
 
 QString IntervalText(const std::optional<double>& value, const std::optional<Uncertainty>& u, int decimals) {
     if (!value) return Dash();
-    // No break between "±" and its half-width.
-    return FormatLocalFixed(*value, 0, decimals) + QStringLiteral(" ±\u00A0") +
+    return FormatLocalFixed(*value, 0, decimals) + QStringLiteral(" ± ") +
            (u ? FormatLocalFixed(u->halfWidth, 0, decimals) : Dash());
 }
 
@@ -79,7 +78,7 @@ FitQualityGroup::FitQualityGroup(QWidget* parent) : QGroupBox(QStringLiteral("G�
     iterations_ = addWideRow(QStringLiteral("qualityIterations"), QStringLiteral("Iterationen"),
                              QStringLiteral("Iterationen der Ausgleichsrechnung (höchstens 11)"));
     stop_ = NewLabel(QStringLiteral("qualityStop"), Dash(), this);
-    stop_->setWordWrap(true);
+    stop_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     SetHint(stop_, QStringLiteral("Wodurch die Ausgleichsrechnung endete"));
     grid->addWidget(stop_, row++, 0, 1, 3);
 
@@ -94,8 +93,9 @@ FitQualityGroup::FitQualityGroup(QWidget* parent) : QGroupBox(QStringLiteral("G�
         auto* caption = NewRichLabel(QString::fromUtf8(r.richCaption), this);
         SetHint(caption, intervalHint);
         intervals_[i] = NewLabel(QLatin1String(r.name), Dash(), this, Qt::AlignRight | Qt::AlignVCenter);
-        // The wide intervals of a poor fit break before "±" rather than widen the page.
-        intervals_[i]->setWordWrap(true);
+        // The value column takes the width the page leaves; a wider interval breaks before "±"
+        // (FitTextsToWidth) rather than widen the page.
+        intervals_[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         SetHint(intervals_[i], intervalHint);
         grid->addWidget(caption, row, 0);
         grid->addWidget(intervals_[i], row, 1);
@@ -129,23 +129,56 @@ void FitQualityGroup::SetValuesGrey(bool grey) {
 void FitQualityGroup::ShowQuality(const std::optional<FitQuality>& quality, const DerivedQuantities& q) {
     SetValuesGrey(quality && !quality->converged);
     if (!quality) {
-        for (QLabel* label : {points_, dof_, iterations_, stop_, correlation_, runsZ_})
+        for (QLabel* label : {points_, dof_, iterations_, correlation_, runsZ_})
             label->setText(Dash());
-        for (QLabel* label : intervals_)
-            label->setText(Dash());
+        stopText_ = Dash();
+        intervalTexts_.fill(Dash());
+        FitTextsToWidth();
         return;
     }
     const FitQuality& f = *quality;
     points_->setText(QString::number(f.n));
     dof_->setText(QString::number(f.dof));
     iterations_->setText(QString::number(f.iterations));
-    stop_->setText(FromUtf8View(StopReasonText(f.stop)));
+    stopText_ = FromUtf8View(StopReasonText(f.stop));
     const ResultUncertainties u = UncertaintiesOf(f, q);
     for (std::size_t i = 0; i < kIntervalRows.size(); ++i) {
         const IntervalRow& r = kIntervalRows[i];
-        intervals_[i]->setText(
-            IntervalText(r.value(q), u.*r.uncertainty, ResultRows()[r.resultRow].decimals));
+        intervalTexts_[i] = IntervalText(r.value(q), u.*r.uncertainty, ResultRows()[r.resultRow].decimals);
     }
+    FitTextsToWidth();
     correlation_->setText(f.corrKLaCX ? FormatLocalFixed(*f.corrKLaCX, 0, 3) : Dash());
     runsZ_->setText(f.runsZ ? FormatLocalFixed(*f.runsZ, 0, 2) : Dash());
+}
+
+void FitQualityGroup::FitTextsToWidth() {
+    // The labels break their lines here rather than wrap words themselves: a word-wrapping label
+    // measures its text again at every layout of the page, that is at every range keystroke.
+    const auto fits = [](const QLabel* label, const QString& text) {
+        return label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width();
+    };
+    // The stop reason breaks between words.
+    QString stop;
+    QString line;
+    for (const QString& word : stopText_.split(u' ')) {
+        const QString longer = line.isEmpty() ? word : line + u' ' + word;
+        if (!line.isEmpty() && !fits(stop_, longer)) {
+            stop += line + u'\n';
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    stop_->setText(stop + line);
+    // An interval breaks before "±".
+    for (std::size_t i = 0; i < intervals_.size(); ++i) {
+        QString text = intervalTexts_[i];
+        if (!fits(intervals_[i], text)) text.replace(QStringLiteral(" ± "), QStringLiteral("\n± "));
+        intervals_[i]->setText(text);
+    }
+}
+
+void FitQualityGroup::resizeEvent(QResizeEvent* event) {
+    QGroupBox::resizeEvent(event);
+    FitTextsToWidth();
 }

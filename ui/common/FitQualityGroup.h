@@ -12,6 +12,7 @@ class QLabel;
 
 // A value with the half-width of its 95 % interval in the format of its result row:
 // "5,45 ± 0,06"; "5,45 ± -" without a standard error; "-" when the value is not computable.
+// The group breaks a wide one before "±".
 QString IntervalText(const std::optional<double>& value, const std::optional<Uncertainty>& u, int decimals);
 
 // The group "Güte der Anpassung": how well a fit describes the points of its range. It shows the
@@ -31,8 +32,13 @@ class FitQualityGroup : public QGroupBox {
     // The rows with an interval, top to bottom: C0, C*, α·kLa, α·kLa20, α·SOTR.
     static constexpr int IntervalCount = 5;
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     void SetValuesGrey(bool grey);
+    // Breaks the stop reason and the intervals into the lines that the labels' widths allow.
+    void FitTextsToWidth();
 
     QLabel* points_ = nullptr;       // points in the range, n
     QLabel* dof_ = nullptr;          // degrees of freedom, n − 3
@@ -41,5 +47,7 @@ class FitQualityGroup : public QGroupBox {
     QLabel* correlation_ = nullptr;  // correlation of kLa and C*
     QLabel* runsZ_ = nullptr;        // z of the runs test
     std::array<QLabel*, IntervalCount> intervals_{};
-    bool grey_ = false;  // the values are grey and the stop reason red
+    QString stopText_;                                  // the stop reason on one line
+    std::array<QString, IntervalCount> intervalTexts_;  // the intervals on one line
+    bool grey_ = false;                                 // the values are grey and the stop reason red
 };

@@ -150,8 +150,12 @@ void ResultPage::ShowQuality(const std::optional<FitQuality>& quality, const Der
     if (quality)
         for (const std::string& note : QualityNotes(*quality, c))
             notes.append(QString::fromStdString(note));
-    Kommentar->setPlainText(notes.join(QLatin1Char('\n')));
-    FitNotesHeight(notes);
+    // Most range keystrokes keep the notes: the box is laid out anew only when they change.
+    const QString text = notes.join(QLatin1Char('\n'));
+    if (text != Kommentar->toPlainText()) {
+        Kommentar->setPlainText(text);
+        FitNotesHeight(notes);
+    }
     Kommentar->setVisible(!notes.isEmpty());
 }
 

@@ -1,6 +1,7 @@
 // Evaluation of the range and the result page.
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QXYSeries>
@@ -11,7 +12,11 @@
 
 namespace {
 
-using ResultsTest = DocumentTest;
+class ResultsTest : public DocumentTest {
+  protected:
+    // A label of the quality group as read: its lines joined, wherever the page's width broke them.
+    QString shown(const char* name) const { return label(name).replace(u'\n', u' '); }
+};
 
 TEST_F(ResultsTest, ResultViewEvaluatesAndFillsThePanelChartsAndNotes) {
     enterSeries(ModelSeries(40));
@@ -52,10 +57,10 @@ TEST_F(ResultsTest, ResultViewEvaluatesAndFillsThePanelChartsAndNotes) {
     // The quality group: a noise-free series leaves no uncertainty.
     EXPECT_EQ(label("qualityPoints"), "40");
     EXPECT_EQ(label("qualityDof"), "37");
-    EXPECT_EQ(label("qualityStop").left(12), "konvergiert ");
-    EXPECT_EQ(label("qualityC0"), "0,50 ±\u00A00,00");
-    EXPECT_EQ(label("qualityCX"), "9,00 ±\u00A00,00");
-    EXPECT_EQ(label("qualityKLA"), "4,80 ±\u00A00,00");
+    EXPECT_EQ(shown("qualityStop"), "konvergiert (Parameteränderung unter 0,001 %)");
+    EXPECT_EQ(shown("qualityC0"), "0,50 ± 0,00");
+    EXPECT_EQ(shown("qualityCX"), "9,00 ± 0,00");
+    EXPECT_EQ(shown("qualityKLA"), "4,80 ± 0,00");
     EXPECT_EQ(label("qualitySOTR"), "-");  // no volume
 }
 
@@ -79,7 +84,7 @@ TEST_F(ResultsTest, NotConvergedFitShowsGreyValuesAndItsNoteInRed) {
     showResult();
     ASSERT_TRUE(child->Daten.E.Flag);
     EXPECT_EQ(label("qualityIterations"), "11");
-    EXPECT_EQ(label("qualityStop"), "nicht konvergiert (Iterationsgrenze erreicht)");
+    EXPECT_EQ(shown("qualityStop"), "nicht konvergiert (Iterationsgrenze erreicht)");
     EXPECT_EQ(find<QLabel>("qualityStop")->palette().color(QPalette::WindowText), QColor(Qt::red));
     for (const char* name : {"qualityPoints", "qualityKLA", "qualityRunsZ"})
         EXPECT_EQ(find<QLabel>(name)->palette().color(QPalette::WindowText), QColor(128, 128, 128)) << name;
@@ -88,10 +93,34 @@ TEST_F(ResultsTest, NotConvergedFitShowsGreyValuesAndItsNoteInRed) {
     // The part after the bend converges: its values show in the normal colours again.
     spin("edVon")->setValue(28);
     ASSERT_TRUE(child->Daten.E.Flag);
-    EXPECT_TRUE(label("qualityStop").startsWith("konvergiert "));
+    EXPECT_TRUE(shown("qualityStop").startsWith("konvergiert "));
     EXPECT_EQ(find<QLabel>("qualityKLA")->palette().color(QPalette::WindowText),
               find<QLabel>("qualityStop")->palette().color(QPalette::WindowText));
     EXPECT_FALSE(find<QPlainTextEdit>("Kommentar")->toPlainText().contains("Anpassung nicht konvergiert !"));
+}
+
+// However wide the intervals of a poor fit and however low the window (the group then scrolls),
+// the group keeps to the page's width: its labels break their lines instead.
+TEST_F(ResultsTest, QualityGroupKeepsToThePageWidth) {
+    QStringList texts;
+    for (int t = 0; t < 40; ++t)
+        texts.append(QLocale().toString(0.1 + 8 / (1 + std::exp(-(t - 25) / 4.0)), 'f', 2));
+    enterSeries(texts);
+    showResult();
+    const QString cx = shown("qualityCX");
+    ASSERT_GE(cx.size(), 14) << cx.toStdString();  // "20,21 ± 171,85"
+    for (const QSize size : {QSize(1000, 800), QSize(750, 550)}) {
+        child->resize(size);
+        QTest::qWait(20);
+        const auto* area = find<QScrollArea>("qualityArea");
+        EXPECT_LE(find<QWidget>("fitQuality")->width(), area->viewport()->width());
+        for (const char* name : {"qualityStop", "qualityC0", "qualityCX", "qualityKLA", "qualityKLA20"}) {
+            const QLabel* l = find<QLabel>(name);
+            for (const QString& line : l->text().split(u'\n'))
+                EXPECT_LE(l->fontMetrics().horizontalAdvance(line), l->contentsRect().width()) << name;
+        }
+        EXPECT_EQ(shown("qualityCX"), cx);
+    }
 }
 
 // Emptying or filling the temperature while the result is shown updates the values that need it,
