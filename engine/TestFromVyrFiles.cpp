@@ -207,3 +207,63 @@ CombinedTest TestFromVyrFiles(const std::vector<std::string>& utf8Paths) {
     result.test = std::move(test);
     return result;
 }
+
+CombinedTest AddProbesFromVyrFiles(const MultiProbeTest& test, const std::vector<std::string>& utf8Paths) {
+    CombinedTest result;
+    const std::size_t total = test.probes.size() + utf8Paths.size();
+    if (!utf8Paths.empty() && total > static_cast<std::size_t>(MaxProbes)) {
+        result.error = "Ein Versuch hat höchstens " + std::to_string(MaxProbes) + " Sonden; mit " +
+                       std::to_string(utf8Paths.size()) + " weiteren wären es " + std::to_string(total) + ".";
+        return result;
+    }
+    CombinedTest added = TestFromVyrFiles(utf8Paths);
+    if (!added.test) return added;
+    const TestData& files = added.test->data;
+
+    MultiProbeTest combined = test;
+    TestData& data = combined.data;
+    const bool empty = test.probes.empty();
+    // Probes of one test share the basin and its water.
+    const struct {
+        const char* field;
+        std::optional<double> TestData::*value;
+    } shared[] = {
+        {"Temperatur", &TestData::Temp}, {"Volumen", &TestData::Volumen}, {"Einblastiefe", &TestData::EBT}};
+    for (const auto& s : shared) {
+        const std::optional<double>& mine = data.*s.value;
+        const std::optional<double>& theirs = files.*s.value;
+        if (mine == theirs || (empty && !mine)) continue;
+        result.error = utf8Paths[0] + ": " + s.field + " " + ValueText(theirs.value_or(-1)) +
+                       " weicht vom Versuch ab (dort " + ValueText(mine.value_or(-1)) + ").";
+        return result;
+    }
+    if (empty) {
+        for (std::string TestData::*text : {&TestData::Kennung, &TestData::Datum, &TestData::VersNr})
+            if ((data.*text).empty()) data.*text = files.*text;
+        for (std::optional<double> TestData::*value :
+             {&TestData::Temp, &TestData::Volumen, &TestData::Leitf, &TestData::Leistung, &TestData::EBT,
+              &TestData::QL, &TestData::CS})
+            if (!(data.*value)) data.*value = files.*value;
+    }
+
+    const auto taken = [&combined](const std::string& name) {
+        return std::any_of(combined.probes.begin(), combined.probes.end(),
+                           [&name](const ProbeSeries& p) { return p.name == name; });
+    };
+    for (std::size_t i = 0; i < added.test->probes.size(); ++i) {
+        ProbeSeries probe = std::move(added.test->probes[i]);
+        if (taken(probe.name)) {
+            const std::u8string stem = PathFromUtf8(utf8Paths[i]).stem().u8string();
+            probe.name = FirstCharacters(Trimmed(std::string(stem.begin(), stem.end())), MaxProbeNameLength);
+        }
+        for (std::size_t k = combined.probes.size() + 1; probe.name.empty() || taken(probe.name); ++k)
+            probe.name = "Sonde " + std::to_string(k);
+        combined.probes.push_back(std::move(probe));
+    }
+    if (std::string problem = ValidateTest(combined); !problem.empty()) {
+        result.error = problem;
+        return result;
+    }
+    result.test = std::move(combined);
+    return result;
+}

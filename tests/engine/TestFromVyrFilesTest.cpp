@@ -152,4 +152,51 @@ TEST_F(TestFromVyrFilesTest, RefusesWhatCannotBeRead) {
               "Höchstens 32 Dateien lassen sich zu einem Versuch zusammenfassen.");
 }
 
+TEST_F(TestFromVyrFilesTest, AddsProbesToATestByTheSameRules) {
+    const std::string first = Save("a.vyr", TypicalTestData());
+    const CombinedTest start = TestFromVyrFiles({first});
+    ASSERT_TRUE(start.test) << start.error;
+
+    // Agreeing files: a name the test holds becomes the file's name, then "Sonde k".
+    TDaten other = TypicalTestData();
+    other.Leitf = 1200;  // the test keeps its own conductivity
+    const std::string nord = Save("nord.vyr", other);
+    const std::string a2 = Save("a.vyr.vyr", TypicalTestData());
+    CombinedTest r = AddProbesFromVyrFiles(*start.test, {nord, a2});
+    ASSERT_TRUE(r.test) << r.error;
+    ASSERT_EQ(r.test->probes.size(), 3u);
+    EXPECT_EQ(r.test->probes[1].name, "nord");
+    EXPECT_EQ(r.test->probes[2].name, "a.vyr");
+    EXPECT_EQ(r.test->data.Leitf, 850);
+    r = AddProbesFromVyrFiles(*r.test, {a2});
+    ASSERT_TRUE(r.test) << r.error;
+    EXPECT_EQ(r.test->probes[3].name, "Sonde 4");
+
+    // A file of another test is refused, and nothing is added.
+    TDaten warmer = TypicalTestData();
+    warmer.Temp = 14;
+    const std::string warm = Save("warm.vyr", warmer);
+    r = AddProbesFromVyrFiles(*start.test, {warm});
+    EXPECT_FALSE(r.test);
+    EXPECT_EQ(r.error, warm + ": Temperatur 14 weicht vom Versuch ab (dort 12,3).");
+    // Files that disagree among themselves keep the message of combining them.
+    EXPECT_EQ(AddProbesFromVyrFiles(*start.test, {nord, warm}).error,
+              warm + ": Temperatur 14 weicht von der ersten Datei " + nord + " ab (dort 12,3).");
+    std::vector<std::string> many(31, nord);
+    EXPECT_EQ(AddProbesFromVyrFiles(*r.test, many).error,
+              "Ein Versuch hat höchstens 32 Sonden; mit 31 weiteren wären es 35.");
+
+    // A test without probes takes the files' test data where it gives none; what it gives must agree.
+    MultiProbeTest empty;
+    empty.data.Kennung = "Becken 2";
+    r = AddProbesFromVyrFiles(empty, {warm});
+    ASSERT_TRUE(r.test) << r.error;
+    EXPECT_EQ(r.test->data.Kennung, "Becken 2");
+    EXPECT_EQ(r.test->data.Temp, 14);
+    EXPECT_EQ(r.test->data.Volumen, 1500);
+    empty.data.Temp = 12.3;
+    EXPECT_EQ(AddProbesFromVyrFiles(empty, {warm}).error,
+              warm + ": Temperatur 14 weicht vom Versuch ab (dort 12,3).");
+}
+
 }  // namespace
