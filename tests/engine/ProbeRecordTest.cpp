@@ -45,8 +45,9 @@ TEST(ProbeRecordTest, ThinsALongProbeAsTheFileReaderDoes) {
     EXPECT_EQ(r.d.E.Anf, 3);
     EXPECT_EQ(r.d.E.Ende, 80);
     EXPECT_TRUE(r.regular);
-    EXPECT_EQ(r.d.Kennung.str(), "Kl\xE4ranlage S\xFC"
-                                 "d");
+    EXPECT_EQ(r.d.Kennung.str(),
+              "Kl\xE4ranlage S\xFC"
+              "d");
     EXPECT_EQ(r.d.SondBez.str(), "Nordos");
     EXPECT_EQ(r.d.Leitf, -1);
     // The kept range is evaluated, with its SOTR.
