@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "DialogService.h"
 
@@ -33,6 +34,9 @@ class ScriptedDialogs : public DialogService {
     // Answers of the open and save dialogs: taken from the front, then nothing (cancelled).
     QList<QStringList> openAnswers;
     QStringList saveAnswers;
+    // Answers of askText: taken from the front, then nothing (cancelled); its labels, in order.
+    QList<std::optional<QString>> textAnswers;
+    QStringList textRequests;
 
     void error(QWidget*, const QString& text) override { messages.append({Kind::Error, text}); }
     bool confirm(QWidget*, const QString& text) override {
@@ -49,6 +53,11 @@ class ScriptedDialogs : public DialogService {
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
     }
 
+    std::optional<QString> askText(QWidget*, const QString&, const QString& label) override {
+        textRequests.append(label);
+        return textAnswers.isEmpty() ? std::nullopt : textAnswers.takeFirst();
+    }
+
     // The texts of the messages of one kind, in order.
     QStringList texts(Kind kind) const {
         QStringList result;
@@ -58,5 +67,5 @@ class ScriptedDialogs : public DialogService {
     }
     QStringList errors() const { return texts(Kind::Error); }
     QStringList confirmations() const { return texts(Kind::Confirm); }
-    void clear() { messages.clear(), openRequests.clear(), saveRequests.clear(); }
+    void clear() { messages.clear(), openRequests.clear(), saveRequests.clear(), textRequests.clear(); }
 };

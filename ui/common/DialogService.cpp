@@ -1,6 +1,7 @@
 #include "DialogService.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace {
@@ -46,6 +47,15 @@ class QtDialogService final : public DialogService {
         if (dialog.exec() != QDialog::Accepted) return {};
         const QStringList files = dialog.selectedFiles();
         return files.isEmpty() ? QString() : files.first();
+    }
+
+    std::optional<QString> askText(QWidget* parent, const QString& title, const QString& label) override {
+        QInputDialog dialog(parent);
+        dialog.setWindowTitle(title);
+        dialog.setLabelText(label);
+        dialog.setInputMode(QInputDialog::TextInput);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.textValue().trimmed();
     }
 
   private:

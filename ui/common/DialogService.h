@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QWidget;
 
@@ -32,6 +33,9 @@ class DialogService {
     virtual QStringList openFileNames(QWidget* parent, const FileDialogRequest& request) = 0;
     // The save dialog; the chosen name, empty when cancelled.
     virtual QString saveFileName(QWidget* parent, const FileDialogRequest& request) = 0;
+    // A box that asks for one line of text, with OK and Cancel: the text (trimmed) when the user
+    // picked OK, nothing when cancelled.
+    virtual std::optional<QString> askText(QWidget* parent, const QString& title, const QString& label) = 0;
 
     // The service in use (the real dialogs unless another one was installed).
     static DialogService& instance();
