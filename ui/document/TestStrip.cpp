@@ -153,3 +153,35 @@ QList<QWidget*> TestStrip::TabOrder() const {
             field("edTemp"), field("edLeitf"), field("edLeistung"),
             field("edHe"),   field("edQLuft"), edKennung};
 }
+
+namespace {
+
+// The test values of a test of several probes, by the name of their field.
+const std::pair<const char*, std::optional<double> TestData::*> kTestValueFields[] = {
+    {"edVolumen", &TestData::Volumen},   {"edTemp", &TestData::Temp}, {"edLeitf", &TestData::Leitf},
+    {"edLeistung", &TestData::Leistung}, {"edQLuft", &TestData::QL},  {"edHe", &TestData::EBT}};
+
+}  // namespace
+
+void TestStrip::ShowTestData(const TestData& t) {
+    edKennung->setText(QString::fromStdString(t.Kennung));
+    bool ok = false;
+    const int nr = QString::fromStdString(t.VersNr).trimmed().toInt(&ok);
+    edVersNr->setValue(ok ? nr : 0);
+    if (const QDate date = ParseRecordDate(QString::fromStdString(t.Datum)); date.isValid())
+        edDatum->setDate(date);
+    for (const auto& [name, field] : kTestValueFields)
+        findChild<TEditFloat*>(QLatin1String(name))->setValue((t.*field).value_or(-1));
+    edKennung->setCursorPosition(0);
+}
+
+void TestStrip::CollectTestData(TestData& t) const {
+    t.Kennung = edKennung->text().toStdString();
+    t.VersNr = QString::number(edVersNr->value()).toStdString();
+    t.Datum = edDatum->text().toStdString();
+    for (const auto& [name, field] : kTestValueFields) {
+        const TEditFloat* edit = findChild<TEditFloat*>(QLatin1String(name));
+        t.*field =
+            edit->Value() == edit->ValueMissing() ? std::nullopt : std::optional<double>(edit->Value());
+    }
+}

@@ -4,6 +4,7 @@
 #include <QList>
 #include <array>
 
+#include "MultiProbeTest.h"
 #include "TDaten.h"
 
 class QDateEdit;
@@ -28,6 +29,10 @@ class TestStrip : public QFrame {
     // Copies the fields into the record: the texts cut to the record's lengths, the values as the
     // fields hold them (an entry still being typed counts once it is validated).
     void CollectTestData(TDaten& d) const;
+    // The same for the test data of a test of several probes: texts in UTF-8, a value shown empty
+    // (the missing value −1) is not given.
+    void ShowTestData(const TestData& t);
+    void CollectTestData(TestData& t) const;
 
     // The strip's fields in keyboard order.
     QList<QWidget*> TabOrder() const;
