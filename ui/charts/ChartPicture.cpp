@@ -25,8 +25,13 @@ QImage RenderChartPicture(const QChart& chart, const QSize& size) {
     QChart* copy = CreateChartLike(chart);
     if (!copy) return {};
     CopyChartContent(chart, *copy);
-    // The view owns the copy; it lays the chart out at the picture's size without showing it.
-    QChartView view(copy);
+    return RenderChartOffscreen(copy, size);
+}
+
+QImage RenderChartOffscreen(QChart* chart, const QSize& size) {
+    // The view owns the chart; it lays the chart out at the picture's size without showing it.
+    QChartView view(chart);
+    if (size.isEmpty()) return {};
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.setRenderHint(QPainter::Antialiasing);
     view.setFrameShape(QFrame::NoFrame);

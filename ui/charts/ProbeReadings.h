@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QColor>
+#include <QGraphicsObject>
+#include <QList>
+#include <QPointF>
+#include <vector>
+
+class QChart;
+
+// Draws the readings of a test's probes as dots in the plot area of a chart with a time axis at the
+// bottom and a value axis at the left: each probe in its colour, the readings of its range as
+// full dots and the others pale. Thousands of readings stay quick to draw, as dots of one item
+// rather than one marker item each.
+class ProbeReadings : public QGraphicsObject {
+    Q_OBJECT
+  public:
+    // One probe's readings in axis values (x as the time axis takes it, y in mg/l).
+    struct Probe {
+        QList<QPointF> inRange;
+        QList<QPointF> outside;
+        QColor color;
+        bool shown = true;    // drawn at all
+        bool pale = false;    // drawn pale throughout (an excluded probe)
+    };
+
+    explicit ProbeReadings(QChart* chart);
+
+    void setProbes(std::vector<Probe> probes);
+    void setProbe(std::size_t index, Probe probe);
+    void setShown(std::size_t index, bool shown);
+    const std::vector<Probe>& probes() const { return probes_; }
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+  private:
+    void refresh();
+
+    QChart* chart_;
+    std::vector<Probe> probes_;
+};
