@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,9 +12,11 @@
 #include "FitQuality.h"
 #include "StandardConditions.h"
 #include "TDaten.h"
+#include "TestReportData.h"
 
 // Draws one of the reported test's charts, "ChartF" (measured points and fitted curve) or "ChartR"
-// (residuals), at exactly the given size in pixels; a null image when it cannot.
+// (residuals), or for a test of several probes "ChartSonden" (all probes) or "ChartKla20" (α·kLa20
+// per probe), at exactly the given size in pixels; a null image when it cannot.
 using ReportChartRenderer = std::function<QImage(const QString& chartName, const QSize& size)>;
 
 // Everything a report is made from, apart from any window: the document builds one for each of
@@ -31,6 +34,9 @@ struct ReportInput {
     // None without a valid result.
     std::optional<std::vector<std::string>> notes;
     ReportChartRenderer renderChart;  // the test's result charts as pictures
+    // A test of several probes, for its report (StdVersuch.htm); record and quantities are then
+    // not used. Shared, as a test can hold millions of readings.
+    std::shared_ptr<const TestReportData> test;
 };
 
 // The input of a report over a record and the quality of the fit behind its result, as the caller

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "TemplateProducer.h"
+#include "TestReportPlaceholders.h"
 
 namespace {
 
@@ -21,11 +22,17 @@ QString DrawChartPicture(const ReportInput& input, ReportChart chart, ReportPict
 }  // namespace
 
 QString FillReportTag(const ReportInput& input, const QString& tag, ReportPictures& pictures) {
+    // A test of several probes fills its own template; its pictures are made with the page.
+    if (input.test)
+        return TestReportReplacement(input, tag, [](const QString& chartName, const QSize&) {
+            return QStringLiteral("vyr-bild:") + chartName;
+        });
     return ReportReplacement(input, tag,
                              [&](ReportChart chart) { return DrawChartPicture(input, chart, pictures); });
 }
 
 ReportPage ProduceReportPage(const ReportInput* input, const QString& templateFile) {
+    if (input && input->test) return ProduceTestReportPage(*input, templateFile);
     ReportPictures pictures;
     const QString html = ProduceFromFile(templateFile, [&](const QString& tag, const QStringList&) {
         return input ? FillReportTag(*input, tag, pictures) : QString();

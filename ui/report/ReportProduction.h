@@ -19,7 +19,8 @@ using ReportPictures = QHash<QString, QImage>;
 QString FillReportTag(const ReportInput& input, const QString& tag, ReportPictures& pictures);
 
 // The page of a template file filled for an input; without an input every placeholder becomes
-// empty. The chart pictures stay in memory with the page: nothing is written or deleted anywhere.
-// Throws on every failure: a template that cannot be read, a picture that cannot be drawn, an
-// indexed placeholder without an integer index.
+// empty. An input of a test of several probes fills the template as ProduceTestReportPage does. The
+// chart pictures stay in memory with the page: nothing is written or deleted anywhere. Throws on
+// every failure: a template that cannot be read, a picture that cannot be drawn, an indexed
+// placeholder without an integer index.
 ReportPage ProduceReportPage(const ReportInput* input, const QString& templateFile);

@@ -53,6 +53,8 @@ QString ProposedPdfName(const std::optional<ReportInput>& input, const QString& 
         base += QStringLiteral("-Grafik");
     else if (templateName.compare(QStringLiteral("StdTab.htm"), Qt::CaseInsensitive) == 0)
         base += QStringLiteral("-Liste");
+    else if (templateName.compare(QStringLiteral("StdVersuch.htm"), Qt::CaseInsensitive) == 0)
+        base += QStringLiteral("-Versuch");
     return base + QStringLiteral(".pdf");
 }
 

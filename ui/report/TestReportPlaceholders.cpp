@@ -1,0 +1,170 @@
+#include "TestReportPlaceholders.h"
+
+#include <QHash>
+#include <QImage>
+#include <stdexcept>
+
+#include "ReportPlaceholders.h"
+#include "StandardConditions.h"
+#include "TemplateProducer.h"
+
+namespace {
+
+// The pictures of the report: chart, size in pixels and alternative text.
+struct TestPictureSpec {
+    const char* placeholder;
+    const char* chartName;
+    QSize size;
+    const char* alt;
+};
+
+const TestPictureSpec kPictures[] = {
+    {"DIAGSONDEN", "ChartSonden", QSize(660, 360), "Messreihen der Sonden"},
+    {"DIAGKLA20", "ChartKla20", QSize(340, 230), "kLa20 der Sonden"},
+};
+
+QString Text(const std::string& utf8) {
+    return QString::fromStdString(utf8).toHtmlEscaped();
+}
+
+QString Optional(const std::optional<double>& value, int decimals) {
+    return value ? ReportNumber(*value, decimals).trimmed() : QStringLiteral("-");
+}
+
+// A test value that must be above 0 to count (power, submergence, air flow).
+QString Positive(const std::optional<double>& value, int decimals) {
+    return value && *value > 0 ? Optional(value, decimals) : QStringLiteral("-");
+}
+
+// A dot in the probe's colour of the charts.
+QString ColorDot(const TestReportData& data, std::size_t index) {
+    const QColor color = index < data.probeColors.size() ? data.probeColors[index] : QColor(Qt::black);
+    return QStringLiteral("<font color=\"%1\">&#9679;</font>").arg(color.name());
+}
+
+// The probe table: one row per probe, an excluded one grey with its reason.
+QString ProbeTable(const TestReportData& data) {
+    QString html = QStringLiteral(
+        "<table class=\"grid\" width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"1\" "
+        "style=\"border-collapse: collapse; border-color: #a0a0a0; border-style: solid;\">\n"
+        "<tr><th align=\"left\">Sonde</th><th align=\"left\">Position</th><th align=\"right\">Werte</th>"
+        "<th align=\"right\">Bereich</th><th align=\"right\">C<sub>0</sub></th><th align=\"right\">C*</th>"
+        "<th align=\"right\">α·k<sub>L</sub>a</th><th align=\"right\">α·k<sub>L</sub>a<sub>20</sub></th>"
+        "<th align=\"right\">± 95&nbsp;%</th><th align=\"right\">E.E.</th><th align=\"left\">Hinweise</th></tr>\n");
+    const std::size_t n = data.test.probes.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const ProbeSeries& p = data.test.probes[i];
+        const ProbeEvaluation e = i < data.evaluation.probes.size() ? data.evaluation.probes[i] : ProbeEvaluation{};
+        const QString style = p.included ? QString() : QStringLiteral(" style=\"color: #808080;\"");
+        const auto cell = [&style](const QString& text, bool right = true) {
+            return QStringLiteral("<td%1%2>%3</td>")
+                .arg(right ? QStringLiteral(" align=\"right\"") : QString(), style, text);
+        };
+        QStringList notes;
+        if (!p.included)
+            notes.append(p.reason.empty() ? QStringLiteral("ausgeschlossen")
+                                          : QStringLiteral("ausgeschlossen: ") + Text(p.reason));
+        else if (!e.valid)
+            notes.append(QStringLiteral("ohne Ergebnis"));
+        for (const std::string& note : e.notes)
+            notes.append(Text(note));
+        for (const std::string& note : e.qualityNotes)
+            notes.append(Text(note));
+        const auto value = [&e](const std::optional<double>& v, int decimals) {
+            return e.valid ? Optional(v, decimals) : QStringLiteral("-");
+        };
+        html += QStringLiteral("<tr>") + cell(ColorDot(data, i) + QStringLiteral("&nbsp;") + Text(p.name), false) +
+                cell(Text(p.position), false) + cell(QString::number(p.values.size())) +
+                cell(QStringLiteral("%1&nbsp;…&nbsp;%2").arg(p.from).arg(p.to)) + cell(value(e.q.C0, 2)) +
+                cell(value(e.q.CX, 2)) + cell(value(e.q.kLa, 2)) + cell(value(e.q.kLa20, 2)) +
+                cell(e.valid && e.q.kLa20 && e.uncertainties.KLA20 ? Optional(e.uncertainties.KLA20->halfWidth, 2)
+                                                                   : QStringLiteral("-")) +
+                cell(value(e.q.EE, 3)) +
+                QStringLiteral("<td class=\"notes\"%1>%2</td>").arg(style, notes.join(QStringLiteral("; "))) +
+                QStringLiteral("</tr>\n");
+    }
+    return html + QStringLiteral("</table>");
+}
+
+QString Notes(const TestSummary& s) {
+    if (s.notes.empty()) return QStringLiteral("keine");
+    QStringList lines;
+    for (const std::string& note : s.notes)
+        lines.append(Text(note));
+    return lines.join(QStringLiteral("<br>"));
+}
+
+}  // namespace
+
+QString TestReportReplacement(const ReportInput& input, const QString& TagString, const TestPictureSink& picture) {
+    if (!input.test) return QStringLiteral("-");
+    const TestReportData& data = *input.test;
+    const TestData& t = data.test.data;
+    const TestSummary& s = data.evaluation.summary;
+    const QString name = TagString.toUpper();
+
+    for (const TestPictureSpec& spec : kPictures) {
+        if (name != QLatin1String(spec.placeholder)) continue;
+        const QString src = picture(QString::fromLatin1(spec.chartName), spec.size);
+        return QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\" alt=\"%4\">")
+            .arg(src.toHtmlEscaped())
+            .arg(spec.size.width())
+            .arg(spec.size.height())
+            .arg(QString::fromUtf8(spec.alt));
+    }
+    if (name == u"KENNUNG") return Text(t.Kennung);
+    if (name == u"DATUM") return Text(t.Datum);
+    if (name == u"VERSNR") return Text(t.VersNr);
+    if (name == u"DATEI") return input.fileName.toHtmlEscaped();
+    if (name == u"VOLUMEN") return Optional(t.Volumen, 0);
+    if (name == u"TEMP") return Optional(t.Temp, 1);
+    if (name == u"LEITF") return Optional(t.Leitf, 0);
+    if (name == u"LEISTUNG") return Positive(t.Leistung, 1);
+    if (name == u"HE") return Positive(t.EBT, 2);
+    if (name == u"QL") return Positive(t.QL, 1);
+    if (name == u"CS20") return Optional(Cs20(t.CS.value_or(-1), t.EBT.value_or(-1)), 2);
+    if (name == u"SONDENZAHL") return QString::number(data.test.probes.size());
+    if (name == u"AUSGEWERTET") return QString::number(s.probes);
+    if (name == u"SONDEN") return ProbeTable(data);
+    if (name == u"KLA20MW") return Optional(s.kLa20Mean, 2);
+    if (name == u"KLA20S") return Optional(s.kLa20Sd, 3);
+    if (name == u"KLA20VK") return Optional(s.kLa20Cv ? std::optional<double>(*s.kLa20Cv * 100) : std::nullopt, 1);
+    if (name == u"KLA20MWVB")
+        return s.kLa20Ci95 ? Optional(s.kLa20Ci95->first, 2) + QStringLiteral(" … ") + Optional(s.kLa20Ci95->second, 2)
+                           : QStringLiteral("-");
+    if (name == u"KLA20MIN") return Optional(s.kLa20Min, 2);
+    if (name == u"KLA20MAX") return Optional(s.kLa20Max, 2);
+    if (name == u"CXMW") return Optional(s.cxMean, 2);
+    if (name == u"SOTR") return Optional(s.SOTR, 1);
+    if (name == u"SOTR1000") return Optional(s.SOTR1000, 1);
+    if (name == u"SSOTR") return Optional(s.SSOTR, 1);
+    if (name == u"SSOTE") return Optional(s.SSOTE, 1);
+    if (name == u"SSOTR1000") return Optional(s.SSOTR1000, 1);
+    if (name == u"SSOTE1000") return Optional(s.SSOTE1000, 1);
+    if (name == u"SAE") return Optional(s.SAE, 2);
+    if (name == u"SAE1000") return Optional(s.SAE1000, 2);
+    if (name == u"HINWEISE") return Notes(s);
+    // Up to 8 probes the report is one page; beyond, what follows the placeholder starts page 2.
+    if (name == u"SEITENWECHSEL")
+        return data.test.probes.size() > static_cast<std::size_t>(TestReportProbesPerPage)
+                   ? QStringLiteral("<p style=\"page-break-before: always; margin: 0px;\"></p>")
+                   : QString();
+    return QStringLiteral("-");
+}
+
+ReportPage ProduceTestReportPage(const ReportInput& input, const QString& templateFile) {
+    QHash<QString, QImage> pictures;
+    const TestPictureSink picture = [&](const QString& chartName, const QSize& size) {
+        QImage image = input.renderChart ? input.renderChart(chartName, size) : QImage();
+        if (image.isNull()) throw std::runtime_error("chart picture cannot be rendered: " + chartName.toStdString());
+        // Each picture of the page under a name of its own; it never touches the disk.
+        const QString src = QStringLiteral("vyr-bild:%1-%2").arg(chartName).arg(pictures.size() + 1);
+        pictures.insert(src, image);
+        return src;
+    };
+    const QString html = ProduceFromFile(
+        templateFile, [&](const QString& tag, const QStringList&) { return TestReportReplacement(input, tag, picture); });
+    ReportPage page = LoadReportPage(html);
+    page.pictures.insert(pictures);
+    return page;
+}
