@@ -1,0 +1,108 @@
+#include "ProbeRangePanel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "FormControls.h"
+
+namespace {
+
+// Marks the program's own setting of the fields for as long as it lives.
+class ShowingScope {
+  public:
+    explicit ShowingScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~ShowingScope() { flag_ = false; }
+    ShowingScope(const ShowingScope&) = delete;
+    ShowingScope& operator=(const ShowingScope&) = delete;
+
+  private:
+    bool& flag_;
+};
+
+}  // namespace
+
+ProbeRangePanel::ProbeRangePanel(QWidget* parent) : QGroupBox(parent) {
+    setObjectName(QStringLiteral("grpSonde"));
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(6, 4, 6, 6);
+    box->setSpacing(4);
+    lbAnz = NewLabel(QStringLiteral("lbAnz"), QString(), this);
+    box->addWidget(lbAnz);
+    auto* range = new QHBoxLayout;
+    edVon = NewSpinField(QStringLiteral("edVon"), 1, 1, this);
+    SetHint(edVon, QStringLiteral("Beginn des auszuwertenden Bereichs der gewählten Sonde"), 1105);
+    edBis = NewSpinField(QStringLiteral("edBis"), 1, 1, this);
+    SetHint(edBis, QStringLiteral("Ende des auszuwertenden Bereichs der gewählten Sonde"), 1106);
+    range->addWidget(NewLabel(QStringLiteral("lbVon"), QStringLiteral("von"), this));
+    range->addWidget(edVon, 1);
+    range->addWidget(NewLabel(QStringLiteral("lbBis"), QStringLiteral("bis"), this));
+    range->addWidget(edBis, 1);
+    box->addLayout(range);
+
+    KommentarSonde = new QPlainTextEdit(this);
+    KommentarSonde->setObjectName(QStringLiteral("KommentarSonde"));
+    KommentarSonde->setReadOnly(true);
+    SetHint(KommentarSonde, QStringLiteral("Hinweise zur gewählten Sonde"), 1303);
+    QPalette notes = KommentarSonde->palette();
+    notes.setColor(QPalette::Base, QColor(240, 240, 240));
+    notes.setColor(QPalette::Text, Qt::red);
+    KommentarSonde->setPalette(notes);
+    KommentarSonde->setMinimumHeight(48);
+    KommentarSonde->setMaximumHeight(90);
+    box->addWidget(KommentarSonde);
+
+    connect(edVon, &QSpinBox::valueChanged, this, [this](int v) {
+        if (!showing_) emit rangeStartChanged(v);
+    });
+    connect(edBis, &QSpinBox::valueChanged, this, [this](int v) {
+        if (!showing_) emit rangeEndChanged(v);
+    });
+    ShowNone();
+}
+
+void ProbeRangePanel::ShowProbe(const ProbeSeries& probe, const ProbeEvaluation& evaluation) {
+    const ShowingScope showing(showing_);
+    setEnabled(true);
+    setTitle(QStringLiteral("Sonde ") + QString::fromStdString(probe.name));
+    const int count = static_cast<int>(probe.values.size());
+    lbAnz->setText(QStringLiteral("%1 Messwerte, auswerten").arg(count));
+    edVon->setRange(1, std::max(count, 1));
+    edBis->setRange(1, std::max(count, 1));
+    edVon->setValue(probe.from);
+    edBis->setValue(probe.to);
+    ShowNotes(probe, evaluation);
+}
+
+void ProbeRangePanel::ShowNotes(const ProbeSeries& probe, const ProbeEvaluation& e) {
+    QStringList notes;
+    if (!probe.included) {
+        notes.append(probe.reason.empty()
+                         ? QStringLiteral("Sonde ausgeschlossen")
+                         : QStringLiteral("Sonde ausgeschlossen: ") + QString::fromStdString(probe.reason));
+    } else if (!e.valid) {
+        if (probe.from > probe.to)
+            notes.append(QStringLiteral("Bereich ungültig: \"von\" liegt hinter \"bis\" !"));
+        else if (probe.to - probe.from + 1 < 6)
+            notes.append(QStringLiteral("Kein Ergebnis: der Bereich braucht mindestens 6 Werte !"));
+        else
+            notes.append(QStringLiteral("Kein Ergebnis: die Anpassung ist gescheitert !"));
+    }
+    for (const std::string& note : e.notes)
+        notes.append(QString::fromStdString(note));
+    for (const std::string& note : e.qualityNotes)
+        notes.append(QString::fromStdString(note));
+    KommentarSonde->setPlainText(notes.join(QLatin1Char('\n')));
+}
+
+void ProbeRangePanel::ShowNone() {
+    const ShowingScope showing(showing_);
+    setTitle(QStringLiteral("Sonde"));
+    lbAnz->clear();
+    edVon->setRange(1, 1);
+    edBis->setRange(1, 1);
+    KommentarSonde->clear();
+    setEnabled(false);
+}

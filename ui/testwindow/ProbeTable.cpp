@@ -1,0 +1,177 @@
+#include "ProbeTable.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QPixmap>
+
+#include "FormControls.h"
+#include "LocalNumbers.h"
+#include "TestCharts.h"
+
+namespace {
+
+// Marks the program's own writing of cells for as long as it lives.
+class FillingScope {
+  public:
+    explicit FillingScope(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~FillingScope() { flag_ = was_; }
+    FillingScope(const FillingScope&) = delete;
+    FillingScope& operator=(const FillingScope&) = delete;
+
+  private:
+    bool& flag_;
+    bool was_;
+};
+
+struct ColumnSpec {
+    const char* caption;
+    const char* hint;
+    int width;
+};
+
+const ColumnSpec kColumns[ProbeTable::ColumnCount] = {
+    {"", "Sonde geht in das Ergebnis des Versuchs ein\r\n(ohne Haken: ausgeschlossen, mit Grund)", 24},
+    {"Sonde", "Name der Sonde (1 bis 20 Zeichen)", 90},
+    {"Position", "Lage der Sonde im Becken (zur Dokumentation)", 120},
+    {"Werte", "Zahl der Messwerte der Sonde", 48},
+    {"von", "Erster ausgewerteter Messwert", 40},
+    {"bis", "Letzter ausgewerteter Messwert", 40},
+    {"C0", "Berechnete O2-Konzentration am Beginn des Bereichs, mg/l", 48},
+    {"C*", "Sättigungswert unter Versuchsbedingungen, mg/l", 48},
+    {"α·kLa", "Belüftungskoeffizient unter Versuchsbedingungen, 1/h", 52},
+    {"α·kLa20 (95 %)", "Belüftungskoeffizient bei 20 °C, 1/h,\r\nmit dem halben 95 %-Bereich der Anpassung", 104},
+    {"E.E.", "Standardabweichung der gemessenen von den berechneten O2-Konzentrationen, mg/l", 50},
+    {"Hinweise", "Hinweise der Sonde, bei einer ausgeschlossenen Sonde der Grund", 220},
+};
+
+QIcon ColorIcon(const QColor& color) {
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(color.darker(130));
+    painter.setBrush(color);
+    painter.drawEllipse(QRectF(1, 1, 10, 10));
+    return QIcon(pixmap);
+}
+
+QString Number(const std::optional<double>& v, int decimals) {
+    return v ? FormatLocalFixed(*v, 0, decimals) : QStringLiteral("-");
+}
+
+}  // namespace
+
+ProbeTable::ProbeTable(QWidget* parent) : QTableWidget(parent) {
+    setObjectName(QStringLiteral("GridSonden"));
+    SetHint(this, QStringLiteral("Sonden des Versuchs mit ihren Ergebnissen"), 1302);
+    setColumnCount(ColumnCount);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    setWordWrap(false);
+    verticalHeader()->setDefaultSectionSize(20);
+    verticalHeader()->setVisible(false);
+    horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->setHighlightSections(false);
+    for (int c = 0; c < ColumnCount; ++c) {
+        auto* header = new QTableWidgetItem(QString::fromUtf8(kColumns[c].caption));
+        QString hint = QString::fromUtf8(kColumns[c].hint);
+        header->setToolTip(hint.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        setHorizontalHeaderItem(c, header);
+        setColumnWidth(c, kColumns[c].width);
+    }
+    connect(this, &QTableWidget::itemChanged, this, &ProbeTable::CellChanged);
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
+        if (row != previous && !filling_) emit currentProbeChanged(row);
+    });
+}
+
+QTableWidgetItem* ProbeTable::Cell(int row, int column) {
+    QTableWidgetItem* cell = item(row, column);
+    if (!cell) {
+        cell = new QTableWidgetItem;
+        // Only the check box, the name and the position take the user's edits.
+        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (column == Included) flags |= Qt::ItemIsUserCheckable;
+        if (column == Name || column == Position) flags |= Qt::ItemIsEditable;
+        cell->setFlags(flags);
+        if (column >= Values && column <= EE) cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        setItem(row, column, cell);
+    }
+    return cell;
+}
+
+void ProbeTable::ShowTest(const MultiProbeTest& test, const TestEvaluation& evaluation) {
+    const FillingScope filling(filling_);
+    const int current = currentRow();
+    setRowCount(static_cast<int>(test.probes.size()));
+    for (int row = 0; row < rowCount(); ++row) {
+        const auto i = static_cast<std::size_t>(row);
+        ShowProbe(row, test.probes[i], i < evaluation.probes.size() ? evaluation.probes[i] : ProbeEvaluation{});
+    }
+    if (rowCount() > 0) setCurrentCell(std::clamp(current, 0, rowCount() - 1), Name);
+}
+
+void ProbeTable::ShowProbe(int row, const ProbeSeries& probe, const ProbeEvaluation& e) {
+    if (row < 0 || row >= rowCount()) return;
+    const FillingScope filling(filling_);
+    Cell(row, Included)->setCheckState(probe.included ? Qt::Checked : Qt::Unchecked);
+    QTableWidgetItem* name = Cell(row, Name);
+    name->setText(QString::fromStdString(probe.name));
+    name->setIcon(ColorIcon(ProbeColor(static_cast<std::size_t>(row))));
+    Cell(row, Position)->setText(QString::fromStdString(probe.position));
+    Cell(row, Values)->setText(QString::number(probe.values.size()));
+    Cell(row, From)->setText(QString::number(probe.from));
+    Cell(row, To)->setText(QString::number(probe.to));
+    const bool valid = e.valid;
+    Cell(row, C0)->setText(valid ? Number(e.q.C0, 2) : QString());
+    Cell(row, CX)->setText(valid ? Number(e.q.CX, 2) : QString());
+    Cell(row, KLA)->setText(valid ? Number(e.q.kLa, 2) : QString());
+    QString kLa20;
+    if (valid) {
+        kLa20 = Number(e.q.kLa20, 2);
+        if (e.q.kLa20 && e.uncertainties.KLA20)
+            kLa20 += QStringLiteral(" ± ") + FormatLocalFixed(e.uncertainties.KLA20->halfWidth, 0, 2);
+    }
+    Cell(row, KLA20)->setText(kLa20);
+    Cell(row, EE)->setText(valid ? Number(e.q.EE, 3) : QString());
+
+    QStringList notes;
+    if (!probe.included) {
+        notes.append(probe.reason.empty() ? QStringLiteral("ausgeschlossen")
+                                          : QStringLiteral("ausgeschlossen: ") + QString::fromStdString(probe.reason));
+    } else if (!valid) {
+        notes.append(QStringLiteral("ohne Ergebnis"));
+    }
+    for (const std::string& note : e.notes)
+        notes.append(QString::fromStdString(note));
+    for (const std::string& note : e.qualityNotes)
+        notes.append(QString::fromStdString(note));
+    QTableWidgetItem* notesCell = Cell(row, Notes);
+    notesCell->setText(notes.join(QStringLiteral("; ")));
+    notesCell->setToolTip(notes.join(QLatin1Char('\n')));
+    notesCell->setForeground(notes.isEmpty() ? QBrush(Qt::black) : QBrush(QColor(200, 0, 0)));
+    // An excluded probe's values stand back.
+    const QBrush text = probe.included ? QBrush(Qt::black) : QBrush(QColor(140, 140, 140));
+    for (int c = Name; c <= EE; ++c)
+        Cell(row, c)->setForeground(text);
+}
+
+void ProbeTable::CellChanged(QTableWidgetItem* cell) {
+    if (filling_) return;
+    const int row = cell->row();
+    switch (cell->column()) {
+        case Included:
+            emit includedToggled(row, cell->checkState() == Qt::Checked);
+            break;
+        case Name:
+            emit nameEdited(row, cell->text());
+            break;
+        case Position:
+            emit positionEdited(row, cell->text());
+            break;
+        default:
+            break;
+    }
+}

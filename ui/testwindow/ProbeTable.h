@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QTableWidget>
+
+#include "MultiProbeTest.h"
+#include "TestEvaluation.h"
+
+// The probe table "GridSonden" of a test window: one row per probe with whether it is included
+// (a check box), its name in its colour, position, value count, range, C0, C*, α·kLa, α·kLa20 with
+// its 95 % interval, E.E. and its notes (or the reason it is excluded). Name and position are
+// edited in place; the rest follows the test.
+class ProbeTable : public QTableWidget {
+    Q_OBJECT
+  public:
+    enum Column { Included, Name, Position, Values, From, To, C0, CX, KLA, KLA20, EE, Notes, ColumnCount };
+
+    explicit ProbeTable(QWidget* parent = nullptr);
+
+    // Fills every row anew (one per probe).
+    void ShowTest(const MultiProbeTest& test, const TestEvaluation& evaluation);
+    // Refreshes the row of one probe.
+    void ShowProbe(int row, const ProbeSeries& probe, const ProbeEvaluation& evaluation);
+
+    // The probe of the current row; −1 without one.
+    int currentProbe() const { return currentRow(); }
+
+  signals:
+    // The user ticked or cleared a probe's check box; the box already shows the new state.
+    void includedToggled(int row, bool included);
+    // The user finished editing a probe's name or position.
+    void nameEdited(int row, const QString& name);
+    void positionEdited(int row, const QString& position);
+    // Another probe became the current one.
+    void currentProbeChanged(int row);
+
+  private:
+    void CellChanged(QTableWidgetItem* item);
+    QTableWidgetItem* Cell(int row, int column);
+
+    bool filling_ = false;  // the program is writing cells
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QFrame>
+#include <array>
+
+#include "TestEvaluation.h"
+
+class QLabel;
+class QPlainTextEdit;
+
+// The summary panel "pnlVersuch" of a test window: the probes evaluated, the mean α·kLa20 with its
+// 95 % interval, its standard deviation s and coefficient of variation, the test's α·SOTR,
+// α·SSOTR, α·SSOTE and α·SAE, and the test's notes in red in "KommentarVersuch".
+class TestSummaryPanel : public QFrame {
+    Q_OBJECT
+  public:
+    explicit TestSummaryPanel(QWidget* parent = nullptr);
+
+    // `probeCount` is the number of probes of the test, included or not.
+    void ShowSummary(const TestSummary& summary, std::size_t probeCount);
+
+    QPlainTextEdit* notesBox() const { return KommentarVersuch; }
+
+    // Lines of the panel.
+    static constexpr int RowCount = 9;
+
+  private:
+    std::array<QLabel*, RowCount> values_{};
+    QPlainTextEdit* KommentarVersuch = nullptr;
+};

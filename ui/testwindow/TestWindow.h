@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "MultiProbeTest.h"
+#include "ProbeRecord.h"
+#include "ReportInput.h"
+#include "TestEvaluation.h"
+
+class QChart;
+class QChartView;
+class QCloseEvent;
+class ProbeRangePanel;
+class ProbeTable;
+class TEditFloat;
+class TestStrip;
+class TestSummaryPanel;
+
+// The document window of a test of several probes (a .vyrm file), beside the single-probe
+// document TMDIChild in the frame. It owns the test and its evaluation and shows them: the test
+// strip on top (the same fields and entry rules as a single-probe document), the chart of every
+// probe's readings and fitted curve, the chart of α·kLa20 per probe with the mean and its
+// interval, the selected probe's residuals, the probe table, the selected probe's range and notes,
+// and the summary of the test with its notes. Every edit re-evaluates what it touches at once.
+class TestWindow : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TestWindow(QWidget* parent = nullptr);
+    ~TestWindow() override;
+
+    // Reads a test file into the window and shows it; false (after one error box with the file's
+    // problem) when it cannot be read, leaving the window as it was.
+    bool ReadFile(const QString& AFileid);
+    // Saves the test under AFileid through the atomic save; false (after one error box) when the
+    // test breaks a rule of the file or cannot be written, leaving name and changes as they were.
+    bool WriteFile(const QString& AFileid);
+    // Shows a test that has no file of its own yet (a new or imported one). With `modified` the
+    // window counts as changed, so that closing it asks first.
+    void SetTest(const MultiProbeTest& test, bool modified);
+
+    // Full name of the test's file; empty while it has none. Setting it sets the caption.
+    QString FileId() const { return FFileId; }
+    void setFileId(const QString& id);
+    bool InputModified() const { return FInputModified; }
+
+    // The test as the window holds it (the strip's entries included) and its evaluation.
+    const MultiProbeTest& Test() const { return FTest; }
+    const TestEvaluation& Evaluation() const { return FEvaluation; }
+
+    // The selected probe (the current row of the probe table); −1 without probes.
+    int SelectedProbe() const;
+    void SelectProbe(int index);
+
+    // Adds a probe for each single-probe file, by the core's rules of combining files; false
+    // (after one error box with the core's message) when a file cannot be read or belongs to
+    // another test, and nothing is added.
+    bool AddProbesFromFiles(const QStringList& fileNames);
+    // Removes the selected probe after asking; false when there is none, it is the only one or
+    // the user cancels.
+    bool RemoveSelectedProbe();
+    // Includes a probe, or excludes it after asking for the reason, which is required; false when
+    // nothing changed (cancelled, or no reason given).
+    bool SetProbeIncluded(int index, bool included);
+    // Draws a probe in the chart of all probes or hides it there; its legend entry stays.
+    void SetProbeShownInChart(int index, bool shown);
+    bool ProbeShownInChart(int index) const;
+    // The selected probe as a single-probe record (thinned as a long file is), or nothing.
+    std::optional<ProbeRecord> SelectedProbeRecord() const;
+
+    // Pastes the clipboard into the focused entry field.
+    void PasteAny();
+
+    // The report input of the test as it stands.
+    ReportInput reportInput() const;
+    // Hands the report input with the template StdVersuch.htm to the report executor (preview or
+    // print). A failing report shows nothing.
+    void VersuchDrucken(bool Preview);
+    using ReportExecutor =
+        std::function<bool(const ReportInput& input, const QString& templateName, bool preview)>;
+    static void setReportExecutor(ReportExecutor executor);
+
+    // The charts "ChartSonden", "ChartKla20" and "ChartR" by name; nullptr for another name.
+    QChart* chartByName(const QString& name) const;
+
+  protected:
+    void closeEvent(QCloseEvent* e) override;
+
+  private:
+    QWidget* CreateGraphArea();
+    QWidget* CreateSidePanel();
+    void SetTabOrder();
+    void ConnectLegend();
+
+    // Shows the test data in the strip and remembers what it showed.
+    void ShowTestData();
+    // The strip's entries over the test data: a field the user has not changed keeps the value
+    // it showed, even where the field cannot hold it exactly (a long plant text, a test number
+    // that is no number).
+    TestData CollectedTestData() const;
+    void TestDataEdited();
+    void TestValueValidated();
+
+    void EvaluateAll();
+    void EvaluateProbe(int index);
+    void ShowAll();
+    void ShowProbeChange(int index);
+    void ShowSelectedProbe();
+    void ShowSummary();
+
+    void ProbeIncludedToggled(int row, bool included);
+    void ProbeNameEdited(int row, const QString& name);
+    void ProbePositionEdited(int row, const QString& position);
+    void RangeStartChanged(int value);
+    void RangeEndChanged(int value);
+
+    TestStrip* Panel1 = nullptr;
+    TEditFloat* edCS = nullptr;
+    ProbeTable* GridSonden = nullptr;
+    ProbeRangePanel* grpSonde = nullptr;
+    TestSummaryPanel* pnlVersuch = nullptr;
+    QChartView* ChartSondenView = nullptr;
+    QChartView* ChartKla20View = nullptr;
+    QChartView* ChartRView = nullptr;
+
+    MultiProbeTest FTest;
+    TestEvaluation FEvaluation;
+    std::vector<bool> FShownInChart;  // per probe: drawn in the chart of all probes
+    TestData FShownData;              // the test data as the strip showed them
+    TestData FStripData;              // what the strip gave back right after showing them
+    QString FFileId;
+    bool FInputModified = false;  // changes that are not saved
+    bool FShowing = false;        // the program fills the fields
+};
