@@ -17,6 +17,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ChartPicture.h"
 #include "ChartSetup.h"
@@ -241,6 +242,14 @@ bool TMDIChild::ReadFile(const QString& AFileid) {
     SetInput();
     RepeatPendingClose();
     return true;
+}
+
+void TMDIChild::ShowRecord(const TDaten& record, int readings) {
+    Daten = record;
+    FnMax = static_cast<uint16_t>(std::clamp(readings, 0, 65535));
+    FFileFlag = readings > MaxCCnt;
+    setFileId(QString());
+    SetInput();
 }
 
 void TMDIChild::WriteFile(const QString& AFileid) {

@@ -43,6 +43,9 @@ class TMDIChild : public QWidget {
     bool ReadFile(const QString& AFileid);
     // Saves the document under AFileid, warning first when a thinned series would overwrite a file.
     void WriteFile(const QString& AFileid);
+    // Shows a record that has no file of its own (a probe of a test). `readings` is the count before
+    // thinning: above MaxCCnt the document counts as thinned, so that saving over a file warns.
+    void ShowRecord(const TDaten& record, int readings);
 
     // Full name of the document's file; empty while it has none. Setting it sets the caption.
     QString FileId() const { return FFileId; }

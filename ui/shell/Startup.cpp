@@ -12,6 +12,7 @@
 #include "TCsDialog.h"
 #include "TMDIChild.h"
 #include "TMainForm.h"
+#include "TestWindow.h"
 #include "TfrmOutp.h"
 
 namespace {
@@ -50,11 +51,15 @@ int RunApplication(QApplication& app) {
     TMDIChild::setReportExecutor([](const ReportInput& input, const QString& templateName, bool preview) {
         return frmOutp->Execute(input, templateName, preview);
     });
+    TestWindow::setReportExecutor([](const ReportInput& input, const QString& templateName, bool preview) {
+        return frmOutp->Execute(input, templateName, preview);
+    });
 
     mainForm.show();
     const int exitCode = QApplication::exec();
 
     TMDIChild::setReportExecutor({});
+    TestWindow::setReportExecutor({});
     delete frmOutp;
     frmOutp = nullptr;
     delete CsDialog;

@@ -25,6 +25,8 @@
 #include "TCalculatorDialog.h"
 #include "TCsDialog.h"
 #include "TMDIChild.h"
+#include "TestWindow.h"
+#include "TestWindowCommands.h"
 
 const char* const kHomepageUrl = "https://www.example.org/vyr/";
 const char* const kManualFileName = "VYRW.html";
@@ -34,8 +36,10 @@ namespace {
 // The designed client size of the frame, used when no rectangle is stored.
 constexpr QSize kDesignedSize(784, 581);
 
-const QString kOpenFilter = QStringLiteral("VYR-Dateien (*.vyr);;CSV-Dateien (*.csv);;Alle Dateien (*)");
-const QString kSaveFilter = QStringLiteral("VYR-Dateien (*.vyr);;Alle Dateien (*)");
+const QString kOpenFilter = QStringLiteral(
+    "VYR-Dateien (*.vyr *.vyrm);;Einzelmessungen (*.vyr);;VYR-Versuche (*.vyrm);;CSV-Dateien (*.csv);;"
+    "Alle Dateien (*)");
+const QString kSaveFilter = QStringLiteral("VYR-Dateien (*.vyr);;VYR-Versuche (*.vyrm);;Alle Dateien (*)");
 
 }  // namespace
 
@@ -211,6 +215,8 @@ void TMainForm::CreateMenus() {
     for (QMenu* m : {MenuFile, MenuWindow})
         connect(m, &QMenu::aboutToShow, this, &TMainForm::UpdateActions);
 
+    FTestCommands = new TestWindowCommands(*this);
+
     FRecentMenu = new RecentFilesMenu(FileRecent, this);
     connect(FRecentMenu, &RecentFilesMenu::fileChosen, this, &TMainForm::RecentItemClick);
 }
@@ -284,9 +290,21 @@ QList<TMDIChild*> TMainForm::MDIChildren() const {
     return children;
 }
 
+TestWindow* TMainForm::ActiveTestWindow() const {
+    QMdiSubWindow* sub = FMdiArea->currentSubWindow();
+    return sub ? qobject_cast<TestWindow*>(sub->widget()) : nullptr;
+}
+
+TestWindow* TMainForm::OpenTest(const MultiProbeTest& test, const QString& title) {
+    return FTestCommands->OpenTest(test, title);
+}
+
 QMdiSubWindow* TMainForm::CreateMDIChild() {
-    auto* child = new TMDIChild;
-    QMdiSubWindow* sub = FMdiArea->addSubWindow(child);
+    return AddDocumentWindow(new TMDIChild);
+}
+
+QMdiSubWindow* TMainForm::AddDocumentWindow(QWidget* document) {
+    QMdiSubWindow* sub = FMdiArea->addSubWindow(document);
     sub->setWindowIcon(AppIcon(AppIconKind::Program));
     connect(sub, &QObject::destroyed, this, &TMainForm::UpdateActions, Qt::QueuedConnection);
     sub->showMaximized();
@@ -296,6 +314,11 @@ QMdiSubWindow* TMainForm::CreateMDIChild() {
 }
 
 void TMainForm::OpenFile(const QString& fileName) {
+    if (IsTestFile(fileName)) {
+        if (FTestCommands->OpenTestFile(fileName)) FRecentMenu->add(fileName);
+        UpdateActions();
+        return;
+    }
     QMdiSubWindow* sub = CreateMDIChild();
     auto* child = qobject_cast<TMDIChild*>(sub->widget());
     if (child->ReadFile(fileName)) {
@@ -310,6 +333,12 @@ void TMainForm::OpenFile(const QString& fileName) {
 
 void TMainForm::DropFiles(const QStringList& fileNames) {
     if (fileNames.isEmpty()) return;
+    if (IsTestFile(fileNames.first())) {
+        // On failure the empty window stays, as for a measurement.
+        TestWindow* window = FTestCommands->NewTest();
+        window->ReadFile(fileNames.first());
+        return;
+    }
     QMdiSubWindow* sub = CreateMDIChild();
     // On failure the empty window stays, as it is.
     qobject_cast<TMDIChild*>(sub->widget())->ReadFile(fileNames.first());
@@ -348,6 +377,11 @@ void TMainForm::UpdateActions() {
          {FileSave, FileSaveAs, FilePrintGraph, FilePrintList, FilePreviewGraph, FilePreviewList,
           WindowCascade, WindowTileHorizontal, WindowTileVertical, WindowMinimizeAll})
         action->setEnabled(hasDocuments);
+    // A test of several probes has a report of its own instead of the chart and table reports.
+    if (ActiveTestWindow())
+        for (QAction* action : {FilePrintGraph, FilePrintList, FilePreviewGraph, FilePreviewList})
+            action->setEnabled(false);
+    FTestCommands->UpdateActions();
     FilePrint->menuAction()->setEnabled(hasDocuments);
     FilePreview->menuAction()->setEnabled(hasDocuments);
     FileClose->setEnabled(FMdiArea->currentSubWindow() != nullptr);
@@ -356,7 +390,7 @@ void TMainForm::UpdateActions() {
 
 void TMainForm::MergeDocumentMenu() {
     TMDIChild* child = ActiveMDIChild();
-    QMenu* wanted = child ? child->viewMenu() : nullptr;
+    QMenu* wanted = child ? child->viewMenu() : ActiveTestWindow() ? FTestCommands->MenuTest : nullptr;
     if (FMergedMenu == wanted) return;
     if (FMergedMenu) menuBar()->removeAction(FMergedMenu->menuAction());
     if (wanted) menuBar()->insertAction(MenuExtras->menuAction(), wanted->menuAction());
@@ -391,6 +425,13 @@ void TMainForm::FileOpenExecute() {
 }
 
 void TMainForm::FileSaveExecute() {
+    if (TestWindow* test = ActiveTestWindow()) {
+        if (test->FileId().isEmpty())
+            FileSaveAsExecute();
+        else
+            test->WriteFile(test->FileId());
+        return;
+    }
     TMDIChild* child = ActiveMDIChild();
     if (!child) return;
     if (child->FileId().isEmpty())
@@ -400,6 +441,13 @@ void TMainForm::FileSaveExecute() {
 }
 
 void TMainForm::FileSaveAsExecute() {
+    if (TestWindow* test = ActiveTestWindow()) {
+        const QString name = FTestCommands->AskSaveName(FSaveFileName);
+        if (name.isEmpty()) return;
+        FSaveFileName = name;
+        test->WriteFile(name);
+        return;
+    }
     TMDIChild* child = ActiveMDIChild();
     if (!child) return;
     FileDialogRequest request;
@@ -424,6 +472,7 @@ void TMainForm::EditCopyExecute() {
 
 void TMainForm::EditPasteExecute() {
     if (TMDIChild* child = ActiveMDIChild()) child->PasteAny();
+    if (TestWindow* test = ActiveTestWindow()) test->PasteAny();
 }
 
 void TMainForm::HelpAboutExecute() {

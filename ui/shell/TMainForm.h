@@ -14,6 +14,9 @@ class QMdiSubWindow;
 class RecentFilesMenu;
 class TCalculatorDialog;
 class TMDIChild;
+class TestWindow;
+class TestWindowCommands;
+struct MultiProbeTest;
 
 // The address of the product homepage, opened by "Homepage".
 extern const char* const kHomepageUrl;
@@ -34,8 +37,18 @@ class TMainForm : public QMainWindow {
     // The active document window, or nullptr.
     TMDIChild* ActiveMDIChild() const;
     QList<TMDIChild*> MDIChildren() const;
+    // The active window of a test of several probes, or nullptr.
+    TestWindow* ActiveTestWindow() const;
+    // A new window of a test of several probes that has no file yet (from an import), captioned
+    // `title`; it counts as changed.
+    TestWindow* OpenTest(const MultiProbeTest& test, const QString& title);
+    // Puts a document window (a measurement or a test) into the frame, maximized and active.
+    QMdiSubWindow* AddDocumentWindow(QWidget* document);
+    // The commands for tests of several probes.
+    TestWindowCommands* TestCommands() const { return FTestCommands; }
 
-    // Opens one file in a new document window; a file that cannot be read leaves no window behind.
+    // Opens one file in a new document window, a measurement or a test by the file's content; a
+    // file that cannot be read leaves no window behind.
     void OpenFile(const QString& fileName);
     // Files dropped on the frame: only the first is opened, and it does not join the recent list.
     void DropFiles(const QStringList& fileNames);
@@ -107,6 +120,7 @@ class TMainForm : public QMainWindow {
     ShellEnvironment FEnvironment;
     AppFolders FFolders;
     RecentFilesMenu* FRecentMenu = nullptr;  // the recent-files list and its menu
+    TestWindowCommands* FTestCommands = nullptr;
     QMdiArea* FMdiArea;
     TCalculatorDialog* FCalculator;
     HelpWindow* FHelp = nullptr;

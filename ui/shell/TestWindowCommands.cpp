@@ -1,0 +1,200 @@
+#include "TestWindowCommands.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <filesystem>
+
+#include "DialogService.h"
+#include "MultiProbeTest.h"
+#include "RegularFile.h"
+#include "TMDIChild.h"
+#include "TMainForm.h"
+#include "TestFile.h"
+#include "TestWindow.h"
+
+namespace {
+
+QAction* NewAction(QObject* parent, const char* name, const QString& caption, const QString& hint,
+                   const QString& longHint) {
+    auto* action = new QAction(caption, parent);
+    action->setObjectName(QLatin1String(name));
+    if (!hint.isEmpty()) action->setToolTip(hint);
+    action->setStatusTip(longHint.isEmpty() ? hint : longHint);
+    return action;
+}
+
+}  // namespace
+
+bool IsTestFile(const QString& fileName) {
+    const QByteArray utf8 = fileName.toUtf8();
+    const std::optional<std::string> start =
+        ReadFileStart(std::filesystem::path(std::u8string(utf8.begin(), utf8.end())), 64);
+    return start && LooksLikeTestFile(*start);
+}
+
+TestWindowCommands::TestWindowCommands(TMainForm& frame) : QObject(&frame), frame_(frame) {
+    FileNewSingle = NewAction(this, "FileNewSingle",
+                              QStringLiteral("&Einzelmessung\t") + frame.FileNew->shortcut().toString(QKeySequence::NativeText),
+                              QStringLiteral("Neue Einzelmessung"), QStringLiteral("Eine neue Messung mit einer Sonde anlegen"));
+    FileNewTest = NewAction(this, "FileNewTest", QStringLiteral("&Versuch mit mehreren Sonden"),
+                            QStringLiteral("Neuer Versuch"),
+                            QStringLiteral("Einen neuen Versuch mit mehreren Sonden anlegen"));
+    FileNewTest->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+    TestAddProbes = NewAction(this, "TestAddProbes", QStringLiteral("Sonden &hinzufügen..."),
+                              QStringLiteral("Sonden hinzufügen"),
+                              QStringLiteral("Sonden aus Messdateien (*.vyr) zum Versuch hinzufügen"));
+    TestRemoveProbe = NewAction(this, "TestRemoveProbe", QStringLiteral("Sonde &entfernen"),
+                                QStringLiteral("Sonde entfernen"),
+                                QStringLiteral("Die gewählte Sonde aus dem Versuch entfernen"));
+    TestOpenAsSingle = NewAction(this, "TestOpenAsSingle", QStringLiteral("Als &Einzelmessung öffnen"),
+                                 QStringLiteral("Als Einzelmessung öffnen"),
+                                 QStringLiteral("Die gewählte Sonde in einem Fenster für eine Einzelmessung öffnen"));
+    FilePrintTest = NewAction(this, "FilePrintTest", QStringLiteral("&Versuch..."), QString(),
+                              QStringLiteral("Den Bericht des Versuchs mit mehreren Sonden drucken"));
+    FilePreviewTest = NewAction(this, "FilePreviewTest", QStringLiteral("Versuch..."), QString(),
+                                QStringLiteral("Den Bericht des Versuchs mit mehreren Sonden anzeigen"));
+    for (QAction* a : {FileNewSingle, FileNewTest})
+        a->setProperty("category", QStringLiteral("Datei"));
+    for (QAction* a : {TestAddProbes, TestRemoveProbe, TestOpenAsSingle})
+        a->setProperty("category", QStringLiteral("Versuch"));
+    for (QAction* a : {FilePrintTest, FilePreviewTest})
+        a->setProperty("category", QStringLiteral("Datei"));
+
+    // "&Neu" becomes a submenu; FileNew keeps its shortcut on the frame.
+    MenuNew = new QMenu(QStringLiteral("&Neu"), frame.MenuFile);
+    MenuNew->setObjectName(QStringLiteral("MenuNew"));
+    MenuNew->menuAction()->setStatusTip(frame.FileNew->statusTip());
+    MenuNew->menuAction()->setIcon(frame.FileNew->icon());
+    MenuNew->addActions({FileNewSingle, FileNewTest});
+    frame.MenuFile->insertAction(frame.FileNew, MenuNew->menuAction());
+    frame.MenuFile->removeAction(frame.FileNew);
+    frame.addActions({frame.FileNew, FileNewTest});
+    frame.FilePrint->addAction(FilePrintTest);
+    frame.FilePreview->addAction(FilePreviewTest);
+
+    MenuTest = new QMenu(QStringLiteral("&Versuch"), &frame);
+    MenuTest->setObjectName(QStringLiteral("MenuVersuch"));
+    MenuTest->addActions({TestAddProbes, TestRemoveProbe});
+    MenuTest->addSeparator();
+    MenuTest->addAction(TestOpenAsSingle);
+    connect(MenuTest, &QMenu::aboutToShow, this, &TestWindowCommands::UpdateActions);
+
+    connect(FileNewSingle, &QAction::triggered, frame.FileNew, &QAction::trigger);
+    connect(FileNewTest, &QAction::triggered, this, &TestWindowCommands::NewTest);
+    connect(TestAddProbes, &QAction::triggered, this, &TestWindowCommands::AddProbesExecute);
+    connect(TestRemoveProbe, &QAction::triggered, this, &TestWindowCommands::RemoveProbeExecute);
+    connect(TestOpenAsSingle, &QAction::triggered, this, &TestWindowCommands::OpenAsSingleExecute);
+    for (auto [action, preview] : {std::pair{FilePrintTest, false}, std::pair{FilePreviewTest, true}})
+        connect(action, &QAction::triggered, this, [this, preview] {
+            if (TestWindow* window = frame_.ActiveTestWindow()) window->VersuchDrucken(preview);
+        });
+}
+
+QMdiSubWindow* TestWindowCommands::AddTestWindow(TestWindow* window) {
+    return frame_.AddDocumentWindow(window);
+}
+
+TestWindow* TestWindowCommands::NewTest() {
+    auto* window = new TestWindow;
+    AddTestWindow(window);
+    window->setWindowTitle(QStringLiteral("Noname%1").arg(frame_.MdiArea()->subWindowList().size()));
+    frame_.UpdateActions();
+    return window;
+}
+
+TestWindow* TestWindowCommands::OpenTestFile(const QString& fileName) {
+    auto* window = new TestWindow;
+    QMdiSubWindow* sub = AddTestWindow(window);
+    if (!window->ReadFile(fileName)) {
+        // The unread window goes at once, without the question of a changed test.
+        delete sub;
+        frame_.UpdateActions();
+        return nullptr;
+    }
+    frame_.UpdateActions();
+    return window;
+}
+
+TestWindow* TestWindowCommands::OpenTest(const MultiProbeTest& test, const QString& title) {
+    auto* window = new TestWindow;
+    AddTestWindow(window);
+    window->SetTest(test, true);
+    window->setWindowTitle(title);
+    frame_.UpdateActions();
+    return window;
+}
+
+QString TestWindowCommands::AskSaveName(const QString& proposed) {
+    FileDialogRequest request;
+    request.title = QStringLiteral("Daten speichern");
+    request.directory = frame_.Folders().DataDir();
+    // A name proposed for a measurement is proposed for the test with the test's extension.
+    QString name = proposed;
+    if (!name.isEmpty() && QFileInfo(name).suffix().compare(QStringLiteral("vyr"), Qt::CaseInsensitive) == 0)
+        name += QLatin1Char('m');
+    request.fileName = name;
+    request.filter = QStringLiteral("VYR-Versuche (*.vyrm);;VYR-Dateien (*.vyr);;Alle Dateien (*)");
+    request.defaultSuffix = QStringLiteral("vyrm");
+    return DialogService::instance().saveFileName(&frame_, request);
+}
+
+void TestWindowCommands::AddProbesExecute() {
+    TestWindow* window = frame_.ActiveTestWindow();
+    if (!window) return;
+    FileDialogRequest request;
+    request.title = QStringLiteral("Sonden hinzufügen");
+    request.directory = frame_.Folders().DataDir();
+    request.filter = QStringLiteral("VYR-Dateien (*.vyr);;Alle Dateien (*)");
+    request.defaultSuffix = QStringLiteral("vyr");
+    request.multiple = true;
+    const QStringList files = DialogService::instance().openFileNames(&frame_, request);
+    if (!files.isEmpty()) window->AddProbesFromFiles(files);
+    UpdateActions();
+}
+
+void TestWindowCommands::RemoveProbeExecute() {
+    if (TestWindow* window = frame_.ActiveTestWindow()) window->RemoveSelectedProbe();
+    UpdateActions();
+}
+
+void TestWindowCommands::OpenAsSingleExecute() {
+    TestWindow* window = frame_.ActiveTestWindow();
+    if (!window) return;
+    const std::optional<ProbeRecord> record = window->SelectedProbeRecord();
+    if (!record) return;
+    const ProbeSeries& probe = window->Test().probes[static_cast<std::size_t>(window->SelectedProbe())];
+    const QString name = QString::fromStdString(probe.name);
+    const QString from = window->FileId().isEmpty() ? window->windowTitle() : QFileInfo(window->FileId()).fileName();
+
+    auto* child = new TMDIChild;
+    frame_.AddDocumentWindow(child);
+    child->ShowRecord(record->d, record->readings);
+    child->setWindowTitle(QStringLiteral("%1 aus %2").arg(name, from));
+    frame_.UpdateActions();
+
+    QStringList notice;
+    if (record->step > 1)
+        notice.append(QStringLiteral("Die Sonde %1 hat %2 Messwerte; eine Einzelmessung fasst höchstens %3. "
+                                     "Sie zeigt jeden %4. Wert: %5 Werte im Abstand von %6 s.")
+                          .arg(name)
+                          .arg(record->readings)
+                          .arg(MaxCCnt)
+                          .arg(record->step)
+                          .arg(record->d.AnzWert)
+                          .arg(QLocale().toString(record->d.Interv)));
+    if (!record->regular)
+        notice.append(QStringLiteral("Die Zeiten der Sonde liegen nicht im gleichmäßigen Abstand ganzer Sekunden; "
+                                     "die Tabelle der Einzelmessung setzt jeden Wert in die Zeile seiner Zeit."));
+    if (!notice.isEmpty()) DialogService::instance().information(child, notice.join(QLatin1Char(' ')));
+}
+
+void TestWindowCommands::UpdateActions() {
+    TestWindow* window = frame_.ActiveTestWindow();
+    for (QAction* a : {TestAddProbes, FilePrintTest, FilePreviewTest})
+        a->setEnabled(window != nullptr);
+    TestRemoveProbe->setEnabled(window && window->SelectedProbe() >= 0 && window->Test().probes.size() > 1);
+    TestOpenAsSingle->setEnabled(window && window->SelectedProbe() >= 0);
+}

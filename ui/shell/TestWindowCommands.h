@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QAction;
+class QMenu;
+class QMdiSubWindow;
+class TMainForm;
+class TestWindow;
+struct MultiProbeTest;
+
+// Whether a file holds a test of several probes (.vyrm) rather than a measurement (.vyr), by its
+// first bytes; false when it cannot be read (the reader of a measurement then says why).
+bool IsTestFile(const QString& fileName);
+
+// The frame's commands for tests of several probes: "Neu" → "Versuch mit mehreren Sonden", the
+// "&Versuch" menu of an active test window ("Sonden hinzufügen...", "Sonde entfernen", "Als
+// Einzelmessung öffnen") and the test report under "Drucken" and "Druckvorschau". The frame owns
+// it and asks it for what concerns test windows.
+class TestWindowCommands : public QObject {
+    Q_OBJECT
+  public:
+    // Makes the commands and puts them into the frame's menus ("&Neu" becomes a submenu with
+    // "&Einzelmessung", which is FileNew, and "&Versuch mit mehreren Sonden").
+    explicit TestWindowCommands(TMainForm& frame);
+
+    QAction* FileNewSingle = nullptr;     // "&Einzelmessung": FileNew from the submenu
+    QAction* FileNewTest = nullptr;       // "&Versuch mit mehreren Sonden"
+    QAction* TestAddProbes = nullptr;     // "Sonden &hinzufügen..."
+    QAction* TestRemoveProbe = nullptr;   // "Sonde &entfernen"
+    QAction* TestOpenAsSingle = nullptr;  // "Als &Einzelmessung öffnen"
+    QAction* FilePrintTest = nullptr;     // "&Versuch..." under "Drucken"
+    QAction* FilePreviewTest = nullptr;   // "Versuch..." under "Druckvorschau"
+    QMenu* MenuNew = nullptr;             // "&Neu"
+    QMenu* MenuTest = nullptr;            // "&Versuch", merged while a test window is active
+
+    // A new empty test window, captioned by the count of open windows as a new document is.
+    TestWindow* NewTest();
+    // Opens a test file in a new test window; a file that cannot be read leaves no window behind.
+    TestWindow* OpenTestFile(const QString& fileName);
+    // A new test window showing a test that has no file yet (from an import), captioned `title`;
+    // it counts as changed, so closing it asks first.
+    TestWindow* OpenTest(const MultiProbeTest& test, const QString& title);
+
+    // The save dialog's choice for a test window: a name, or empty when cancelled.
+    QString AskSaveName(const QString& proposed);
+
+    // Enables the commands for the active window.
+    void UpdateActions();
+
+  private:
+    QMdiSubWindow* AddTestWindow(TestWindow* window);
+    void AddProbesExecute();
+    void RemoveProbeExecute();
+    void OpenAsSingleExecute();
+
+    TMainForm& frame_;
+};
