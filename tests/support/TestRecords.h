@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include <string>
+
+#include "MultiProbeTest.h"
 #include "TDaten.h"
 
 // Records that many tests share. Each test changes only what its case is about.
@@ -35,4 +38,37 @@ inline void FillModelSeries(TDaten& d, int n, double interval = 60, double cs = 
         d.T[i] = (i - 1) * interval;
         d.C[i] = cs - (cs - c0) * std::exp(-kLa * d.T[i] / 3600);
     }
+}
+
+// A test of `probes` probes named S1, S2, … with `readings` readings every 10 s on reaeration curves
+// whose kLa (1/h) rises by 2 % from one probe to the next, with a little noise that is the same
+// on every run; the test data of TypicalTestData, the range from the 4th reading to the last.
+inline MultiProbeTest ModelTest(int probes, int readings) {
+    MultiProbeTest t;
+    t.data.Kennung = "KA Musterstadt, Becken 2";
+    t.data.Datum = "29.05.2019";
+    t.data.VersNr = "3";
+    t.data.Temp = 12.3;
+    t.data.Volumen = 1500;
+    t.data.Leitf = 850;
+    t.data.Leistung = 22.5;
+    t.data.EBT = 4.8;
+    t.data.QL = 900;
+    unsigned noise = 12345;
+    for (int k = 0; k < probes; ++k) {
+        ProbeSeries p;
+        p.name = "S" + std::to_string(k + 1);
+        p.position = "Position " + std::to_string(k + 1);
+        p.interval = 10;
+        const double kLa = 6.0 * (1 + 0.02 * k);
+        for (int j = 0; j < readings; ++j) {
+            noise = noise * 1103515245u + 12345u;
+            const double e = (static_cast<double>((noise >> 16) % 1000) / 1000 - 0.5) * 0.04;
+            p.values.push_back(11.0 - 10.3 * std::exp(-kLa * 10.0 * j / 3600) + e);
+        }
+        p.from = 4;
+        p.to = readings;
+        t.probes.push_back(p);
+    }
+    return t;
 }

@@ -1,0 +1,104 @@
+// The report of a test of several probes: the filled page, its pictures in memory, and the PDF of
+// the report window with one page up to 8 probes, two beyond, and the footer on every page.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+
+#include "LocalNumbers.h"
+#include "ReportPdfText.h"
+#include "ReportProduction.h"
+#include "ScriptedDialogs.h"
+#include "TestRecords.h"
+#include "TestReport.h"
+#include "TfrmOutp.h"
+
+namespace {
+
+const QString kTemplate = QStringLiteral(VYR_TEMPLATE_DIR "/StdVersuch.htm");
+
+TEST(TestReportTest, FillsThePageWithTheTestAndItsPicturesInMemory) {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    MultiProbeTest test = ModelTest(4, 240);
+    test.data.Kennung = "Becken <2> & \"Nord\"";
+    test.probes[1].name = "S<b>2";
+    test.probes[3].included = false;
+    test.probes[3].reason = "verschmutzt <Algen>";
+    const TestEvaluation evaluation = EvaluateTest(test);
+    const ReportInput input = MakeTestReportInput(test, evaluation, QStringLiteral("/daten/versuch.vyrm"));
+    QTemporaryDir data;
+    const ReportPage page = ProduceReportPage(&input, kTemplate, data.path() + u'/');
+
+    // Every text of the test escaped; none of the template's placeholders left.
+    EXPECT_TRUE(page.html.contains(QStringLiteral("Becken &lt;2&gt; &amp; &quot;Nord&quot;")));
+    EXPECT_TRUE(page.html.contains(QStringLiteral("S&lt;b&gt;2")));
+    EXPECT_TRUE(page.html.contains(QStringLiteral("ausgeschlossen: verschmutzt &lt;Algen&gt;")));
+    EXPECT_FALSE(page.html.contains(QStringLiteral("<#")));
+    EXPECT_FALSE(page.html.contains(QStringLiteral("<b>2")));
+    // The summary as the evaluation gives it.
+    const TestSummary& s = evaluation.summary;
+    EXPECT_EQ(s.probes, 3);
+    EXPECT_TRUE(page.html.contains(FormatLocalFixed(*s.kLa20Mean, 0, 2)));
+    EXPECT_TRUE(page.html.contains(FormatLocalFixed(s.kLa20Ci95->first, 0, 2) + QStringLiteral(" … ") +
+                                   FormatLocalFixed(s.kLa20Ci95->second, 0, 2)));
+    EXPECT_TRUE(page.html.contains(FormatLocalFixed(*s.kLa20Cv * 100, 0, 1)));
+    EXPECT_TRUE(page.html.contains(QStringLiteral("Sonde S4 ausgeschlossen: verschmutzt &lt;Algen&gt;")));
+    // Both charts drawn at their sizes, kept with the page and never written to the data folder.
+    ASSERT_EQ(page.pictures.size(), 2);
+    QList<QSize> sizes;
+    for (const QImage& image : page.pictures)
+        sizes.append(image.size());
+    EXPECT_TRUE(sizes.contains(QSize(660, 360)));
+    EXPECT_TRUE(sizes.contains(QSize(340, 230)));
+    EXPECT_TRUE(QDir(data.path()).entryList(QDir::Files).isEmpty());
+}
+
+struct PageCase {
+    const char* name;
+    int probes;
+    int pages;
+};
+
+class TestReportPages : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(TestReportPages, FitOnePageUpToEightProbesWithTheFooterOnEveryPage) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) GTEST_SKIP() << "poppler-utils missing";
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const PageCase& c = GetParam();
+    ScriptedDialogs dialogs;
+    QTemporaryDir data;
+    TfrmOutp window;
+    window.setFolders(QStringLiteral(VYR_TEMPLATE_DIR "/"), data.path() + u'/');
+    const MultiProbeTest test = ModelTest(c.probes, 240);
+    ASSERT_TRUE(window.Execute(MakeTestReportInput(test, QStringLiteral("/daten/versuch.vyrm")),
+                               QStringLiteral("StdVersuch.htm"), true));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.HtmlViewer1->toPlainText().contains(QStringLiteral("KA Musterstadt, Becken 2")));
+
+    const QString pdf = data.filePath(QStringLiteral("versuch.pdf"));
+    ASSERT_TRUE(window.SavePdf(pdf));
+    if (qEnvironmentVariableIsSet("VYR_KEEP_PDF")) QFile::copy(pdf, QStringLiteral("/tmp/versuch-%1.pdf").arg(c.probes));
+    ASSERT_EQ(PdfPageCount(pdf), c.pages);
+    for (int page = 1; page <= c.pages; ++page)
+        EXPECT_TRUE(PdfPageText(pdf, page).simplified().contains(QStringLiteral("VYR Version 3.00"))) << page;
+    const QString first = PdfPageText(pdf, 1).simplified();
+    EXPECT_TRUE(first.contains(QStringLiteral("Versuch mit %1 Sonden").arg(c.probes)));
+    EXPECT_TRUE(first.contains(QStringLiteral("S1 Position 1 240")));
+    // Both pictures printed, the chart of every probe last.
+    int pictures = 0;
+    for (int page = 1; page <= c.pages; ++page)
+        pictures += PdfImageCount(pdf, page);
+    EXPECT_EQ(pictures, 2);
+    window.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Probes, TestReportPages,
+                         ::testing::Values(PageCase{"three", 3, 1}, PageCase{"eight", 8, 1},
+                                           PageCase{"twelve", 12, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
