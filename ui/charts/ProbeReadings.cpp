@@ -13,8 +13,10 @@ ProbeReadings::ProbeReadings(QChart* chart) : QGraphicsObject(chart), chart_(cha
     setZValue(3.5);
     connect(chart, &QChart::plotAreaChanged, this, &ProbeReadings::refresh);
     // The axes must be in the chart before the item is made.
-    if (QDateTimeAxis* time = TimeAxis(*chart)) connect(time, &QDateTimeAxis::rangeChanged, this, &ProbeReadings::refresh);
-    if (QValueAxis* left = LeftAxis(*chart)) connect(left, &QValueAxis::rangeChanged, this, &ProbeReadings::refresh);
+    if (QDateTimeAxis* time = TimeAxis(*chart))
+        connect(time, &QDateTimeAxis::rangeChanged, this, &ProbeReadings::refresh);
+    if (QValueAxis* left = LeftAxis(*chart))
+        connect(left, &QValueAxis::rangeChanged, this, &ProbeReadings::refresh);
 }
 
 void ProbeReadings::refresh() {
@@ -61,7 +63,8 @@ void ProbeReadings::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QW
         if (points.isEmpty()) return;
         dots.resize(points.size());
         for (qsizetype i = 0; i < points.size(); ++i)
-            dots[i] = QPointF(area.left() + (points[i].x() - x0) * sx, area.bottom() - (points[i].y() - y0) * sy);
+            dots[i] =
+                QPointF(area.left() + (points[i].x() - x0) * sx, area.bottom() - (points[i].y() - y0) * sy);
         QPen pen(color, width, Qt::SolidLine, Qt::RoundCap);
         painter->setPen(pen);
         painter->drawPoints(dots.constData(), static_cast<int>(dots.size()));

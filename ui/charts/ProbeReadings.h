@@ -20,8 +20,8 @@ class ProbeReadings : public QGraphicsObject {
         QList<QPointF> inRange;
         QList<QPointF> outside;
         QColor color;
-        bool shown = true;    // drawn at all
-        bool pale = false;    // drawn pale throughout (an excluded probe)
+        bool shown = true;  // drawn at all
+        bool pale = false;  // drawn pale throughout (an excluded probe)
     };
 
     explicit ProbeReadings(QChart* chart);

@@ -50,7 +50,8 @@ ProbeReadings::Probe ReadingsOfProbe(const ProbeSeries& p, std::size_t index, bo
     r.pale = !p.included;
     const auto count = static_cast<int>(p.values.size());
     for (int j = 0; j < count; ++j) {
-        const QPointF point(TimeAxisValue(p.TimeOf(static_cast<std::size_t>(j))), p.values[static_cast<std::size_t>(j)]);
+        const QPointF point(TimeAxisValue(p.TimeOf(static_cast<std::size_t>(j))),
+                            p.values[static_cast<std::size_t>(j)]);
         (j + 1 >= p.from && j + 1 <= p.to ? r.inRange : r.outside).append(point);
     }
     return r;
@@ -124,9 +125,9 @@ QValueAxis* NewValueAxis(const QString& title) {
 }  // namespace
 
 QColor ProbeColor(std::size_t index) {
-    static const QColor kColors[] = {QColor(31, 119, 180), QColor(214, 39, 40),  QColor(44, 160, 44),
-                                     QColor(255, 127, 14), QColor(148, 103, 189), QColor(140, 86, 75),
-                                     QColor(227, 119, 194), QColor(23, 190, 207), QColor(188, 189, 34),
+    static const QColor kColors[] = {QColor(31, 119, 180),  QColor(214, 39, 40),   QColor(44, 160, 44),
+                                     QColor(255, 127, 14),  QColor(148, 103, 189), QColor(140, 86, 75),
+                                     QColor(227, 119, 194), QColor(23, 190, 207),  QColor(188, 189, 34),
                                      QColor(90, 90, 90)};
     constexpr std::size_t n = std::size(kColors);
     const QColor c = kColors[index % n];
@@ -160,7 +161,8 @@ void ShowProbes(QChart& chart, const MultiProbeTest& test, const TestEvaluation&
     const std::size_t n = test.probes.size();
     // One curve series per probe, in the order of the test.
     std::size_t have = 0;
-    while (ProbeCurve(chart, have)) ++have;
+    while (ProbeCurve(chart, have))
+        ++have;
     for (std::size_t i = n; i < have; ++i) {
         QLineSeries* s = ProbeCurve(chart, i);
         chart.removeSeries(s);
@@ -184,8 +186,9 @@ void ShowProbes(QChart& chart, const MultiProbeTest& test, const TestEvaluation&
         QLineSeries* curve = ProbeCurve(chart, i);
         curve->setName(p.included ? QString::fromStdString(p.name)
                                   : QString::fromStdString(p.name) + QStringLiteral(" (ausgeschl.)"));
-        curve->replace(i < evaluation.probes.size() ? CurveOf(p, evaluation.probes[i]) : QList<QPointF>());
-        curve->setVisible(visible);
+        // A hidden probe's curve is empty rather than hidden, so that its legend entry stays.
+        curve->replace(visible && i < evaluation.probes.size() ? CurveOf(p, evaluation.probes[i])
+                                                               : QList<QPointF>());
         ShowLegendEntry(chart, i, visible);
         readings.push_back(ReadingsOfProbe(p, i, visible));
     }
@@ -193,21 +196,24 @@ void ShowProbes(QChart& chart, const MultiProbeTest& test, const TestEvaluation&
     FitProbesAxes(chart);
 }
 
-void ShowProbe(QChart& chart, const MultiProbeTest& test, const TestEvaluation& evaluation, std::size_t index) {
+void ShowProbe(QChart& chart, const MultiProbeTest& test, const TestEvaluation& evaluation,
+               std::size_t index) {
     QLineSeries* curve = ProbeCurve(chart, index);
     ProbeReadings* readings = ReadingsOf(chart);
     if (!curve || index >= test.probes.size() || index >= readings->probes().size()) return;
     const ProbeSeries& p = test.probes[index];
-    curve->replace(index < evaluation.probes.size() ? CurveOf(p, evaluation.probes[index]) : QList<QPointF>());
-    readings->setProbe(index, ReadingsOfProbe(p, index, readings->probes()[index].shown));
+    const bool shown = readings->probes()[index].shown;
+    curve->replace(shown && index < evaluation.probes.size() ? CurveOf(p, evaluation.probes[index])
+                                                             : QList<QPointF>());
+    readings->setProbe(index, ReadingsOfProbe(p, index, shown));
 }
 
-void ShowProbeInChart(QChart& chart, std::size_t index, bool shown) {
-    QLineSeries* curve = ProbeCurve(chart, index);
-    if (!curve) return;
-    curve->setVisible(shown);
-    ShowLegendEntry(chart, index, shown);
+void ShowProbeInChart(QChart& chart, const MultiProbeTest& test, const TestEvaluation& evaluation,
+                      std::size_t index, bool shown) {
+    if (!ProbeCurve(chart, index)) return;
     ReadingsOf(chart)->setShown(index, shown);
+    ShowProbe(chart, test, evaluation, index);
+    ShowLegendEntry(chart, index, shown);
     FitProbesAxes(chart);
 }
 
@@ -331,7 +337,8 @@ void ShowKla20(QChart& chart, const MultiProbeTest& test, const TestEvaluation& 
     // One thin series per interval bar, kept from the last call where possible.
     QList<QLineSeries*> barSeries;
     for (QAbstractSeries* s : chart.series())
-        if (s->objectName() == QLatin1String("Vertrauensbalken")) barSeries.append(qobject_cast<QLineSeries*>(s));
+        if (s->objectName() == QLatin1String("Vertrauensbalken"))
+            barSeries.append(qobject_cast<QLineSeries*>(s));
     while (barSeries.size() > static_cast<qsizetype>(intervals.size())) {
         QLineSeries* s = barSeries.takeLast();
         chart.removeSeries(s);
@@ -362,8 +369,10 @@ void ShowKla20(QChart& chart, const MultiProbeTest& test, const TestEvaluation& 
         mean->clear();
     }
     if (sum.kLa20Ci95) {
-        band->upperSeries()->replace({QPointF(xMin, sum.kLa20Ci95->second), QPointF(xMax, sum.kLa20Ci95->second)});
-        band->lowerSeries()->replace({QPointF(xMin, sum.kLa20Ci95->first), QPointF(xMax, sum.kLa20Ci95->first)});
+        band->upperSeries()->replace(
+            {QPointF(xMin, sum.kLa20Ci95->second), QPointF(xMax, sum.kLa20Ci95->second)});
+        band->lowerSeries()->replace(
+            {QPointF(xMin, sum.kLa20Ci95->first), QPointF(xMax, sum.kLa20Ci95->first)});
         lo = std::min(lo, sum.kLa20Ci95->first);
         hi = std::max(hi, sum.kLa20Ci95->second);
     } else {
@@ -389,7 +398,8 @@ void ShowProbeResiduals(QChart& residualChart, const ProbeSeries& probe, const P
         const double start = probe.TimeOf(static_cast<std::size_t>(probe.from - 1));
         for (int j = probe.from - 1; j < probe.to; ++j) {
             const double t = probe.TimeOf(static_cast<std::size_t>(j));
-            const double r = probe.values[static_cast<std::size_t>(j)] - FittedConcentration(evaluation.values, t - start);
+            const double r =
+                probe.values[static_cast<std::size_t>(j)] - FittedConcentration(evaluation.values, t - start);
             residuals.append(QPointF(TimeAxisValue(t), r));
             spread = std::max(spread, std::abs(r));
         }
@@ -403,8 +413,8 @@ void ShowProbeResiduals(QChart& residualChart, const ProbeSeries& probe, const P
     SetNiceRange(*LeftAxis(residualChart), -spread, spread);
 }
 
-QImage RenderTestChart(const MultiProbeTest& test, const TestEvaluation& evaluation, const std::vector<bool>& shown,
-                       const QString& chartName, const QSize& size) {
+QImage RenderTestChart(const MultiProbeTest& test, const TestEvaluation& evaluation,
+                       const std::vector<bool>& shown, const QString& chartName, const QSize& size) {
     if (size.isEmpty()) return {};
     if (chartName == kProbesChart) {
         QChart* chart = CreateProbesChart();

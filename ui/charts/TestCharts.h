@@ -27,9 +27,11 @@ QChart* CreateProbesChart();
 void ShowProbes(QChart& chart, const MultiProbeTest& test, const TestEvaluation& evaluation,
                 const std::vector<bool>& shown);
 // After a change of one probe (its range or inclusion): its curve and readings, then the axes.
-void ShowProbe(QChart& chart, const MultiProbeTest& test, const TestEvaluation& evaluation, std::size_t index);
+void ShowProbe(QChart& chart, const MultiProbeTest& test, const TestEvaluation& evaluation,
+               std::size_t index);
 // Draws or hides one probe; its legend entry stays, greyed while hidden.
-void ShowProbeInChart(QChart& chart, std::size_t index, bool shown);
+void ShowProbeInChart(QChart& chart, const MultiProbeTest& test, const TestEvaluation& evaluation,
+                      std::size_t index, bool shown);
 // The curve series of a probe ("Kurve1" for the first), nullptr beyond the test's probes.
 QLineSeries* ProbeCurve(const QChart& chart, std::size_t index);
 
@@ -45,5 +47,5 @@ void ShowProbeResiduals(QChart& residualChart, const ProbeSeries& probe, const P
 
 // A picture of "ChartSonden" or "ChartKla20" drawn from the test alone at exactly `size` pixels;
 // a null image for another name or an empty size.
-QImage RenderTestChart(const MultiProbeTest& test, const TestEvaluation& evaluation, const std::vector<bool>& shown,
-                       const QString& chartName, const QSize& size);
+QImage RenderTestChart(const MultiProbeTest& test, const TestEvaluation& evaluation,
+                       const std::vector<bool>& shown, const QString& chartName, const QSize& size);

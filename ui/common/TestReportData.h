@@ -10,7 +10,7 @@
 // evaluation, which probes the chart of all probes draws, and each probe's colour in the charts.
 struct TestReportData {
     MultiProbeTest test;
-    TestEvaluation evaluation;       // of `test` as it stands
-    std::vector<bool> shownInChart;  // per probe; all are drawn when it is empty
+    TestEvaluation evaluation;        // of `test` as it stands
+    std::vector<bool> shownInChart;   // per probe; all are drawn when it is empty
     std::vector<QColor> probeColors;  // per probe
 };

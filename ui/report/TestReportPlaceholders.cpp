@@ -50,11 +50,13 @@ QString ProbeTable(const TestReportData& data) {
         "<tr><th align=\"left\">Sonde</th><th align=\"left\">Position</th><th align=\"right\">Werte</th>"
         "<th align=\"right\">Bereich</th><th align=\"right\">C<sub>0</sub></th><th align=\"right\">C*</th>"
         "<th align=\"right\">α·k<sub>L</sub>a</th><th align=\"right\">α·k<sub>L</sub>a<sub>20</sub></th>"
-        "<th align=\"right\">± 95&nbsp;%</th><th align=\"right\">E.E.</th><th align=\"left\">Hinweise</th></tr>\n");
+        "<th align=\"right\">± 95&nbsp;%</th><th align=\"right\">E.E.</th><th "
+        "align=\"left\">Hinweise</th></tr>\n");
     const std::size_t n = data.test.probes.size();
     for (std::size_t i = 0; i < n; ++i) {
         const ProbeSeries& p = data.test.probes[i];
-        const ProbeEvaluation e = i < data.evaluation.probes.size() ? data.evaluation.probes[i] : ProbeEvaluation{};
+        const ProbeEvaluation e =
+            i < data.evaluation.probes.size() ? data.evaluation.probes[i] : ProbeEvaluation{};
         const QString style = p.included ? QString() : QStringLiteral(" style=\"color: #808080;\"");
         const auto cell = [&style](const QString& text, bool right = true) {
             return QStringLiteral("<td%1%2>%3</td>")
@@ -73,15 +75,17 @@ QString ProbeTable(const TestReportData& data) {
         const auto value = [&e](const std::optional<double>& v, int decimals) {
             return e.valid ? Optional(v, decimals) : QStringLiteral("-");
         };
-        html += QStringLiteral("<tr>") + cell(ColorDot(data, i) + QStringLiteral("&nbsp;") + Text(p.name), false) +
-                cell(Text(p.position), false) + cell(QString::number(p.values.size())) +
-                cell(QStringLiteral("%1&nbsp;…&nbsp;%2").arg(p.from).arg(p.to)) + cell(value(e.q.C0, 2)) +
-                cell(value(e.q.CX, 2)) + cell(value(e.q.kLa, 2)) + cell(value(e.q.kLa20, 2)) +
-                cell(e.valid && e.q.kLa20 && e.uncertainties.KLA20 ? Optional(e.uncertainties.KLA20->halfWidth, 2)
-                                                                   : QStringLiteral("-")) +
-                cell(value(e.q.EE, 3)) +
-                QStringLiteral("<td class=\"notes\"%1>%2</td>").arg(style, notes.join(QStringLiteral("; "))) +
-                QStringLiteral("</tr>\n");
+        html +=
+            QStringLiteral("<tr>") +
+            cell(ColorDot(data, i) + QStringLiteral("&nbsp;") + Text(p.name), false) +
+            cell(Text(p.position), false) + cell(QString::number(p.values.size())) +
+            cell(QStringLiteral("%1&nbsp;…&nbsp;%2").arg(p.from).arg(p.to)) + cell(value(e.q.C0, 2)) +
+            cell(value(e.q.CX, 2)) + cell(value(e.q.kLa, 2)) + cell(value(e.q.kLa20, 2)) +
+            cell(e.valid && e.q.kLa20 && e.uncertainties.KLA20 ? Optional(e.uncertainties.KLA20->halfWidth, 2)
+                                                               : QStringLiteral("-")) +
+            cell(value(e.q.EE, 3)) +
+            QStringLiteral("<td class=\"notes\"%1>%2</td>").arg(style, notes.join(QStringLiteral("; "))) +
+            QStringLiteral("</tr>\n");
     }
     return html + QStringLiteral("</table>");
 }
@@ -96,7 +100,8 @@ QString Notes(const TestSummary& s) {
 
 }  // namespace
 
-QString TestReportReplacement(const ReportInput& input, const QString& TagString, const TestPictureSink& picture) {
+QString TestReportReplacement(const ReportInput& input, const QString& TagString,
+                              const TestPictureSink& picture) {
     if (!input.test) return QStringLiteral("-");
     const TestReportData& data = *input.test;
     const TestData& t = data.test.data;
@@ -128,9 +133,11 @@ QString TestReportReplacement(const ReportInput& input, const QString& TagString
     if (name == u"SONDEN") return ProbeTable(data);
     if (name == u"KLA20MW") return Optional(s.kLa20Mean, 2);
     if (name == u"KLA20S") return Optional(s.kLa20Sd, 3);
-    if (name == u"KLA20VK") return Optional(s.kLa20Cv ? std::optional<double>(*s.kLa20Cv * 100) : std::nullopt, 1);
+    if (name == u"KLA20VK")
+        return Optional(s.kLa20Cv ? std::optional<double>(*s.kLa20Cv * 100) : std::nullopt, 1);
     if (name == u"KLA20MWVB")
-        return s.kLa20Ci95 ? Optional(s.kLa20Ci95->first, 2) + QStringLiteral(" … ") + Optional(s.kLa20Ci95->second, 2)
+        return s.kLa20Ci95 ? Optional(s.kLa20Ci95->first, 2) + QStringLiteral(" … ") +
+                                 Optional(s.kLa20Ci95->second, 2)
                            : QStringLiteral("-");
     if (name == u"KLA20MIN") return Optional(s.kLa20Min, 2);
     if (name == u"KLA20MAX") return Optional(s.kLa20Max, 2);
@@ -156,14 +163,16 @@ ReportPage ProduceTestReportPage(const ReportInput& input, const QString& templa
     QHash<QString, QImage> pictures;
     const TestPictureSink picture = [&](const QString& chartName, const QSize& size) {
         QImage image = input.renderChart ? input.renderChart(chartName, size) : QImage();
-        if (image.isNull()) throw std::runtime_error("chart picture cannot be rendered: " + chartName.toStdString());
+        if (image.isNull())
+            throw std::runtime_error("chart picture cannot be rendered: " + chartName.toStdString());
         // Each picture of the page under a name of its own; it never touches the disk.
         const QString src = QStringLiteral("vyr-bild:%1-%2").arg(chartName).arg(pictures.size() + 1);
         pictures.insert(src, image);
         return src;
     };
-    const QString html = ProduceFromFile(
-        templateFile, [&](const QString& tag, const QStringList&) { return TestReportReplacement(input, tag, picture); });
+    const QString html = ProduceFromFile(templateFile, [&](const QString& tag, const QStringList&) {
+        return TestReportReplacement(input, tag, picture);
+    });
     ReportPage page = LoadReportPage(html);
     page.pictures.insert(pictures);
     return page;

@@ -25,7 +25,8 @@ using TestPictureSink = std::function<QString(const QString& chartName, const QS
 // The replacement of one placeholder for the input's test (input.test must be set). Names are
 // matched without regard to case; a name that names nothing, or a value that cannot be computed,
 // yields "-". Every text of the test is escaped for HTML.
-QString TestReportReplacement(const ReportInput& input, const QString& TagString, const TestPictureSink& picture);
+QString TestReportReplacement(const ReportInput& input, const QString& TagString,
+                              const TestPictureSink& picture);
 
 // The page of a template file filled for a test; the chart pictures stay in memory with the page.
 // Throws on every failure: a template that cannot be read, a picture that cannot be drawn.

@@ -36,9 +36,10 @@ bool IsTestFile(const QString& fileName) {
 }
 
 TestWindowCommands::TestWindowCommands(TMainForm& frame) : QObject(&frame), frame_(frame) {
-    FileNewSingle = NewAction(this, "FileNewSingle",
-                              QStringLiteral("&Einzelmessung\t") + frame.FileNew->shortcut().toString(QKeySequence::NativeText),
-                              QStringLiteral("Neue Einzelmessung"), QStringLiteral("Eine neue Messung mit einer Sonde anlegen"));
+    FileNewSingle = NewAction(
+        this, "FileNewSingle",
+        QStringLiteral("&Einzelmessung\t") + frame.FileNew->shortcut().toString(QKeySequence::NativeText),
+        QStringLiteral("Neue Einzelmessung"), QStringLiteral("Eine neue Messung mit einer Sonde anlegen"));
     FileNewTest = NewAction(this, "FileNewTest", QStringLiteral("&Versuch mit mehreren Sonden"),
                             QStringLiteral("Neuer Versuch"),
                             QStringLiteral("Einen neuen Versuch mit mehreren Sonden anlegen"));
@@ -49,9 +50,10 @@ TestWindowCommands::TestWindowCommands(TMainForm& frame) : QObject(&frame), fram
     TestRemoveProbe = NewAction(this, "TestRemoveProbe", QStringLiteral("Sonde &entfernen"),
                                 QStringLiteral("Sonde entfernen"),
                                 QStringLiteral("Die gewählte Sonde aus dem Versuch entfernen"));
-    TestOpenAsSingle = NewAction(this, "TestOpenAsSingle", QStringLiteral("Als &Einzelmessung öffnen"),
-                                 QStringLiteral("Als Einzelmessung öffnen"),
-                                 QStringLiteral("Die gewählte Sonde in einem Fenster für eine Einzelmessung öffnen"));
+    TestOpenAsSingle =
+        NewAction(this, "TestOpenAsSingle", QStringLiteral("Als &Einzelmessung öffnen"),
+                  QStringLiteral("Als Einzelmessung öffnen"),
+                  QStringLiteral("Die gewählte Sonde in einem Fenster für eine Einzelmessung öffnen"));
     FilePrintTest = NewAction(this, "FilePrintTest", QStringLiteral("&Versuch..."), QString(),
                               QStringLiteral("Den Bericht des Versuchs mit mehreren Sonden drucken"));
     FilePreviewTest = NewAction(this, "FilePreviewTest", QStringLiteral("Versuch..."), QString(),
@@ -167,7 +169,8 @@ void TestWindowCommands::OpenAsSingleExecute() {
     if (!record) return;
     const ProbeSeries& probe = window->Test().probes[static_cast<std::size_t>(window->SelectedProbe())];
     const QString name = QString::fromStdString(probe.name);
-    const QString from = window->FileId().isEmpty() ? window->windowTitle() : QFileInfo(window->FileId()).fileName();
+    const QString from =
+        window->FileId().isEmpty() ? window->windowTitle() : QFileInfo(window->FileId()).fileName();
 
     auto* child = new TMDIChild;
     frame_.AddDocumentWindow(child);
@@ -186,8 +189,9 @@ void TestWindowCommands::OpenAsSingleExecute() {
                           .arg(record->d.AnzWert)
                           .arg(QLocale().toString(record->d.Interv)));
     if (!record->regular)
-        notice.append(QStringLiteral("Die Zeiten der Sonde liegen nicht im gleichmäßigen Abstand ganzer Sekunden; "
-                                     "die Tabelle der Einzelmessung setzt jeden Wert in die Zeile seiner Zeit."));
+        notice.append(
+            QStringLiteral("Die Zeiten der Sonde liegen nicht im gleichmäßigen Abstand ganzer Sekunden; "
+                           "die Tabelle der Einzelmessung setzt jeden Wert in die Zeile seiner Zeit."));
     if (!notice.isEmpty()) DialogService::instance().information(child, notice.join(QLatin1Char(' ')));
 }
 

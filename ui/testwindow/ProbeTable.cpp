@@ -39,7 +39,8 @@ const ColumnSpec kColumns[ProbeTable::ColumnCount] = {
     {"C0", "Berechnete O2-Konzentration am Beginn des Bereichs, mg/l", 48},
     {"C*", "Sättigungswert unter Versuchsbedingungen, mg/l", 48},
     {"α·kLa", "Belüftungskoeffizient unter Versuchsbedingungen, 1/h", 52},
-    {"α·kLa20 (95 %)", "Belüftungskoeffizient bei 20 °C, 1/h,\r\nmit dem halben 95 %-Bereich der Anpassung", 104},
+    {"α·kLa20 (95 %)", "Belüftungskoeffizient bei 20 °C, 1/h,\r\nmit dem halben 95 %-Bereich der Anpassung",
+     104},
     {"E.E.", "Standardabweichung der gemessenen von den berechneten O2-Konzentrationen, mg/l", 50},
     {"Hinweise", "Hinweise der Sonde, bei einer ausgeschlossenen Sonde der Grund", 220},
 };
@@ -108,7 +109,8 @@ void ProbeTable::ShowTest(const MultiProbeTest& test, const TestEvaluation& eval
     setRowCount(static_cast<int>(test.probes.size()));
     for (int row = 0; row < rowCount(); ++row) {
         const auto i = static_cast<std::size_t>(row);
-        ShowProbe(row, test.probes[i], i < evaluation.probes.size() ? evaluation.probes[i] : ProbeEvaluation{});
+        ShowProbe(row, test.probes[i],
+                  i < evaluation.probes.size() ? evaluation.probes[i] : ProbeEvaluation{});
     }
     if (rowCount() > 0) setCurrentCell(std::clamp(current, 0, rowCount() - 1), Name);
 }
@@ -139,8 +141,9 @@ void ProbeTable::ShowProbe(int row, const ProbeSeries& probe, const ProbeEvaluat
 
     QStringList notes;
     if (!probe.included) {
-        notes.append(probe.reason.empty() ? QStringLiteral("ausgeschlossen")
-                                          : QStringLiteral("ausgeschlossen: ") + QString::fromStdString(probe.reason));
+        notes.append(probe.reason.empty()
+                         ? QStringLiteral("ausgeschlossen")
+                         : QStringLiteral("ausgeschlossen: ") + QString::fromStdString(probe.reason));
     } else if (!valid) {
         notes.append(QStringLiteral("ohne Ergebnis"));
     }

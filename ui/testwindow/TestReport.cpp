@@ -4,8 +4,8 @@
 
 #include "TestCharts.h"
 
-ReportInput MakeTestReportInput(const MultiProbeTest& test, const TestEvaluation& evaluation, const QString& fileName,
-                                const std::vector<bool>& shownInChart) {
+ReportInput MakeTestReportInput(const MultiProbeTest& test, const TestEvaluation& evaluation,
+                                const QString& fileName, const std::vector<bool>& shownInChart) {
     auto data = std::make_shared<TestReportData>(TestReportData{test, evaluation, shownInChart, {}});
     for (std::size_t i = 0; i < test.probes.size(); ++i)
         data->probeColors.push_back(ProbeColor(i));

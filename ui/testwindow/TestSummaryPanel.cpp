@@ -19,14 +19,16 @@ struct SummaryRow {
 
 const SummaryRow kRows[TestSummaryPanel::RowCount] = {
     {"Ausgewertet", "vlSonden", "", "Sonden mit Ergebnis, die in das Ergebnis des Versuchs eingehen"},
-    {"α·k<sub>L</sub>a<sub>20</sub> Mittel", "vlKla20Mw", "1/h", "Mittelwert von α·kLa20 über die ausgewerteten Sonden"},
+    {"α·k<sub>L</sub>a<sub>20</sub> Mittel", "vlKla20Mw", "1/h",
+     "Mittelwert von α·kLa20 über die ausgewerteten Sonden"},
     {"95 %-Bereich", "vlKla20Vb", "1/h",
      "Vertrauensbereich des Mittelwerts:\r\nMittel ± t(0,975; k − 1) · s / √k (ab 2 Sonden)"},
     {"Std.-abw. s", "vlKla20S", "1/h", "Standardabweichung von α·kLa20 über die Sonden (Teiler k − 1)"},
     {"Var.-koeff. VK", "vlKla20Vk", "%", "Standardabweichung im Verhältnis zum Mittelwert"},
     {"α·SOTR", "vlSotr", "kg/h", "Sauerstoffeintrag unter Standardbedingungen:\r\nMittel über die Sonden"},
     {"α·SSOTR", "vlSsotr", "g/(m³*m)", "Spezifischer Sauerstoffeintrag\r\nunter Standardbedingungen"},
-    {"α·SSOTE", "vlSsote", "%/m", "Prozentuale Sauerstoffausnutzung\r\nunter Standardbedingungen (SSOTR / 2,99)"},
+    {"α·SSOTE", "vlSsote", "%/m",
+     "Prozentuale Sauerstoffausnutzung\r\nunter Standardbedingungen (SSOTR / 2,99)"},
     {"α·SAE", "vlSae", "kg/kWh", "Sauerstoffertrag unter Standardbedingungen"},
 };
 
@@ -58,7 +60,8 @@ TestSummaryPanel::TestSummaryPanel(QWidget* parent) : QFrame(parent) {
         auto* caption = new QLabel(QString::fromUtf8(row.caption), panel);
         caption->setTextFormat(Qt::RichText);
         SetHint(caption, QString::fromUtf8(row.hint));
-        values_[i] = NewLabel(QString::fromUtf8(row.name), QStringLiteral("-"), panel, Qt::AlignRight | Qt::AlignVCenter);
+        values_[i] = NewLabel(QString::fromUtf8(row.name), QStringLiteral("-"), panel,
+                              Qt::AlignRight | Qt::AlignVCenter);
         SetHint(values_[i], QString::fromUtf8(row.hint));
         grid->addWidget(caption, i, 0);
         grid->addWidget(values_[i], i, 1);

@@ -50,9 +50,9 @@ class ShowingScope {
 
 // The texts and values of the test data, for handling them field by field.
 constexpr std::string TestData::*kTexts[] = {&TestData::Kennung, &TestData::Datum, &TestData::VersNr};
-constexpr std::optional<double> TestData::*kValues[] = {&TestData::Temp,     &TestData::Volumen, &TestData::Leitf,
-                                                        &TestData::Leistung, &TestData::EBT,     &TestData::QL,
-                                                        &TestData::CS};
+constexpr std::optional<double> TestData::*kValues[] = {
+    &TestData::Temp, &TestData::Volumen, &TestData::Leitf, &TestData::Leistung,
+    &TestData::EBT,  &TestData::QL,      &TestData::CS};
 
 bool SameTestData(const TestData& a, const TestData& b) {
     for (auto text : kTexts)
@@ -117,15 +117,17 @@ QWidget* TestWindow::CreateGraphArea() {
     splitter->setChildrenCollapsible(false);
     ChartSondenView = NewChartView(CreateProbesChart(), splitter);
     SetHint(ChartSondenView,
-            QStringLiteral("Messwerte und Ausgleichsfunktionen aller Sonden\r\n(Klick auf einen Namen der Legende "
-                           "blendet die Sonde aus oder ein)"),
+            QStringLiteral(
+                "Messwerte und Ausgleichsfunktionen aller Sonden\r\n(Klick auf einen Namen der Legende "
+                "blendet die Sonde aus oder ein)"),
             1301);
     auto* lower = new QSplitter(Qt::Horizontal, splitter);
     lower->setHandleWidth(3);
     lower->setChildrenCollapsible(false);
     ChartKla20View = NewChartView(CreateKla20Chart(), lower);
     SetHint(ChartKla20View,
-            QStringLiteral("α·kLa20 je Sonde mit 95 %-Bereich;\r\nMittelwert mit Vertrauensbereich als Band"), 1305);
+            QStringLiteral("α·kLa20 je Sonde mit 95 %-Bereich;\r\nMittelwert mit Vertrauensbereich als Band"),
+            1305);
     ChartRView = NewChartView(CreateResidualChart(), lower);
     SetHint(ChartRView, QStringLiteral("Residuen der gewählten Sonde"), 1203);
     lower->addWidget(ChartKla20View);
@@ -157,8 +159,10 @@ QWidget* TestWindow::CreateSidePanel() {
 
     auto* cs = new QHBoxLayout;
     edCS = NewFloatField(QStringLiteral("edCS"), side);
-    SetHint(edCS, QStringLiteral("Sauerstoff-Sättigungswert bei 20 Grad C (ohne Angabe wird Standardwert verwendet)"),
-            1102);
+    SetHint(
+        edCS,
+        QStringLiteral("Sauerstoff-Sättigungswert bei 20 Grad C (ohne Angabe wird Standardwert verwendet)"),
+        1102);
     cs->addWidget(NewLabel(QStringLiteral("lbCS20"), QStringLiteral("cs20"), side));
     cs->addWidget(edCS);
     cs->addWidget(NewLabel(QStringLiteral("lbEinhCS20"), QStringLiteral("mg/l"), side));
@@ -354,8 +358,9 @@ bool TestWindow::SetProbeIncluded(int index, bool included) {
         if (!reason) return false;
         if (reason->trimmed().isEmpty()) {
             DialogService::instance().error(
-                this, QStringLiteral("Die Sonde %1 bleibt im Versuch: ohne Grund wird keine Sonde ausgeschlossen.")
-                          .arg(name));
+                this,
+                QStringLiteral("Die Sonde %1 bleibt im Versuch: ohne Grund wird keine Sonde ausgeschlossen.")
+                    .arg(name));
             return false;
         }
         probe.included = false;
@@ -437,11 +442,12 @@ bool TestWindow::RemoveSelectedProbe() {
 void TestWindow::SetProbeShownInChart(int index, bool shown) {
     if (index < 0 || index >= static_cast<int>(FShownInChart.size())) return;
     FShownInChart[static_cast<std::size_t>(index)] = shown;
-    ShowProbeInChart(*ChartSondenView->chart(), static_cast<std::size_t>(index), shown);
+    ShowProbeInChart(*ChartSondenView->chart(), FTest, FEvaluation, static_cast<std::size_t>(index), shown);
 }
 
 bool TestWindow::ProbeShownInChart(int index) const {
-    return index >= 0 && index < static_cast<int>(FShownInChart.size()) && FShownInChart[static_cast<std::size_t>(index)];
+    return index >= 0 && index < static_cast<int>(FShownInChart.size()) &&
+           FShownInChart[static_cast<std::size_t>(index)];
 }
 
 std::optional<ProbeRecord> TestWindow::SelectedProbeRecord() const {
