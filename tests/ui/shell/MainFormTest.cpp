@@ -181,7 +181,9 @@ TEST_F(MainFormTest, OpenDialogOpensEverySelectedFile) {
     EXPECT_EQ(first.directory, form->Folders().DataDir());
     EXPECT_EQ(first.directory, env.documentsFolder);
     EXPECT_TRUE(first.fileName.isEmpty());
-    EXPECT_EQ(first.filter, QStringLiteral("VYR-Dateien (*.vyr);;CSV-Dateien (*.csv);;Alle Dateien (*)"));
+    EXPECT_EQ(first.filter,
+              QStringLiteral("VYR-Dateien (*.vyr *.vyrm);;Einzelmessungen (*.vyr);;VYR-Versuche "
+                             "(*.vyrm);;CSV-Dateien (*.csv);;Alle Dateien (*)"));
     EXPECT_EQ(first.defaultSuffix, QStringLiteral("vyr"));
     EXPECT_TRUE(first.multiple);
     EXPECT_EQ(dialogs.openRequests.at(1).fileName, a);
@@ -364,7 +366,8 @@ TEST_F(MainFormTest, SaveAsksForNameOnlyWithoutFileName) {
     form->FileSave->trigger();
     ASSERT_EQ(dialogs.saveRequests.size(), 1);
     EXPECT_EQ(dialogs.saveRequests.at(0).title, QStringLiteral("Daten speichern"));
-    EXPECT_EQ(dialogs.saveRequests.at(0).filter, QStringLiteral("VYR-Dateien (*.vyr);;Alle Dateien (*)"));
+    EXPECT_EQ(dialogs.saveRequests.at(0).filter,
+              QStringLiteral("VYR-Dateien (*.vyr);;VYR-Versuche (*.vyrm);;Alle Dateien (*)"));
     EXPECT_EQ(dialogs.saveRequests.at(0).directory, env.documentsFolder);
     EXPECT_TRUE(QFile::exists(target));
     EXPECT_EQ(form->ActiveMDIChild()->FileId(), target);

@@ -66,7 +66,8 @@ struct PageCase {
 class TestReportPages : public ::testing::TestWithParam<PageCase> {};
 
 TEST_P(TestReportPages, FitOnePageUpToEightProbesWithTheFooterOnEveryPage) {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) GTEST_SKIP() << "poppler-utils missing";
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "poppler-utils missing";
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const PageCase& c = GetParam();
     ScriptedDialogs dialogs;
@@ -81,7 +82,8 @@ TEST_P(TestReportPages, FitOnePageUpToEightProbesWithTheFooterOnEveryPage) {
 
     const QString pdf = data.filePath(QStringLiteral("versuch.pdf"));
     ASSERT_TRUE(window.SavePdf(pdf));
-    if (qEnvironmentVariableIsSet("VYR_KEEP_PDF")) QFile::copy(pdf, QStringLiteral("/tmp/versuch-%1.pdf").arg(c.probes));
+    if (qEnvironmentVariableIsSet("VYR_KEEP_PDF"))
+        QFile::copy(pdf, QStringLiteral("/tmp/versuch-%1.pdf").arg(c.probes));
     ASSERT_EQ(PdfPageCount(pdf), c.pages);
     for (int page = 1; page <= c.pages; ++page)
         EXPECT_TRUE(PdfPageText(pdf, page).simplified().contains(QStringLiteral("VYR Version 3.00"))) << page;

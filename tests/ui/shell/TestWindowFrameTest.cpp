@@ -1,0 +1,215 @@
+// The frame with windows of tests of several probes: opening by content, new tests, saving, the
+// probe commands, a probe as a single measurement, drop and command line, the report and closing.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "ScriptedDialogs.h"
+#include "TMDIChild.h"
+#include "TMainForm.h"
+#include "TestFile.h"
+#include "TestRecords.h"
+#include "TestWindow.h"
+#include "TestWindowCommands.h"
+
+namespace {
+
+const QString kTestExample = QStringLiteral(VYR_SOURCE_DIR "/examples/versuch4.vyrm");
+const QString kMeasurementExample = QStringLiteral(VYR_SOURCE_DIR "/examples/becken1.vyr");
+
+QStringList menuTitles(QMenuBar* bar) {
+    QStringList result;
+    for (QAction* a : bar->actions())
+        if (a->isVisible()) result.append(a->text());
+    return result;
+}
+
+class TestWindowFrameTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        QDir(dir.path()).mkpath("bin");
+        QDir(dir.path()).mkpath("docs");
+        env.programFile = dir.filePath("bin/vyr");
+        env.documentsFolder = dir.filePath("docs");
+        env.recentFilesFile = dir.filePath("appdata/VYR.ini");
+    }
+
+    // A copy of an example under a name of its own; the name does not tell the kind.
+    QString copy(const QString& example, const QString& name) {
+        const QString path = dir.filePath("docs/" + name);
+        QFile::remove(path);
+        EXPECT_TRUE(QFile::copy(example, path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        return path;
+    }
+    std::unique_ptr<TMainForm> makeForm() { return std::make_unique<TMainForm>(env); }
+
+    QTemporaryDir dir;
+    ShellEnvironment env;
+    ScriptedDialogs dialogs;
+};
+
+TEST_F(TestWindowFrameTest, OpensEachFileInTheWindowOfItsContent) {
+    auto form = makeForm();
+    const QString test = copy(kTestExample, "versuch.vyr");  // a test under a measurement's extension
+    const QString measurement = copy(kMeasurementExample, "becken.vyrm");
+    dialogs.openAnswers = {{test, measurement}};
+    form->FileOpen->trigger();
+    const QList<QMdiSubWindow*> subs = form->MdiArea()->subWindowList();
+    ASSERT_EQ(subs.size(), 2);
+    EXPECT_NE(qobject_cast<TestWindow*>(subs[0]->widget()), nullptr);
+    EXPECT_NE(qobject_cast<TMDIChild*>(subs[1]->widget()), nullptr);
+    EXPECT_EQ(subs[0]->widget()->windowTitle(), test);
+    EXPECT_EQ(form->Recent().items(), QStringList({test, measurement}));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    // The test's own menu and report while its window is active; the chart and table reports not.
+    form->MdiArea()->setActiveSubWindow(subs[0]);
+    EXPECT_EQ(menuTitles(form->menuBar()), QStringList({"Datei", "&Fenster", "&Versuch", "E&xtras", "Hilfe"}));
+    TestWindowCommands* commands = form->TestCommands();
+    EXPECT_TRUE(commands->FilePreviewTest->isEnabled());
+    EXPECT_FALSE(form->FilePreviewGraph->isEnabled());
+    EXPECT_TRUE(commands->TestRemoveProbe->isEnabled());
+    form->MdiArea()->setActiveSubWindow(subs[1]);
+    EXPECT_EQ(menuTitles(form->menuBar()), QStringList({"Datei", "&Fenster", "&Ansicht", "E&xtras", "Hilfe"}));
+    EXPECT_FALSE(commands->FilePreviewTest->isEnabled());
+    EXPECT_TRUE(form->FilePreviewGraph->isEnabled());
+
+    // A broken test file leaves no window, and its message names the problem.
+    QFile broken(dir.filePath("docs/kaputt.vyrm"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("{\"format\": \"vyr-test\", \"version\": 2}");
+    broken.close();
+    form->OpenFile(broken.fileName());
+    EXPECT_EQ(form->MdiArea()->subWindowList().size(), 2);
+    EXPECT_EQ(dialogs.errors(),
+              QStringList({QStringLiteral("Die Datei hat Version 2; gelesen werden Dateien bis Version 1.")}));
+}
+
+TEST_F(TestWindowFrameTest, NewTestIsAssembledFromFilesAndSavedAsATestFile) {
+    auto form = makeForm();
+    TestWindowCommands* commands = form->TestCommands();
+    QStringList newItems;
+    for (QAction* a : commands->MenuNew->actions())
+        newItems.append(a->text().section(u'\t', 0, 0));
+    EXPECT_EQ(newItems, QStringList({"&Einzelmessung", "&Versuch mit mehreren Sonden"}));
+
+    commands->FileNewTest->trigger();
+    TestWindow* window = form->ActiveTestWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Noname1"));
+    EXPECT_FALSE(commands->TestOpenAsSingle->isEnabled());
+
+    const QString a = copy(kMeasurementExample, "a.vyr"), b = copy(kMeasurementExample, "b.vyr");
+    dialogs.openAnswers = {{a, b}};
+    commands->TestAddProbes->trigger();
+    ASSERT_EQ(dialogs.openRequests.size(), 1);
+    EXPECT_EQ(dialogs.openRequests.first().title, QStringLiteral("Sonden hinzufügen"));
+    ASSERT_EQ(window->Test().probes.size(), 2u);
+    EXPECT_EQ(window->Test().data.Kennung, "KA Musterstadt, Belebungsbecken 1");
+
+    const QString target = dir.filePath("docs/neu.vyrm");
+    dialogs.saveAnswers = {target};
+    form->FileSave->trigger();
+    ASSERT_EQ(dialogs.saveRequests.size(), 1);
+    EXPECT_EQ(dialogs.saveRequests.first().filter,
+              QStringLiteral("VYR-Versuche (*.vyrm);;VYR-Dateien (*.vyr);;Alle Dateien (*)"));
+    EXPECT_EQ(dialogs.saveRequests.first().defaultSuffix, QStringLiteral("vyrm"));
+    EXPECT_EQ(window->FileId(), target);
+    EXPECT_FALSE(window->InputModified());
+    const TestFileRead saved = ReadTestFile(target.toStdString());
+    ASSERT_TRUE(saved.test) << saved.error;
+    EXPECT_EQ(saved.test->probes.size(), 2u);
+
+    // Removing a probe asks; the last one stays.
+    dialogs.confirmAnswers = {true};
+    commands->TestRemoveProbe->trigger();
+    EXPECT_EQ(dialogs.confirmations(), QStringList({QStringLiteral("Sonde S1 aus dem Versuch entfernen?")}));
+    EXPECT_EQ(window->Test().probes.size(), 1u);
+    EXPECT_FALSE(commands->TestRemoveProbe->isEnabled());
+}
+
+TEST_F(TestWindowFrameTest, OpensAProbeAsAThinnedSingleMeasurement) {
+    auto form = makeForm();
+    form->OpenFile(copy(kTestExample, "versuch4.vyrm"));
+    TestWindow* window = form->ActiveTestWindow();
+    ASSERT_NE(window, nullptr);
+    window->SelectProbe(3);
+    form->TestCommands()->TestOpenAsSingle->trigger();
+    TMDIChild* child = form->ActiveMDIChild();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->windowTitle(), QStringLiteral("S4 aus versuch4.vyrm"));
+    EXPECT_TRUE(child->FileId().isEmpty());
+    EXPECT_EQ(child->Daten.AnzWert, 81);
+    EXPECT_EQ(child->Daten.Interv, 30);
+    EXPECT_EQ(child->nMax(), 241);
+    EXPECT_TRUE(child->FileFlag());
+    EXPECT_EQ(dialogs.texts(ScriptedDialogs::Kind::Information),
+              QStringList({QStringLiteral("Die Sonde S4 hat 241 Messwerte; eine Einzelmessung fasst höchstens 100. "
+                                          "Sie zeigt jeden 3. Wert: 81 Werte im Abstand von 30 s.")}));
+
+    // Saved over an existing file, the thinned probe warns as a thinned file does.
+    const QString target = copy(kMeasurementExample, "s4.vyr");
+    dialogs.confirmAnswers = {false};
+    child->WriteFile(target);
+    ASSERT_EQ(dialogs.confirmations().size(), 1);
+    EXPECT_TRUE(dialogs.confirmations().first().startsWith(QStringLiteral("Die Ursprungsdatei enthält  241 Werte")));
+}
+
+TEST_F(TestWindowFrameTest, DropAndCommandLineTakeTestFilesToo) {
+    const QString test = copy(kTestExample, "versuch4.vyrm");
+    env.arguments = {test};
+    auto form = makeForm();
+    form->show();
+    QApplication::processEvents();
+    ASSERT_NE(form->ActiveTestWindow(), nullptr);
+    EXPECT_EQ(form->ActiveTestWindow()->FileId(), test);
+    EXPECT_EQ(form->Recent().items(), QStringList({test}));
+
+    form->DropFiles({test, kMeasurementExample});
+    ASSERT_EQ(form->MdiArea()->subWindowList().size(), 2);
+    EXPECT_EQ(form->ActiveTestWindow()->FileId(), test);
+    EXPECT_EQ(form->Recent().items(), QStringList({test}));
+}
+
+TEST_F(TestWindowFrameTest, AnImportedTestOpensChangedAndAsksBeforeTheFrameCloses) {
+    auto form = makeForm();
+    form->show();
+    TestWindow* window = form->OpenTest(ModelTest(3, 120), QStringLiteral("Import: logger.csv"));
+    ASSERT_EQ(form->ActiveTestWindow(), window);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Import: logger.csv"));
+    EXPECT_TRUE(window->FileId().isEmpty());
+    EXPECT_TRUE(window->InputModified());
+    EXPECT_EQ(window->Evaluation().summary.probes, 3);
+
+    // The report command hands the test to the report executor.
+    QString reportedTemplate;
+    std::size_t reportedProbes = 0;
+    TestWindow::setReportExecutor([&](const ReportInput& input, const QString& templateName, bool preview) {
+        reportedTemplate = templateName;
+        reportedProbes = input.test ? input.test->test.probes.size() : 0;
+        return preview;
+    });
+    form->TestCommands()->FilePreviewTest->trigger();
+    TestWindow::setReportExecutor({});
+    EXPECT_EQ(reportedTemplate, QStringLiteral("StdVersuch.htm"));
+    EXPECT_EQ(reportedProbes, 3u);
+
+    dialogs.confirmAnswers = {false};
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(dialogs.confirmations(), QStringList({QStringLiteral("Daten wurden verändert, trotzdem schließen?")}));
+    dialogs.confirmAnswers = {true};
+    EXPECT_TRUE(form->close());
+}
+
+}  // namespace

@@ -1,0 +1,277 @@
+// The window of a test of several probes: opening, the range of a probe, excluding a probe, adding
+// probes from measurement files, saving and reopening, and closing with changes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QChart>
+#include <QFile>
+#include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "LocalNumbers.h"
+#include "MeasurementFile.h"
+#include "ProbeTable.h"
+#include "ScriptedDialogs.h"
+#include "TEditFloat.h"
+#include "TestCharts.h"
+#include "TestFile.h"
+#include "TestRecords.h"
+#include "TestWindow.h"
+
+namespace {
+
+const QString kExample = QStringLiteral(VYR_SOURCE_DIR "/examples/versuch4.vyrm");
+
+QByteArray Bytes(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class TestWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        ASSERT_TRUE(dir.isValid());
+        window = new TestWindow;
+        window->resize(1200, 800);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    void TearDown() override { delete window.data(); }
+
+    template <class T>
+    T* find(const char* name) const {
+        T* w = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QTableWidget* table() const { return find<QTableWidget>("GridSonden"); }
+    QString cell(int row, int column) const { return table()->item(row, column)->text(); }
+    QString label(const char* name) const { return find<QLabel>(name)->text(); }
+    QString notes() const { return find<QPlainTextEdit>("KommentarVersuch")->toPlainText(); }
+    // Types a range field's new value as the user does: all of it selected, then the digits.
+    void typeInto(const char* name, const QString& digits) {
+        QSpinBox* spin = find<QSpinBox>(name);
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClicks(spin, digits);
+    }
+    // A measurement file of 60 model readings with the test data of the example test.
+    QString vyrFile(const QString& name, double temperature = 12.3) {
+        TDaten d = TypicalTestData();
+        d.Temp = temperature;
+        FillModelSeries(d, 60);
+        d.E.Anf = 1;
+        d.E.Ende = 60;
+        const QString path = dir.filePath(name);
+        EXPECT_EQ(SaveToFile(path.toStdString(), d), FileError::None);
+        return path;
+    }
+
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    QPointer<TestWindow> window;
+};
+
+TEST_F(TestWindowTest, OpensATestAndShowsWhatItsEvaluationGives) {
+    ASSERT_TRUE(window->ReadFile(kExample));
+    EXPECT_EQ(window->windowTitle(), kExample);
+    EXPECT_FALSE(window->InputModified());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    const TestEvaluation expected = EvaluateTest(*ReadTestFile(kExample.toStdString()).test);
+    ASSERT_EQ(table()->rowCount(), 4);
+    EXPECT_EQ(cell(0, ProbeTable::Name), QStringLiteral("S1"));
+    EXPECT_EQ(cell(3, ProbeTable::From), QStringLiteral("7"));
+    const ProbeEvaluation& s1 = expected.probes[0];
+    EXPECT_EQ(cell(0, ProbeTable::KLA20), FormatLocalFixed(*s1.q.kLa20, 0, 2) + QStringLiteral(" ± ") +
+                                              FormatLocalFixed(s1.uncertainties.KLA20->halfWidth, 0, 2));
+    EXPECT_EQ(cell(3, ProbeTable::Notes), QStringLiteral("Bereichsende unter 98 % von C* !"));
+    const TestSummary& s = expected.summary;
+    EXPECT_EQ(label("vlSonden"), QStringLiteral("4 von 4"));
+    EXPECT_EQ(label("vlKla20Mw"), QStringLiteral("7,73"));
+    EXPECT_EQ(label("vlKla20Vb"), QStringLiteral("6,73 … 8,73"));
+    EXPECT_EQ(label("vlKla20S"), FormatLocalFixed(*s.kLa20Sd, 0, 3));
+    EXPECT_EQ(label("vlKla20Vk"), QStringLiteral("8,1"));
+    EXPECT_EQ(label("vlSotr"), QStringLiteral("129,9"));
+    EXPECT_EQ(label("vlSsote"), FormatLocalFixed(*s.SSOTE, 0, 2));
+    EXPECT_EQ(notes(), QStringLiteral("Sonde S4 weicht um 12 % vom Mittel ab !"));
+    EXPECT_EQ(find<TEditFloat>("edTemp")->text(), QStringLiteral("12,3"));
+    EXPECT_EQ(find<QSpinBox>("edVon")->value(), 7);
+
+    // Hiding a probe from the chart keeps its legend entry.
+    QChart* chart = window->chartByName(QStringLiteral("ChartSonden"));
+    window->SetProbeShownInChart(1, false);
+    EXPECT_EQ(ProbeCurve(*chart, 1)->count(), 0);
+    EXPECT_GT(ProbeCurve(*chart, 0)->count(), 0);
+    QApplication::processEvents();  // the legend lays out its entries when the event loop turns
+    EXPECT_TRUE(chart->legend()->markers(ProbeCurve(*chart, 1)).first()->isVisible());
+    EXPECT_FALSE(window->InputModified());
+
+    // A file that breaks a rule is refused with its message; the window keeps its test.
+    const QString broken = dir.filePath(QStringLiteral("kaputt.vyrm"));
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"format": "vyr-test", "version": 1, "test": {}, "probes": []})");
+    f.close();
+    EXPECT_FALSE(window->ReadFile(broken));
+    ASSERT_EQ(dialogs.errors().size(), 1);
+    EXPECT_TRUE(dialogs.errors().first().startsWith(QStringLiteral("Versuchsdaten: ")));
+    EXPECT_EQ(window->FileId(), kExample);
+    EXPECT_EQ(table()->rowCount(), 4);
+}
+
+TEST_F(TestWindowTest, TypingARangeReevaluatesThatProbeAtOnce) {
+    ASSERT_TRUE(window->ReadFile(kExample));
+    window->SelectProbe(1);
+    typeInto("edVon", QStringLiteral("30"));
+    typeInto("edBis", QStringLiteral("200"));
+    const ProbeSeries& s2 = window->Test().probes[1];
+    EXPECT_EQ(s2.from, 30);
+    EXPECT_EQ(s2.to, 200);
+    EXPECT_TRUE(window->InputModified());
+    EXPECT_EQ(cell(1, ProbeTable::From), QStringLiteral("30"));
+    EXPECT_EQ(cell(1, ProbeTable::To), QStringLiteral("200"));
+
+    // The probe, the summary and the residuals are those of the new range; the others stay.
+    MultiProbeTest expected = *ReadTestFile(kExample.toStdString()).test;
+    expected.probes[1].from = 30;
+    expected.probes[1].to = 200;
+    const TestEvaluation e = EvaluateTest(expected);
+    EXPECT_EQ(window->Evaluation().probes[1].values.kLa, e.probes[1].values.kLa);
+    EXPECT_EQ(window->Evaluation().probes[0].values.kLa, e.probes[0].values.kLa);
+    EXPECT_EQ(window->Evaluation().summary.kLa20Mean, e.summary.kLa20Mean);
+    EXPECT_EQ(label("vlKla20Mw"), FormatLocalFixed(*e.summary.kLa20Mean, 0, 2));
+    EXPECT_EQ(window->chartByName(QStringLiteral("ChartR"))->series().first()->property("barWidth").toInt() > 0, true);
+
+    // A range of fewer than six readings gives the probe no result, and says so.
+    typeInto("edBis", QStringLiteral("33"));
+    EXPECT_FALSE(window->Evaluation().probes[1].valid);
+    EXPECT_TRUE(notes().contains(QStringLiteral("Sonde S2 ohne Ergebnis !")));
+    EXPECT_EQ(label("vlSonden"), QStringLiteral("3 von 4"));
+}
+
+TEST_F(TestWindowTest, ExcludesAProbeOnlyWithAReason) {
+    ASSERT_TRUE(window->ReadFile(kExample));
+    QTableWidgetItem* box = table()->item(3, ProbeTable::Included);
+
+    dialogs.textAnswers = {std::nullopt, QString()};
+    box->setCheckState(Qt::Unchecked);  // cancelled
+    EXPECT_TRUE(window->Test().probes[3].included);
+    EXPECT_EQ(box->checkState(), Qt::Checked);
+    box->setCheckState(Qt::Unchecked);  // no reason
+    EXPECT_TRUE(window->Test().probes[3].included);
+    EXPECT_EQ(box->checkState(), Qt::Checked);
+    ASSERT_EQ(dialogs.errors().size(), 1);
+    EXPECT_TRUE(dialogs.errors().first().contains(QStringLiteral("ohne Grund")));
+    EXPECT_EQ(dialogs.textRequests.size(), 2);
+    EXPECT_TRUE(dialogs.textRequests.first().contains(QStringLiteral("S4")));
+    EXPECT_FALSE(window->InputModified());
+
+    dialogs.textAnswers = {QStringLiteral("Totzone hinter dem Rührwerk")};
+    box->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(window->Test().probes[3].included);
+    EXPECT_EQ(window->Test().probes[3].reason, "Totzone hinter dem Rührwerk");
+    EXPECT_TRUE(window->InputModified());
+    EXPECT_EQ(cell(3, ProbeTable::Notes), QStringLiteral("ausgeschlossen: Totzone hinter dem Rührwerk"));
+    EXPECT_EQ(cell(3, ProbeTable::KLA20), QString());
+    EXPECT_EQ(label("vlSonden"), QStringLiteral("3 von 4"));
+    EXPECT_EQ(notes(), QStringLiteral("Sonde S4 ausgeschlossen: Totzone hinter dem Rührwerk"));
+
+    // Included again, the reason goes.
+    table()->item(3, ProbeTable::Included)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(window->Test().probes[3].included);
+    EXPECT_TRUE(window->Test().probes[3].reason.empty());
+    EXPECT_EQ(label("vlSonden"), QStringLiteral("4 von 4"));
+}
+
+TEST_F(TestWindowTest, AddsProbesFromFilesThatAgreeAndRefusesOthers) {
+    ASSERT_TRUE(window->ReadFile(kExample));
+    const QString agree = vyrFile(QStringLiteral("nord.vyr"));
+    EXPECT_TRUE(window->AddProbesFromFiles({agree, vyrFile(QStringLiteral("sued.vyr"))}));
+    ASSERT_EQ(table()->rowCount(), 6);
+    EXPECT_EQ(cell(4, ProbeTable::Name), QStringLiteral("nord"));  // "S1" is taken
+    EXPECT_EQ(window->SelectedProbe(), 4);
+    EXPECT_EQ(label("vlSonden"), QStringLiteral("6 von 6"));
+    EXPECT_TRUE(window->InputModified());
+
+    const QString warm = vyrFile(QStringLiteral("warm.vyr"), 14);
+    EXPECT_FALSE(window->AddProbesFromFiles({warm}));
+    ASSERT_EQ(dialogs.errors().size(), 1);
+    EXPECT_EQ(dialogs.errors().first(), warm + QStringLiteral(": Temperatur 14 weicht vom Versuch ab (dort 12,3)."));
+    EXPECT_EQ(table()->rowCount(), 6);
+
+    // A new test takes the test data of its first files.
+    TestWindow fresh;
+    EXPECT_TRUE(fresh.AddProbesFromFiles({warm}));
+    EXPECT_EQ(fresh.Test().data.Temp, 14);
+    EXPECT_EQ(fresh.Test().data.Kennung, "KA Musterstadt, Becken 1");
+    EXPECT_EQ(fresh.findChild<TEditFloat*>(QStringLiteral("edTemp"))->text(), QStringLiteral("14"));
+}
+
+TEST_F(TestWindowTest, SavesAndReopensByteForByte) {
+    ASSERT_TRUE(window->ReadFile(kExample));
+    const QString first = dir.filePath(QStringLiteral("a.vyrm"));
+    ASSERT_TRUE(window->WriteFile(first));
+    EXPECT_EQ(window->FileId(), first);
+
+    TestWindow reopened;
+    ASSERT_TRUE(reopened.ReadFile(first));
+    const QString second = dir.filePath(QStringLiteral("b.vyrm"));
+    ASSERT_TRUE(reopened.WriteFile(second));
+    EXPECT_EQ(Bytes(first), Bytes(second));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    // An edit reaches the file; a value the strip cannot hold exactly stays as it was.
+    MultiProbeTest odd = *ReadTestFile(first.toStdString()).test;
+    odd.data.Kennung = std::string(100, 'K');
+    odd.data.VersNr = "4a";
+    const QString oddFile = dir.filePath(QStringLiteral("odd.vyrm"));
+    ASSERT_EQ(WriteTestFile(odd, oddFile.toStdString()), "");
+    ASSERT_TRUE(reopened.ReadFile(oddFile));
+    TEditFloat* temp = reopened.findChild<TEditFloat*>(QStringLiteral("edTemp"));
+    temp->setText(QStringLiteral("13,5"));
+    temp->Validate();
+    EXPECT_TRUE(reopened.InputModified());
+    ASSERT_TRUE(reopened.WriteFile(oddFile));
+    const MultiProbeTest saved = *ReadTestFile(oddFile.toStdString()).test;
+    EXPECT_EQ(saved.data.Temp, 13.5);
+    EXPECT_EQ(saved.data.Kennung, odd.data.Kennung);
+    EXPECT_EQ(saved.data.VersNr, "4a");
+    EXPECT_FALSE(reopened.InputModified());
+
+    // A failed save keeps the name and the changes.
+    temp->setText(QStringLiteral("14"));
+    temp->Validate();
+    EXPECT_FALSE(reopened.WriteFile(dir.filePath(QStringLiteral("fehlt/c.vyrm"))));
+    EXPECT_EQ(dialogs.errors(), QStringList({QStringLiteral("Fehler beim Öffnen der Datei.")}));
+    EXPECT_EQ(reopened.FileId(), oddFile);
+    EXPECT_TRUE(reopened.InputModified());
+}
+
+TEST_F(TestWindowTest, ClosingAChangedTestAsksFirst) {
+    ASSERT_TRUE(window->ReadFile(kExample));
+    find<QLineEdit>("edKennung")->setText(QStringLiteral("Becken 3"));
+    EXPECT_TRUE(window->InputModified());
+    EXPECT_EQ(window->Test().data.Kennung, "Becken 3");
+
+    dialogs.confirmAnswers = {false};
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(dialogs.confirmations(), QStringList({QStringLiteral("Daten wurden verändert, trotzdem schließen?")}));
+    dialogs.confirmAnswers = {true};
+    EXPECT_TRUE(window->close());
+    QApplication::processEvents();
+    EXPECT_TRUE(window.isNull());
+}
+
+}  // namespace
