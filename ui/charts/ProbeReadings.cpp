@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QPainter>
+#include <QPixmap>
 #include <QValueAxis>
 
 #include "ChartSetup.h"
@@ -17,6 +18,22 @@ ProbeReadings::ProbeReadings(QChart* chart) : QGraphicsObject(chart), chart_(cha
         connect(time, &QDateTimeAxis::rangeChanged, this, &ProbeReadings::refresh);
     if (QValueAxis* left = LeftAxis(*chart))
         connect(left, &QValueAxis::rangeChanged, this, &ProbeReadings::refresh);
+}
+
+const QPixmap& ProbeReadings::Dot(const QColor& color, int diameter) {
+    const QString key = color.name(QColor::HexArgb) + QString::number(diameter);
+    auto it = dots_.find(key);
+    if (it == dots_.end()) {
+        QPixmap dot(diameter + 1, diameter + 1);
+        dot.fill(Qt::transparent);
+        QPainter painter(&dot);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawEllipse(QRectF(0.5, 0.5, diameter, diameter));
+        it = dots_.insert(key, dot);
+    }
+    return it.value();
 }
 
 void ProbeReadings::refresh() {
@@ -58,20 +75,20 @@ void ProbeReadings::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QW
     // Both axes are linear: one scale and offset each.
     const double sx = area.width() / (x1 - x0);
     const double sy = area.height() / (y1 - y0);
-    QList<QPointF> dots;
-    const auto draw = [&](const QList<QPointF>& points, const QColor& color, double width) {
+    // Each dot is one small picture drawn from a cache: thousands of them cost little.
+    QList<QPainter::PixmapFragment> fragments;
+    const auto draw = [&](const QList<QPointF>& points, const QColor& color, int diameter) {
         if (points.isEmpty()) return;
-        dots.resize(points.size());
+        const QPixmap& dot = Dot(color, diameter);
+        fragments.resize(points.size());
         for (qsizetype i = 0; i < points.size(); ++i)
-            dots[i] =
-                QPointF(area.left() + (points[i].x() - x0) * sx, area.bottom() - (points[i].y() - y0) * sy);
-        QPen pen(color, width, Qt::SolidLine, Qt::RoundCap);
-        painter->setPen(pen);
-        painter->drawPoints(dots.constData(), static_cast<int>(dots.size()));
+            fragments[i] = QPainter::PixmapFragment::create(
+                QPointF(area.left() + (points[i].x() - x0) * sx, area.bottom() - (points[i].y() - y0) * sy),
+                QRectF(QPointF(), dot.size()));
+        painter->drawPixmapFragments(fragments.constData(), static_cast<int>(fragments.size()), dot);
     };
     painter->save();
     painter->setClipRect(area);
-    painter->setRenderHint(QPainter::Antialiasing, true);
     for (const Probe& p : probes_) {
         if (!p.shown) continue;
         QColor pale = p.color;

@@ -2,7 +2,9 @@
 
 #include <QColor>
 #include <QGraphicsObject>
+#include <QHash>
 #include <QList>
+#include <QPixmap>
 #include <QPointF>
 #include <vector>
 
@@ -36,7 +38,10 @@ class ProbeReadings : public QGraphicsObject {
 
   private:
     void refresh();
+    // The picture of one dot of a colour and size, made once.
+    const QPixmap& Dot(const QColor& color, int diameter);
 
     QChart* chart_;
     std::vector<Probe> probes_;
+    QHash<QString, QPixmap> dots_;
 };

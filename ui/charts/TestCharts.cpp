@@ -62,8 +62,8 @@ QList<QPointF> CurveOf(const ProbeSeries& p, const ProbeEvaluation& e) {
     QList<QPointF> curve;
     if (!e.valid) return curve;
     const double start = p.TimeOf(static_cast<std::size_t>(p.from - 1));
-    // A long series needs no more than about 400 points for a smooth curve.
-    const int step = std::max(1, (p.to - p.from + 1) / 400);
+    // A smooth curve needs no more than about 200 points, however long the series.
+    const int step = std::max(1, (p.to - p.from + 1) / 200);
     for (int j = p.from - 1; j < p.to; j += step) {
         const double t = p.TimeOf(static_cast<std::size_t>(j));
         curve.append(QPointF(TimeAxisValue(t), FittedConcentration(e.values, t - start)));
@@ -285,23 +285,29 @@ void ShowKla20(QChart& chart, const MultiProbeTest& test, const TestEvaluation& 
     const std::size_t n = test.probes.size();
     const double xMin = -0.5;
     const double xMax = std::max<double>(1, static_cast<double>(n)) - 0.5;
-    // The probes' names under their places; labels stand apart only once they are set anew.
-    for (const QString& label : bottom->categoriesLabels())
-        bottom->remove(label);
-    bottom->setStartValue(xMin);
-    for (std::size_t i = 0; i < n; ++i) {
-        // A category label must be unique: a repeated name gets invisible blanks.
-        QString label = QString::fromStdString(test.probes[i].name);
-        while (bottom->categoriesLabels().contains(label))
+    // The probes' names under their places (a category label must be unique: a repeated name gets
+    // invisible blanks); the axis is laid out anew only when they change.
+    QStringList labels;
+    for (const ProbeSeries& p : test.probes) {
+        QString label = QString::fromStdString(p.name);
+        while (labels.contains(label))
             label += QChar(0x200B);
-        bottom->append(label, static_cast<double>(i) + 0.5);
+        labels.append(label);
+    }
+    if (bottom->categoriesLabels() != labels || bottom->min() != xMin || bottom->max() != xMax) {
+        for (const QString& label : bottom->categoriesLabels())
+            bottom->remove(label);
+        bottom->setStartValue(xMin);
+        for (qsizetype i = 0; i < labels.size(); ++i)
+            bottom->append(labels[i], static_cast<double>(i) + 0.5);
+        bottom->setRange(xMin, xMax);
     }
     // Names stand upright when they would not fit side by side.
     std::size_t longest = 0;
     for (const ProbeSeries& p : test.probes)
         longest = std::max(longest, static_cast<std::size_t>(QString::fromStdString(p.name).size()));
-    bottom->setLabelsAngle(n * std::max<std::size_t>(longest, 2) > 30 ? -90 : 0);
-    bottom->setRange(xMin, xMax);
+    const int angle = n * std::max<std::size_t>(longest, 2) > 30 ? -90 : 0;
+    if (bottom->labelsAngle() != angle) bottom->setLabelsAngle(angle);
 
     double lo = std::numeric_limits<double>::infinity();
     double hi = -lo;
