@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "BenchData.h"
 #include "MultiProbeTest.h"
 #include "TestEvaluation.h"
 #include "TestFile.h"
@@ -13,37 +14,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// A test of `probes` probes of n readings every 10 s, noise about 0.03 mg/l, each probe with a
-// slightly different transfer coefficient; with `timed`, the probes give explicit times.
-MultiProbeTest NoisyProbes(int probes, int n, bool timed) {
-    MultiProbeTest t;
-    t.data.Kennung = "KA Musterstadt, Becken 2";
-    t.data.Temp = 12.3;
-    t.data.Volumen = 1500;
-    t.data.Leitf = 850;
-    t.data.Leistung = 22.5;
-    t.data.EBT = 4.8;
-    t.data.QL = 900;
-    std::mt19937 rng(11);
-    std::normal_distribution<double> noise(0.0, 0.03);
-    for (int k = 0; k < probes; ++k) {
-        ProbeSeries p;
-        p.name = "S" + std::to_string(k + 1);
-        const double kLa = 5.0 + 0.2 * k;  // 1/h
-        for (int j = 0; j < n; ++j) {
-            const double t = 10.0 * j;
-            // Two decimals, as probes read.
-            p.values.push_back(std::round((11.2 - 10.8 * std::exp(-kLa * t / 3600) + noise(rng)) * 100) /
-                               100);
-            if (timed) p.times.push_back(t);
-        }
-        if (!timed) p.interval = 10;
-        p.to = n;
-        t.probes.push_back(std::move(p));
-    }
-    return t;
-}
 
 // The whole evaluation of a test of four probes of 540 readings (90 minutes at 10 s).
 void BM_EvaluateTest(benchmark::State& state) {
