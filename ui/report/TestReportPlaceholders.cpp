@@ -19,7 +19,7 @@ struct TestPictureSpec {
 };
 
 const TestPictureSpec kPictures[] = {
-    {"DIAGSONDEN", "ChartSonden", QSize(660, 360), "Messreihen der Sonden"},
+    {"DIAGSONDEN", "ChartSonden", QSize(660, 320), "Messreihen der Sonden"},
     {"DIAGKLA20", "ChartKla20", QSize(340, 230), "kLa20 der Sonden"},
 };
 
@@ -44,23 +44,28 @@ QString ColorDot(const TestReportData& data, std::size_t index) {
 
 // The probe table: one row per probe, an excluded one grey with its reason.
 QString ProbeTable(const TestReportData& data) {
+    // Numbers and names keep to one line; position and notes wrap in the room left to them.
     QString html = QStringLiteral(
-        "<table class=\"grid\" width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"1\" "
+        "<table class=\"probes\" width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"1\" "
         "style=\"border-collapse: collapse; border-color: #a0a0a0; border-style: solid;\">\n"
-        "<tr><th align=\"left\">Sonde</th><th align=\"left\">Position</th><th align=\"right\">Werte</th>"
+        "<tr><th align=\"left\">Sonde</th><th align=\"left\" width=\"18%\">Position</th><th "
+        "align=\"right\">Werte</th>"
         "<th align=\"right\">Bereich</th><th align=\"right\">C<sub>0</sub></th><th align=\"right\">C*</th>"
         "<th align=\"right\">α·k<sub>L</sub>a</th><th align=\"right\">α·k<sub>L</sub>a<sub>20</sub></th>"
-        "<th align=\"right\">± 95&nbsp;%</th><th align=\"right\">E.E.</th><th "
-        "align=\"left\">Hinweise</th></tr>\n");
+        "<th align=\"right\">± 95&nbsp;%</th><th align=\"right\">E.E.</th>"
+        "<th align=\"left\" width=\"25%\">Hinweise</th></tr>\n");
     const std::size_t n = data.test.probes.size();
     for (std::size_t i = 0; i < n; ++i) {
         const ProbeSeries& p = data.test.probes[i];
         const ProbeEvaluation e =
             i < data.evaluation.probes.size() ? data.evaluation.probes[i] : ProbeEvaluation{};
-        const QString style = p.included ? QString() : QStringLiteral(" style=\"color: #808080;\"");
-        const auto cell = [&style](const QString& text, bool right = true) {
-            return QStringLiteral("<td%1%2>%3</td>")
-                .arg(right ? QStringLiteral(" align=\"right\"") : QString(), style, text);
+        const QString grey = p.included ? QString() : QStringLiteral(" color: #808080;");
+        const auto cell = [&grey](const QString& text, bool right = true) {
+            return QStringLiteral("<td%1 style=\"white-space: nowrap; font-size: 8pt;%2\">%3</td>")
+                .arg(right ? QStringLiteral(" align=\"right\"") : QString(), grey, text);
+        };
+        const auto wrapping = [&grey](const QString& cssClass, const QString& text) {
+            return QStringLiteral("<td class=\"%1\" style=\"%2\">%3</td>").arg(cssClass, grey, text);
         };
         QStringList notes;
         if (!p.included)
@@ -78,13 +83,12 @@ QString ProbeTable(const TestReportData& data) {
         html +=
             QStringLiteral("<tr>") +
             cell(ColorDot(data, i) + QStringLiteral("&nbsp;") + Text(p.name), false) +
-            cell(Text(p.position), false) + cell(QString::number(p.values.size())) +
-            cell(QStringLiteral("%1&nbsp;…&nbsp;%2").arg(p.from).arg(p.to)) + cell(value(e.q.C0, 2)) +
+            wrapping(QStringLiteral("position"), Text(p.position)) + cell(QString::number(p.values.size())) +
+            cell(QStringLiteral("%1…%2").arg(p.from).arg(p.to)) + cell(value(e.q.C0, 2)) +
             cell(value(e.q.CX, 2)) + cell(value(e.q.kLa, 2)) + cell(value(e.q.kLa20, 2)) +
             cell(e.valid && e.q.kLa20 && e.uncertainties.KLA20 ? Optional(e.uncertainties.KLA20->halfWidth, 2)
                                                                : QStringLiteral("-")) +
-            cell(value(e.q.EE, 3)) +
-            QStringLiteral("<td class=\"notes\"%1>%2</td>").arg(style, notes.join(QStringLiteral("; "))) +
+            cell(value(e.q.EE, 3)) + wrapping(QStringLiteral("notes"), notes.join(QStringLiteral("; "))) +
             QStringLiteral("</tr>\n");
     }
     return html + QStringLiteral("</table>");

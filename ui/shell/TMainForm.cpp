@@ -442,7 +442,8 @@ void TMainForm::FileSaveExecute() {
 
 void TMainForm::FileSaveAsExecute() {
     if (TestWindow* test = ActiveTestWindow()) {
-        const QString name = FTestCommands->AskSaveName(FSaveFileName);
+        const QString name =
+            FTestCommands->AskSaveName(FSaveFileName.isEmpty() ? test->FileId() : FSaveFileName);
         if (name.isEmpty()) return;
         FSaveFileName = name;
         test->WriteFile(name);

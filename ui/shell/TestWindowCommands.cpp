@@ -149,11 +149,14 @@ void TestWindowCommands::AddProbesExecute() {
     FileDialogRequest request;
     request.title = QStringLiteral("Sonden hinzufügen");
     request.directory = frame_.Folders().DataDir();
+    request.fileName = addFileName_;
     request.filter = QStringLiteral("VYR-Dateien (*.vyr);;Alle Dateien (*)");
     request.defaultSuffix = QStringLiteral("vyr");
     request.multiple = true;
     const QStringList files = DialogService::instance().openFileNames(&frame_, request);
-    if (!files.isEmpty()) window->AddProbesFromFiles(files);
+    if (files.isEmpty()) return;
+    addFileName_ = files.first();
+    window->AddProbesFromFiles(files);
     UpdateActions();
 }
 

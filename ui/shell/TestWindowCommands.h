@@ -56,4 +56,5 @@ class TestWindowCommands : public QObject {
     void OpenAsSingleExecute();
 
     TMainForm& frame_;
+    QString addFileName_;  // the first file added last, proposed again by "Sonden hinzufügen..."
 };

@@ -75,13 +75,15 @@ TEST_F(TestWindowFrameTest, OpensEachFileInTheWindowOfItsContent) {
 
     // The test's own menu and report while its window is active; the chart and table reports not.
     form->MdiArea()->setActiveSubWindow(subs[0]);
-    EXPECT_EQ(menuTitles(form->menuBar()), QStringList({"Datei", "&Fenster", "&Versuch", "E&xtras", "Hilfe"}));
+    EXPECT_EQ(menuTitles(form->menuBar()),
+              QStringList({"Datei", "&Fenster", "&Versuch", "E&xtras", "Hilfe"}));
     TestWindowCommands* commands = form->TestCommands();
     EXPECT_TRUE(commands->FilePreviewTest->isEnabled());
     EXPECT_FALSE(form->FilePreviewGraph->isEnabled());
     EXPECT_TRUE(commands->TestRemoveProbe->isEnabled());
     form->MdiArea()->setActiveSubWindow(subs[1]);
-    EXPECT_EQ(menuTitles(form->menuBar()), QStringList({"Datei", "&Fenster", "&Ansicht", "E&xtras", "Hilfe"}));
+    EXPECT_EQ(menuTitles(form->menuBar()),
+              QStringList({"Datei", "&Fenster", "&Ansicht", "E&xtras", "Hilfe"}));
     EXPECT_FALSE(commands->FilePreviewTest->isEnabled());
     EXPECT_TRUE(form->FilePreviewGraph->isEnabled());
 
@@ -92,8 +94,9 @@ TEST_F(TestWindowFrameTest, OpensEachFileInTheWindowOfItsContent) {
     broken.close();
     form->OpenFile(broken.fileName());
     EXPECT_EQ(form->MdiArea()->subWindowList().size(), 2);
-    EXPECT_EQ(dialogs.errors(),
-              QStringList({QStringLiteral("Die Datei hat Version 2; gelesen werden Dateien bis Version 1.")}));
+    EXPECT_EQ(
+        dialogs.errors(),
+        QStringList({QStringLiteral("Die Datei hat Version 2; gelesen werden Dateien bis Version 1.")}));
 }
 
 TEST_F(TestWindowFrameTest, NewTestIsAssembledFromFilesAndSavedAsATestFile) {
@@ -154,16 +157,18 @@ TEST_F(TestWindowFrameTest, OpensAProbeAsAThinnedSingleMeasurement) {
     EXPECT_EQ(child->Daten.Interv, 30);
     EXPECT_EQ(child->nMax(), 241);
     EXPECT_TRUE(child->FileFlag());
-    EXPECT_EQ(dialogs.texts(ScriptedDialogs::Kind::Information),
-              QStringList({QStringLiteral("Die Sonde S4 hat 241 Messwerte; eine Einzelmessung fasst höchstens 100. "
-                                          "Sie zeigt jeden 3. Wert: 81 Werte im Abstand von 30 s.")}));
+    EXPECT_EQ(
+        dialogs.texts(ScriptedDialogs::Kind::Information),
+        QStringList({QStringLiteral("Die Sonde S4 hat 241 Messwerte; eine Einzelmessung fasst höchstens 100. "
+                                    "Sie zeigt jeden 3. Wert: 81 Werte im Abstand von 30 s.")}));
 
     // Saved over an existing file, the thinned probe warns as a thinned file does.
     const QString target = copy(kMeasurementExample, "s4.vyr");
     dialogs.confirmAnswers = {false};
     child->WriteFile(target);
     ASSERT_EQ(dialogs.confirmations().size(), 1);
-    EXPECT_TRUE(dialogs.confirmations().first().startsWith(QStringLiteral("Die Ursprungsdatei enthält  241 Werte")));
+    EXPECT_TRUE(
+        dialogs.confirmations().first().startsWith(QStringLiteral("Die Ursprungsdatei enthält  241 Werte")));
 }
 
 TEST_F(TestWindowFrameTest, DropAndCommandLineTakeTestFilesToo) {
@@ -207,7 +212,8 @@ TEST_F(TestWindowFrameTest, AnImportedTestOpensChangedAndAsksBeforeTheFrameClose
 
     dialogs.confirmAnswers = {false};
     EXPECT_FALSE(form->close());
-    EXPECT_EQ(dialogs.confirmations(), QStringList({QStringLiteral("Daten wurden verändert, trotzdem schließen?")}));
+    EXPECT_EQ(dialogs.confirmations(),
+              QStringList({QStringLiteral("Daten wurden verändert, trotzdem schließen?")}));
     dialogs.confirmAnswers = {true};
     EXPECT_TRUE(form->close());
 }

@@ -52,7 +52,7 @@ TEST(TestReportTest, FillsThePageWithTheTestAndItsPicturesInMemory) {
     QList<QSize> sizes;
     for (const QImage& image : page.pictures)
         sizes.append(image.size());
-    EXPECT_TRUE(sizes.contains(QSize(660, 360)));
+    EXPECT_TRUE(sizes.contains(QSize(660, 320)));
     EXPECT_TRUE(sizes.contains(QSize(340, 230)));
     EXPECT_TRUE(QDir(data.path()).entryList(QDir::Files).isEmpty());
 }
@@ -74,7 +74,12 @@ TEST_P(TestReportPages, FitOnePageUpToEightProbesWithTheFooterOnEveryPage) {
     QTemporaryDir data;
     TfrmOutp window;
     window.setFolders(QStringLiteral(VYR_TEMPLATE_DIR "/"), data.path() + u'/');
-    const MultiProbeTest test = ModelTest(c.probes, 240);
+    // Probes with notes and an excluded one with a long reason, as real tests have them.
+    MultiProbeTest test = ModelTest(c.probes, 240);
+    test.probes[1].position = "Südost-Ecke, 1 m über Sohle, hinter dem Rührwerk";
+    test.probes[1].from = 120;
+    test.probes[2].included = false;
+    test.probes[2].reason = "Sonde beim Einbau verschmutzt, Werte ab Minute 20 unbrauchbar";
     ASSERT_TRUE(window.Execute(MakeTestReportInput(test, QStringLiteral("/daten/versuch.vyrm")),
                                QStringLiteral("StdVersuch.htm"), true));
     EXPECT_TRUE(window.isVisible());

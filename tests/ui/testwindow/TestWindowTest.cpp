@@ -152,7 +152,9 @@ TEST_F(TestWindowTest, TypingARangeReevaluatesThatProbeAtOnce) {
     EXPECT_EQ(window->Evaluation().probes[0].values.kLa, e.probes[0].values.kLa);
     EXPECT_EQ(window->Evaluation().summary.kLa20Mean, e.summary.kLa20Mean);
     EXPECT_EQ(label("vlKla20Mw"), FormatLocalFixed(*e.summary.kLa20Mean, 0, 2));
-    EXPECT_EQ(window->chartByName(QStringLiteral("ChartR"))->series().first()->property("barWidth").toInt() > 0, true);
+    EXPECT_EQ(
+        window->chartByName(QStringLiteral("ChartR"))->series().first()->property("barWidth").toInt() > 0,
+        true);
 
     // A range of fewer than six readings gives the probe no result, and says so.
     typeInto("edBis", QStringLiteral("33"));
@@ -208,7 +210,8 @@ TEST_F(TestWindowTest, AddsProbesFromFilesThatAgreeAndRefusesOthers) {
     const QString warm = vyrFile(QStringLiteral("warm.vyr"), 14);
     EXPECT_FALSE(window->AddProbesFromFiles({warm}));
     ASSERT_EQ(dialogs.errors().size(), 1);
-    EXPECT_EQ(dialogs.errors().first(), warm + QStringLiteral(": Temperatur 14 weicht vom Versuch ab (dort 12,3)."));
+    EXPECT_EQ(dialogs.errors().first(),
+              warm + QStringLiteral(": Temperatur 14 weicht vom Versuch ab (dort 12,3)."));
     EXPECT_EQ(table()->rowCount(), 6);
 
     // A new test takes the test data of its first files.
@@ -267,7 +270,8 @@ TEST_F(TestWindowTest, ClosingAChangedTestAsksFirst) {
 
     dialogs.confirmAnswers = {false};
     EXPECT_FALSE(window->close());
-    EXPECT_EQ(dialogs.confirmations(), QStringList({QStringLiteral("Daten wurden verändert, trotzdem schließen?")}));
+    EXPECT_EQ(dialogs.confirmations(),
+              QStringList({QStringLiteral("Daten wurden verändert, trotzdem schließen?")}));
     dialogs.confirmAnswers = {true};
     EXPECT_TRUE(window->close());
     QApplication::processEvents();
