@@ -31,7 +31,7 @@ TEST(TestReportTest, FillsThePageWithTheTestAndItsPicturesInMemory) {
     const TestEvaluation evaluation = EvaluateTest(test);
     const ReportInput input = MakeTestReportInput(test, evaluation, QStringLiteral("/daten/versuch.vyrm"));
     QTemporaryDir data;
-    const ReportPage page = ProduceReportPage(&input, kTemplate, data.path() + u'/');
+    const ReportPage page = ProduceReportPage(&input, kTemplate);
 
     // Every text of the test escaped; none of the template's placeholders left.
     EXPECT_TRUE(page.html.contains(QStringLiteral("Becken &lt;2&gt; &amp; &quot;Nord&quot;")));
