@@ -1,0 +1,280 @@
+#include "ImportDialog.h"
+
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSplitter>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "DelimitedText.h"
+#include "DroppedRowsModel.h"
+#include "ImportPresetBar.h"
+#include "ImportPreviewChart.h"
+#include "ImportSettingsPanel.h"
+#include "ImportTarget.h"
+#include "LocalNumbers.h"
+#include "RawLinesView.h"
+#include "ReadingsTableModel.h"
+
+namespace {
+
+// Longest header text in a column's label, in characters.
+constexpr int kLabelLength = 32;
+
+QString Counted(std::size_t n, const QString& one, const QString& many) {
+    return QString::number(n) + QLatin1Char(' ') + (n == 1 ? one : many);
+}
+
+QTableView* NewTableView(const QString& name, QAbstractItemModel* model, QWidget* parent) {
+    auto* view = new QTableView(parent);
+    view->setObjectName(name);
+    view->setModel(model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setAlternatingRowColors(true);
+    view->verticalHeader()->hide();
+    // Rows of one height, so that the view never measures 100,000 rows.
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->setWordWrap(false);
+    return view;
+}
+
+}  // namespace
+
+ImportDialog::ImportDialog(ImportSource source, QWidget* parent)
+    : QDialog(parent), source_(std::move(source)) {
+    setObjectName(QStringLiteral("ImportDialog"));
+    setWindowTitle(QStringLiteral("Importieren - ") + source_.caption);
+    setProperty("helpContext", kHelpContext);
+    setSizeGripEnabled(true);
+    resize(1180, 760);
+
+    settings_ = new ImportSettingsPanel(this);
+    presets_ = new ImportPresetBar(*settings_, this);
+    raw_ = new RawLinesView(this);
+    readings_ = new ReadingsTableModel(this);
+    dropped_ = new DroppedRowsModel(this);
+    chart_ = new ImportPreviewChart(this);
+
+    auto* settingsBox = new QGroupBox(QStringLiteral("Einstellungen"), this);
+    auto* settingsLayout = new QVBoxLayout(settingsBox);
+    settingsLayout->addWidget(presets_);
+    settingsLayout->addWidget(settings_);
+    settingsLayout->addStretch();
+    settingsBox->setMinimumWidth(360);
+
+    auto* rawBox = new QGroupBox(QStringLiteral("Erste Zeilen der Datei"), this);
+    auto* rawLayout = new QVBoxLayout(rawBox);
+    rawLayout->addWidget(raw_);
+
+    auto* right = new QSplitter(Qt::Vertical, this);
+    right->setObjectName(QStringLiteral("ImportSplitter"));
+    right->addWidget(rawBox);
+    right->addWidget(CreateTablesArea());
+    right->setStretchFactor(0, 2);
+    right->setStretchFactor(1, 3);
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(settingsBox);
+    body->addWidget(right, 1);
+
+    lbStatus = new QLabel(this);
+    lbStatus->setObjectName(QStringLiteral("lbStatus"));
+    lbStatus->setWordWrap(true);
+    lbStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* buttons = new QDialogButtonBox(this);
+    btnAccept = buttons->addButton(QStringLiteral("&Übernehmen"), QDialogButtonBox::AcceptRole);
+    btnAccept->setObjectName(QStringLiteral("btnAccept"));
+    QPushButton* cancel = buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    QPushButton* help = buttons->addButton(QStringLiteral("Hilfe"), QDialogButtonBox::HelpRole);
+    // Enter in a field (the preset's name, the interval) must not take the import on its own.
+    for (QPushButton* b : {btnAccept, cancel, help})
+        b->setAutoDefault(false);
+    connect(buttons, &QDialogButtonBox::accepted, this, &ImportDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &ImportDialog::reject);
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [this] { emit helpRequested(kHelpContext); });
+    auto* f1 = new QShortcut(QKeySequence::HelpContents, this);
+    connect(f1, &QShortcut::activated, this, [this] { emit helpRequested(kHelpContext); });
+
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(body, 1);
+    main->addWidget(lbStatus);
+    main->addWidget(buttons);
+
+    reparseTimer_ = new QTimer(this);
+    reparseTimer_->setSingleShot(true);
+    reparseTimer_->setInterval(kReparseDelay);
+    connect(reparseTimer_, &QTimer::timeout, this, &ImportDialog::Reparse);
+    connect(settings_, &ImportSettingsPanel::settingsChanged, this, &ImportDialog::ScheduleReparse);
+    connect(presets_, &ImportPresetBar::presetLoaded, this, &ImportDialog::Reparse);
+
+    Reparse();
+}
+
+ImportDialog::~ImportDialog() = default;
+
+QWidget* ImportDialog::CreateTablesArea() {
+    GridReadings = NewTableView(QStringLiteral("GridReadings"), readings_, this);
+    GridDropped = NewTableView(QStringLiteral("GridDropped"), dropped_, this);
+    lbDropped = new QLabel(this);
+    lbDropped->setObjectName(QStringLiteral("lbDropped"));
+    lbNotes = new QLabel(this);
+    lbNotes->setObjectName(QStringLiteral("lbNotes"));
+    lbNotes->setWordWrap(true);
+    lbNotes->setStyleSheet(QStringLiteral("color: #1e4f8a;"));
+
+    auto* readingsBox = new QGroupBox(QStringLiteral("Messwerte"), this);
+    auto* readingsLayout = new QVBoxLayout(readingsBox);
+    readingsLayout->addWidget(GridReadings);
+
+    auto* droppedBox = new QWidget(this);
+    auto* droppedLayout = new QVBoxLayout(droppedBox);
+    droppedLayout->setContentsMargins(0, 0, 0, 0);
+    droppedLayout->addWidget(lbDropped);
+    droppedLayout->addWidget(GridDropped, 1);
+    droppedLayout->addWidget(lbNotes);
+
+    auto* chartBox = new QGroupBox(QStringLiteral("Messreihen"), this);
+    auto* chartLayout = new QVBoxLayout(chartBox);
+    auto* chartSplit = new QSplitter(Qt::Vertical, chartBox);
+    chartSplit->addWidget(chart_);
+    chartSplit->addWidget(droppedBox);
+    chartSplit->setStretchFactor(0, 3);
+    chartSplit->setStretchFactor(1, 1);
+    chartLayout->addWidget(chartSplit);
+
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->addWidget(readingsBox);
+    split->addWidget(chartBox);
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(1, 3);
+    return split;
+}
+
+void ImportDialog::ScheduleReparse() {
+    reparseTimer_->start();
+}
+
+bool ImportDialog::reparsePending() const {
+    return reparseTimer_->isActive();
+}
+
+void ImportDialog::Reparse() {
+    reparseTimer_->stop();
+    const ImportSettings settings = settings_->settings();
+    auto result = std::make_shared<ImportResult>(ImportText(source_.bytes, settings));
+    // The plant text is the file's base name, as ImportFile names it.
+    result->plant = source_.plant.toStdString();
+    result_ = result;
+    const TextEncoding encoding = settings.encoding.value_or(result->detection.encoding);
+    const bool encodingChanged = shownEncoding_ != encoding;
+    if (encodingChanged) {
+        raw_->showText(source_.bytes, encoding);
+        shownEncoding_ = encoding;
+    }
+    ShowResult(encodingChanged);
+}
+
+void ImportDialog::ShowResult(bool encodingChanged) {
+    const ImportResult& r = *result_;
+    raw_->markLines(r);
+    if (r.shapeFound || encodingChanged) columns_ = ColumnLabels();
+    settings_->showDetection(r, columns_);
+    const bool planned = !r.detection.columns.empty();
+    settings_->showIntervalNeeded(!r.ok() && planned && r.detection.time.kind == TimeKind::None);
+    readings_->setResult(result_);
+    dropped_->setResult(result_);
+    chart_->showResult(&r);
+    GridReadings->resizeColumnsToContents();
+
+    lbDropped->setText(r.ok() ? QStringLiteral("Verworfene Zeilen: %1").arg(r.dropped.size())
+                              : QStringLiteral("Verworfene Zeilen: -"));
+    QStringList notes;
+    for (const std::string& n : r.notes)
+        notes.append(FromUtf8View(n));
+    lbNotes->setText(notes.join(QLatin1Char('\n')));
+    lbNotes->setVisible(!notes.isEmpty());
+    if (r.ok()) {
+        lbStatus->setStyleSheet(QString());
+        lbStatus->setText(SummaryText());
+    } else {
+        lbStatus->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+        lbStatus->setText(FromUtf8View(r.error));
+    }
+    btnAccept->setEnabled(r.ok());
+}
+
+QStringList ImportDialog::ColumnLabels() const {
+    const ImportResult& r = *result_;
+    if (!r.shapeFound) return columns_;
+    const std::vector<std::string>& lines = raw_->lines();
+    std::vector<std::string_view> fields;
+    std::string scratch;
+    const auto split = [&](int line) {
+        std::vector<std::string> out;
+        if (line < 1 || line > static_cast<int>(lines.size())) return out;
+        const std::string_view text = lines[static_cast<std::size_t>(line - 1)];
+        if (r.detection.delimiter == '\0') return std::vector<std::string>{std::string(text)};
+        SplitFields(text, r.detection.delimiter, fields, scratch);
+        return std::vector<std::string>(fields.begin(), fields.end());
+    };
+    std::vector<std::string> header = split(r.detection.headerLine);
+    // The detection's headers, which join a line of units to the names above it.
+    if (header.size() < r.detection.columns.size()) header.resize(r.detection.columns.size());
+    for (const DetectedColumn& c : r.detection.columns)
+        header[static_cast<std::size_t>(c.number - 1)] = c.header;
+    const std::vector<std::string> sample = split(r.detection.firstDataLine);
+    const std::size_t count =
+        r.detection.columns.empty() ? std::max(header.size(), sample.size()) : r.detection.columns.size();
+    QStringList labels;
+    for (std::size_t c = 0; c < count; ++c) {
+        QString label = QString::number(c + 1);
+        if (c < header.size() && !header[c].empty()) {
+            QString text = FromUtf8View(header[c]);
+            if (text.size() > kLabelLength) text = text.left(kLabelLength - 1) + QStringLiteral("…");
+            label += QStringLiteral(": ") + text;
+        } else if (c < sample.size() && !sample[c].empty()) {
+            // Without a header the first row tells the columns apart.
+            label +=
+                QStringLiteral(" (z. B. ") + FromUtf8View(sample[c]).left(kLabelLength) + QLatin1Char(')');
+        }
+        labels.append(label);
+    }
+    return labels;
+}
+
+QString ImportDialog::SummaryText() const {
+    const ImportResult& r = *result_;
+    std::size_t readings = 0;
+    for (const ImportedProbe& p : r.probes)
+        readings += p.values.size();
+    QString text = Counted(r.probes.size(), QStringLiteral("Sonde"), QStringLiteral("Sonden")) +
+                   QStringLiteral(", ") +
+                   Counted(readings, QStringLiteral("Messwert"), QStringLiteral("Messwerte")) +
+                   QStringLiteral(", ") + QString::number(r.dropped.size()) + QStringLiteral(" verworfen");
+    if (!r.date.empty()) text += QStringLiteral("; Datum ") + FromUtf8View(r.date);
+    if (r.temperature)
+        text +=
+            QStringLiteral("; Temperatur ") + FormatLocalFixed(*r.temperature, 0, 2) + QStringLiteral(" °C");
+    text += QStringLiteral(".\n");
+    if (TargetOf(r) == ImportTarget::SingleProbeDocument)
+        text += QStringLiteral("\"Übernehmen\" öffnet die Messreihe in einem neuen Dokument.");
+    else
+        text += QStringLiteral("\"Übernehmen\" legt einen Versuch mit %1 und allen Messwerten an.")
+                    .arg(Counted(r.probes.size(), QStringLiteral("Sonde"), QStringLiteral("Sonden")));
+    return text;
+}
+
+void ImportDialog::accept() {
+    if (reparsePending()) Reparse();
+    if (!result_ || !result_->ok()) return;
+    QDialog::accept();
+}

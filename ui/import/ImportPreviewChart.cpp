@@ -1,0 +1,124 @@
+#include "ImportPreviewChart.h"
+
+#include <QChart>
+#include <QDateTimeAxis>
+#include <QFont>
+#include <QGraphicsLayout>
+#include <QLegend>
+#include <QLineSeries>
+#include <QLocale>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "ChartSetup.h"
+#include "LocalNumbers.h"
+
+namespace {
+
+QFont ChartFont(int pixelSize, bool bold) {
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    return f;
+}
+
+void StyleAxis(QAbstractAxis& axis, const QString& title) {
+    axis.setTitleText(title);
+    axis.setTitleFont(ChartFont(11, true));
+    axis.setLabelsFont(ChartFont(11, false));
+    axis.setGridLineColor(QColor(220, 220, 220));
+}
+
+// The points drawn for a probe: every reading of a short series; of a long one the lowest and
+// the highest reading of each stretch, in the order of their times.
+QList<QPointF> DrawnPoints(const ImportedProbe& p) {
+    const std::size_t n = p.values.size();
+    QList<QPointF> points;
+    const auto add = [&](std::size_t j) { points.append(QPointF(TimeAxisValue(p.times[j]), p.values[j])); };
+    if (n <= 2 * static_cast<std::size_t>(ImportPreviewChart::kDrawnPairs)) {
+        points.reserve(static_cast<qsizetype>(n));
+        for (std::size_t j = 0; j < n; ++j)
+            add(j);
+        return points;
+    }
+    const std::size_t stretch = (n + ImportPreviewChart::kDrawnPairs - 1) / ImportPreviewChart::kDrawnPairs;
+    points.reserve(2 * ImportPreviewChart::kDrawnPairs);
+    for (std::size_t start = 0; start < n; start += stretch) {
+        const auto first = p.values.begin() + static_cast<std::ptrdiff_t>(start);
+        const auto last = p.values.begin() + static_cast<std::ptrdiff_t>(std::min(n, start + stretch));
+        const auto [lo, hi] = std::minmax_element(first, last);
+        const auto a = static_cast<std::size_t>(lo - p.values.begin());
+        const auto b = static_cast<std::size_t>(hi - p.values.begin());
+        add(std::min(a, b));
+        if (a != b) add(std::max(a, b));
+    }
+    return points;
+}
+
+}  // namespace
+
+ImportPreviewChart::ImportPreviewChart(QWidget* parent) : QChartView(parent) {
+    setObjectName(QStringLiteral("ChartImport"));
+    auto* chart = new QChart;
+    chart->setObjectName(QStringLiteral("ChartImport"));
+    chart->setBackgroundVisible(false);
+    chart->setDropShadowEnabled(false);
+    chart->setMargins(QMargins(0, 4, 12, 4));
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->setLocalizeNumbers(true);
+    QLocale numbers;
+    numbers.setNumberOptions(QLocale::OmitGroupSeparator);
+    chart->setLocale(numbers);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->legend()->setFont(ChartFont(11, false));
+
+    auto* left = new QValueAxis;
+    left->setObjectName(QStringLiteral("LeftAxis"));
+    StyleAxis(*left, QStringLiteral("O2 [mg/l]"));
+    left->setRange(0, 10);
+    chart->addAxis(left, Qt::AlignLeft);
+    auto* bottom = new QDateTimeAxis;
+    bottom->setObjectName(QStringLiteral("TimeAxis"));
+    StyleAxis(*bottom, QStringLiteral("Zeit [HH:MM]"));
+    bottom->setFormat(QStringLiteral("HH:mm"));
+    chart->addAxis(bottom, Qt::AlignBottom);
+    SetTimeAxisRange(*bottom, 0, 60);
+
+    setChart(chart);
+    setRenderHint(QPainter::Antialiasing);
+    setFrameShape(QFrame::NoFrame);
+    setBackgroundBrush(Qt::white);
+    setMinimumSize(240, 160);
+}
+
+void ImportPreviewChart::showResult(const ImportResult* result) {
+    QChart* c = chart();
+    c->removeAllSeries();
+    if (!result || !result->ok()) return;
+    double tMax = 0;
+    double lo = std::numeric_limits<double>::infinity();
+    double hi = -lo;
+    auto* left = qobject_cast<QValueAxis*>(c->axes(Qt::Vertical).value(0));
+    auto* bottom = qobject_cast<QDateTimeAxis*>(c->axes(Qt::Horizontal).value(0));
+    for (const ImportedProbe& p : result->probes) {
+        auto* series = new QLineSeries;
+        series->setName(FromUtf8View(p.name));
+        series->setObjectName(series->name());
+        const QList<QPointF> points = DrawnPoints(p);
+        // Short series show their readings as points on the line.
+        series->setPointsVisible(points.size() <= 200);
+        series->replace(points);
+        c->addSeries(series);
+        series->attachAxis(left);
+        series->attachAxis(bottom);
+        tMax = std::max(tMax, p.times.back());
+        const auto [vMin, vMax] = std::minmax_element(p.values.begin(), p.values.end());
+        lo = std::min(lo, *vMin);
+        hi = std::max(hi, *vMax);
+    }
+    SetTimeAxisRange(*bottom, 0, tMax);
+    SetNiceRange(*left, std::min(0.0, lo), hi);
+}

@@ -1,0 +1,79 @@
+#include "ImportSource.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "DelimitedText.h"
+#include "Importer.h"
+#include "MeasurementFile.h"
+#include "RegularFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Lines of a clipboard text that are looked at for its shape.
+constexpr std::size_t kShapeLines = 2000;
+
+// Bytes read at a time.
+constexpr std::size_t kChunk = 1 << 20;
+
+}  // namespace
+
+bool ReadImportSource(const QString& fileName, ImportSource& source, QString& error) {
+    const std::string utf8Path = fileName.toStdString();
+    const fs::path path(std::u8string(utf8Path.begin(), utf8Path.end()));
+    // The importer names what is wrong (no such file, no regular file, too large); it refuses such
+    // a file before it reads it.
+    const auto refuse = [&] {
+        error = QString::fromStdString(ImportFile(utf8Path).error);
+        if (error.isEmpty()) error = QString::fromStdString(FileErrorMessage(FileError::ReadFailed));
+        return false;
+    };
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (utf8Path.empty() || (!ec && size > MaxImportFileSize)) return refuse();
+    RegularFile file(path);
+    if (file.status() != OpenStatus::Ok) return refuse();
+    std::string bytes;
+    bytes.reserve(ec ? 0 : static_cast<std::size_t>(size));
+    for (;;) {
+        const std::size_t had = bytes.size();
+        bytes.resize(had + kChunk);
+        const auto n = file.sgetn(bytes.data() + had, static_cast<std::streamsize>(kChunk));
+        bytes.resize(had + static_cast<std::size_t>(std::max<std::streamsize>(n, 0)));
+        if (n < static_cast<std::streamsize>(kChunk)) break;
+        if (bytes.size() > MaxImportFileSize) return refuse();  // a file that grows while it is read
+    }
+    if (file.readFailed()) {
+        error = QString::fromStdString(FileErrorMessage(FileError::ReadFailed));
+        return false;
+    }
+    source.bytes = std::move(bytes);
+    // The plant text as the importer names it: the base name without the last extension.
+    const std::u8string stem = path.stem().u8string();
+    source.plant =
+        QString::fromUtf8(reinterpret_cast<const char*>(stem.data()), static_cast<qsizetype>(stem.size()));
+    source.caption = QFileInfo(fileName).fileName();
+    return true;
+}
+
+ImportSource ClipboardImportSource(const QString& text) {
+    return {text.toStdString(), QString(), QStringLiteral("Zwischenablage")};
+}
+
+bool HasSeveralColumns(const QString& text) {
+    const std::string utf8 = text.toStdString();
+    std::vector<std::string_view> lines = SplitLines(utf8);
+    if (lines.size() > kShapeLines) lines.resize(kShapeLines);
+    const std::optional<TableShape> shape = DetectTableShape(lines, std::nullopt, std::nullopt);
+    return shape && shape->delimiter != '\0' && shape->fieldCount >= 2;
+}
+
+bool IsImportFileName(const QString& fileName) {
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    return suffix == QLatin1String("csv") || suffix == QLatin1String("txt");
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+// The text that an import reads: a file's bytes or a clipboard text, with the names it goes by.
+struct ImportSource {
+    std::string bytes;  // the file's bytes as they are; a clipboard text as UTF-8
+    QString plant;      // the plant text of the test: the file's base name; empty for the clipboard
+    QString caption;    // what the dialog's title names: the file's name or "Zwischenablage"
+};
+
+// Reads a file for the import, as the importer reads it: a regular file of at most
+// MaxImportFileSize bytes. false with the importer's German message when it cannot.
+bool ReadImportSource(const QString& fileName, ImportSource& source, QString& error);
+
+// A clipboard text as a source.
+ImportSource ClipboardImportSource(const QString& text);
+
+// Whether a text holds a table of several columns (a spreadsheet's cells, an export's lines),
+// rather than one column of numbers: its lines split at one delimiter into at least two fields.
+bool HasSeveralColumns(const QString& text);
+
+// Whether a file name is one of the text exports that the import reads (*.csv, *.txt).
+bool IsImportFileName(const QString& fileName);
