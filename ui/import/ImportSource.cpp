@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "CellParsing.h"
 #include "DelimitedText.h"
 #include "Importer.h"
 #include "MeasurementFile.h"
@@ -70,7 +71,15 @@ bool HasSeveralColumns(const QString& text) {
     std::vector<std::string_view> lines = SplitLines(utf8);
     if (lines.size() > kShapeLines) lines.resize(kShapeLines);
     const std::optional<TableShape> shape = DetectTableShape(lines, std::nullopt, std::nullopt);
-    return shape && shape->delimiter != '\0' && shape->fieldCount >= 2;
+    if (!shape || shape->delimiter == '\0' || shape->fieldCount < 2) return false;
+    // Lines that are each one number with a decimal comma ("7,5") are one column, however short.
+    if (shape->delimiter == ',')
+        return !std::all_of(lines.begin(), lines.end(), [](std::string_view line) {
+            const std::size_t first = line.find_first_not_of(" \t");
+            return first == std::string_view::npos ||
+                   LooksNumeric(line.substr(first, line.find_last_not_of(" \t") - first + 1));
+        });
+    return true;
 }
 
 bool IsImportFileName(const QString& fileName) {

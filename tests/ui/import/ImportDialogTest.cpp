@@ -199,6 +199,9 @@ TEST(ImportClipboard, SeveralColumnsAreATable) {
         {"0.40\n0.74\n1.06\n1.37\n1.67\n1.96\n", false},            // one column, decimal point
         {"0\t7,5\n60\t7,6\n120\t7,9\n180\t8,1\n240\t8,3\n", true},  // time and value from a spreadsheet
         {"Zeit;O2\n0;7,5\n60;7,6\n120;7,9\n180;8,1\n240;8,3\n", true},
+        {"7,5\n7,6\n", false},  // two lines of it
+        {"7,5", false},
+        {"0,40;0,5\n0,74;1\n", true},
         {"", false},
     };
     for (const auto& c : cases)

@@ -1,0 +1,185 @@
+// The frame's import: "Importieren...", text exports chosen in the open dialog, tables pasted into a
+// document, what "Übernehmen" makes of an import, and files that cannot be imported.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "ImportCommands.h"
+#include "ImportDialog.h"
+#include "ScriptedDialogs.h"
+#include "TMDIChild.h"
+#include "TMainForm.h"
+#include "TestFile.h"
+
+namespace {
+
+QString Fixture(const char* name) {
+    return QStringLiteral(VYR_SOURCE_DIR "/tests/import/files/") + QLatin1String(name);
+}
+
+// The import dialog that the frame shows, or nullptr.
+ImportDialog* ShownDialog(const TMainForm& form) {
+    ImportDialog* dialog = form.findChild<ImportDialog*>();
+    return dialog && dialog->isVisible() ? dialog : nullptr;
+}
+
+}  // namespace
+
+class ImportCommandsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        QDir(dir.path()).mkpath("bin");
+        QDir(dir.path()).mkpath("docs");
+        env.programFile = dir.filePath("bin/vyr");
+        env.documentsFolder = dir.filePath("docs");
+        env.recentFilesFile = dir.filePath("appdata/VYR.ini");
+        form = std::make_unique<TMainForm>(env);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+    }
+
+    // Clicks "Übernehmen" of the shown dialog.
+    void Accept() {
+        ImportDialog* dialog = ShownDialog(*form);
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(dialog->acceptButton(), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+
+    QTemporaryDir dir;
+    ShellEnvironment env;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(ImportCommandsTest, OneShortProbeGivesASingleProbeDocument) {
+    dialogs.openAnswers = {{Fixture("spalte_mit_zeit.txt")}};
+    form->FileImport->trigger();
+    ASSERT_EQ(dialogs.openRequests.size(), 1);
+    EXPECT_EQ(dialogs.openRequests[0].title, QStringLiteral("Importieren"));
+    EXPECT_EQ(dialogs.openRequests[0].directory, form->Folders().DataDir());
+    ASSERT_NE(ShownDialog(*form), nullptr);
+    EXPECT_TRUE(form->MDIChildren().isEmpty());
+
+    Accept();
+    ASSERT_EQ(form->MDIChildren().size(), 1);
+    TMDIChild* child = form->ActiveMDIChild();
+    EXPECT_EQ(ShownDialog(*form), nullptr);
+    EXPECT_TRUE(child->InputModified());
+    EXPECT_TRUE(child->FileId().isEmpty());
+    EXPECT_EQ(child->windowTitle(), QStringLiteral("Noname1"));
+    EXPECT_EQ(child->Daten.Kennung.str(), "spalte_mit_zeit");
+    EXPECT_EQ(child->Daten.AnzWert, 7);
+    EXPECT_EQ(child->Daten.Interv, 20);
+    const double values[] = {0.40, 0.74, 1.06, 1.37, 1.67, 1.96, 2.24};
+    auto* grid = child->findChild<QTableWidget*>("GridKonz");
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(child->Daten.C[i + 1], values[i]);
+        EXPECT_EQ(child->Daten.T[i + 1], 20.0 * i);
+        EXPECT_EQ(QLocale().toDouble(grid->item(i, 0)->text()), values[i]);
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(ImportCommandsTest, SeveralProbesGiveATestWithAllReadings) {
+    const QString target = dir.filePath("docs/Versuch.vyrm");
+    dialogs.saveAnswers = {target};
+    form->OpenFile(Fixture("speicher_de_cp1252.csv"));  // a CSV from the open dialog
+    Accept();
+    EXPECT_TRUE(form->MDIChildren().isEmpty());
+    ASSERT_EQ(dialogs.saveRequests.size(), 1);
+    EXPECT_EQ(dialogs.saveRequests[0].fileName, QStringLiteral("speicher_de_cp1252.vyrm"));
+    EXPECT_EQ(dialogs.saveRequests[0].defaultSuffix, QStringLiteral("vyrm"));
+    const TestFileRead read = ReadTestFile(target.toStdString());
+    ASSERT_TRUE(read.test) << read.error;
+    ASSERT_EQ(read.test->probes.size(), 2u);
+    EXPECT_EQ(read.test->probes[0].name, "FDO 1 Nord");
+    EXPECT_EQ(read.test->probes[0].values.size(), 8u);
+    EXPECT_EQ(read.test->probes[1].values.size(), 7u);
+    EXPECT_EQ(read.test->data.Datum, "15.04.2020");
+    ASSERT_EQ(dialogs.texts(ScriptedDialogs::Kind::Information).size(), 1);
+}
+
+TEST_F(ImportCommandsTest, FilesThatCannotBeImportedGetTheirMessageAndNoWindow) {
+    form->FileNew->trigger();
+    TMDIChild* open = form->ActiveMDIChild();
+    const struct {
+        const char* file;
+        const char* message;
+    } cases[] = {
+        {"binaer.bin", "Zeile 1: Die Datei enthält Binärdaten und ist keine Textdatei."},
+        {"leer.csv", "Die Datei ist leer."},
+        {"ohne_zahlen.txt", "Zeile 1: Kein Zahlenblock"},
+        {"fehlt.csv", "Datei nicht gefunden."},
+    };
+    for (const auto& c : cases) {
+        dialogs.clear();
+        EXPECT_EQ(form->Import()->ImportFile(Fixture(c.file)), nullptr) << c.file;
+        ASSERT_EQ(dialogs.errors().size(), 1) << c.file;
+        EXPECT_TRUE(dialogs.errors()[0].startsWith(QString::fromUtf8(c.message))) << dialogs.errors()[0].toStdString();
+        EXPECT_EQ(ShownDialog(*form), nullptr);
+    }
+    // A file whose settings might mend it: the dialog with the message; Abbrechen leaves all as it was.
+    dialogs.clear();
+    ImportDialog* dialog = form->Import()->ImportFile(Fixture("zeit_zurueck.csv"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->acceptButton()->isEnabled());
+    dialog->reject();
+    QApplication::processEvents();
+    EXPECT_EQ(form->MDIChildren(), QList<TMDIChild*>({open}));
+    EXPECT_FALSE(open->InputModified());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(ImportCommandsTest, ATablePastedIntoADocumentIsOfferedToTheImport) {
+    form->FileNew->trigger();
+    TMDIChild* child = form->ActiveMDIChild();
+    auto* grid = child->findChild<QTableWidget*>("GridKonz");
+    grid->setFocus();
+    grid->setCurrentCell(0, 0);
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+
+    // Declined: pasted into the table as ever (digits and commas of each line).
+    QApplication::clipboard()->setText(QStringLiteral("0\t0,40\n60\t0,74\n120\t1,06\n180\t1,37\n240\t1,67\n"));
+    dialogs.confirmAnswers = {false};
+    form->EditPaste->trigger();
+    ASSERT_EQ(dialogs.confirmations().size(), 1);
+    EXPECT_EQ(ShownDialog(*form), nullptr);
+    EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("600,74"));
+
+    // Taken: the dialog on the clipboard text; the document stays as it was.
+    dialogs.clear();
+    form->FileNew->trigger();
+    child = form->ActiveMDIChild();
+    grid = child->findChild<QTableWidget*>("GridKonz");
+    grid->setFocus();
+    form->EditPaste->trigger();
+    ASSERT_EQ(dialogs.confirmations().size(), 1);
+    ImportDialog* dialog = ShownDialog(*form);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Importieren - Zwischenablage"));
+    EXPECT_FALSE(child->InputModified());
+    EXPECT_TRUE(grid->item(0, 0)->text().isEmpty());
+    Accept();
+    ASSERT_EQ(form->MDIChildren().size(), 3);
+    EXPECT_EQ(form->ActiveMDIChild()->Daten.AnzWert, 5);
+    EXPECT_EQ(form->ActiveMDIChild()->Daten.Interv, 60);
+
+    // One column of numbers is pasted without a question.
+    dialogs.clear();
+    grid->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("7,5\n7,6\n"));
+    child->PasteAny();
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("7,5"));
+}

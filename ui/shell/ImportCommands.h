@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+#include "AppFolders.h"
+#include "ImportSource.h"
+#include "Importer.h"
+#include "MultiProbeTest.h"
+
+class ImportDialog;
+class QWidget;
+class TMDIChild;
+
+// The frame's import commands: "Datei → Importieren...", a text export chosen in the open dialog,
+// a table of several columns pasted into a document. Each shows the import dialog (window-modal
+// to the frame); "Übernehmen" turns the import into a single-probe document or a test with several
+// probes, "Abbrechen" leaves everything as it was.
+class ImportCommands : public QObject {
+    Q_OBJECT
+  public:
+    // `newDocument` makes a new document window of the frame, shown and active; `openTest` opens a
+    // test with several probes.
+    ImportCommands(QWidget& frame, const AppFolders& folders, std::function<TMDIChild*()> newDocument,
+                   std::function<void(const MultiProbeTest&)> openTest);
+
+    // The file dialog for a text export, then the import dialog on the chosen file.
+    void FileImportExecute();
+    // The import dialog on a file; a file that cannot be read or holds no table gets its message
+    // and no dialog. The dialog shown, or nullptr.
+    ImportDialog* ImportFile(const QString& fileName);
+    // A clipboard text of several columns: asks whether to import it and, if so, shows the dialog
+    // on it. false when the text is no such table or the user declines (then it is pasted as usual).
+    bool OfferTablePaste(const QString& text);
+    // What "Übernehmen" does with an import that succeeded.
+    void TakeImport(const ImportResult& result);
+
+    // Until the window for tests with several probes exists: saves such a test as a test file
+    // (.vyrm) under a name that the user chooses, with every probe and all readings.
+    void SaveImportedTest(const MultiProbeTest& test);
+
+  private:
+    ImportDialog* ShowDialog(ImportSource source);
+    void ShowHelp(QWidget& dialog, int helpContext);
+
+    QWidget& frame_;
+    const AppFolders& folders_;
+    std::function<TMDIChild*()> newDocument_;
+    std::function<void(const MultiProbeTest&)> openTest_;
+    QString importFileName_;  // the import's file dialog: the name from its previous use
+};
