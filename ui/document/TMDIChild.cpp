@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -333,6 +334,7 @@ void TMDIChild::PasteAny() {
     QWidget* focused = focusWidget();
     if (!focused) return;
     if (focused == TabSheetM->table()) {
+        if (FTablePasteOffer && FTablePasteOffer(QApplication::clipboard()->text())) return;
         TabSheetM->PasteIntoTable();
     } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(focused)) {
         if (auto* edit = spin->findChild<QLineEdit*>()) edit->paste();
@@ -341,6 +343,14 @@ void TMDIChild::PasteAny() {
         edit->paste();
         if (auto* field = qobject_cast<TEditFloat*>(edit)) field->Validate();
     }
+    FInputModified = true;
+}
+
+void TMDIChild::ShowNewRecord(const TDaten& record) {
+    Daten = record;
+    FnMax = record.AnzWert;
+    FFileFlag = false;
+    SetInput();
     FInputModified = true;
 }
 

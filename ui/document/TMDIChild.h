@@ -56,6 +56,14 @@ class TMDIChild : public QWidget {
     void SetInput();
     // Pastes the clipboard into the focused control; into the table as a column of numbers.
     void PasteAny();
+    // Shows a record that has no file yet, such as an import; the document counts as changed.
+    void ShowNewRecord(const TDaten& record);
+
+    // Offered the clipboard text before it is pasted into the concentration table; true when it
+    // took the text (the frame offers a table of several columns to the import), so that nothing
+    // is pasted and the document stays as it was.
+    using TablePasteOffer = std::function<bool(const QString& text)>;
+    void setTablePasteOffer(TablePasteOffer offer) { FTablePasteOffer = std::move(offer); }
 
     // Collects and evaluates the test, then hands its report input to the report executor (chart
     // or table report). A failing report shows nothing.
@@ -156,4 +164,6 @@ class TMDIChild : public QWidget {
     bool FEvaluating = false;         // a fit of this document runs
     bool FEvaluationPending = false;  // an evaluation was asked for while one ran
     bool FClosePending = false;       // a close was asked for while a fit ran
+
+    TablePasteOffer FTablePasteOffer;  // see setTablePasteOffer
 };
