@@ -21,7 +21,8 @@ const QString kTestFilter = QStringLiteral("Versuchsdateien (*.vyrm);;Alle Datei
 
 }  // namespace
 
-ImportCommands::ImportCommands(QWidget& frame, const AppFolders& folders, std::function<TMDIChild*()> newDocument,
+ImportCommands::ImportCommands(QWidget& frame, const AppFolders& folders,
+                               std::function<TMDIChild*()> newDocument,
                                std::function<void(const MultiProbeTest&)> openTest)
     : QObject(&frame),
       frame_(frame),
@@ -104,8 +105,9 @@ void ImportCommands::SaveImportedTest(const MultiProbeTest& test) {
     const QString name = DialogService::instance().saveFileName(&frame_, request);
     if (name.isEmpty()) return;
     if (QFileInfo::exists(name) &&
-        !DialogService::instance().confirm(
-            &frame_, QStringLiteral("Die Datei \"%1\" gibt es schon. Überschreiben?").arg(QDir::toNativeSeparators(name))))
+        !DialogService::instance().confirm(&frame_,
+                                           QStringLiteral("Die Datei \"%1\" gibt es schon. Überschreiben?")
+                                               .arg(QDir::toNativeSeparators(name))))
         return;
     const std::string error = WriteTestFile(test, name.toStdString());
     if (!error.empty()) {
@@ -132,5 +134,6 @@ void ImportCommands::ShowHelp(QWidget& dialog, int helpContext) {
     }
     const QString manual = folders_.ProgramPath() + QString::fromLatin1(kManualFileName);
     if (!help->showTopic(manual, helpContext))
-        DialogService::instance().error(&dialog, QStringLiteral("Das Handbuch \"%1\" wurde nicht gefunden.").arg(manual));
+        DialogService::instance().error(
+            &dialog, QStringLiteral("Das Handbuch \"%1\" wurde nicht gefunden.").arg(manual));
 }

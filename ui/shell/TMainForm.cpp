@@ -19,6 +19,8 @@
 #include "FramePlacement.h"
 #include "HelpWindow.h"
 #include "IcebergStyle.h"
+#include "ImportCommands.h"
+#include "ImportSource.h"
 #include "MdiTiling.h"
 #include "RecentFilesMenu.h"
 #include "TAboutBox.h"
@@ -36,9 +38,10 @@ namespace {
 // The designed client size of the frame, used when no rectangle is stored.
 constexpr QSize kDesignedSize(784, 581);
 
+// CSV and text files are a meter's exports, which the import reads.
 const QString kOpenFilter = QStringLiteral(
     "VYR-Dateien (*.vyr *.vyrm);;Einzelmessungen (*.vyr);;VYR-Versuche (*.vyrm);;CSV-Dateien (*.csv);;"
-    "Alle Dateien (*)");
+    "Textdateien (*.txt);;Alle Dateien (*)");
 const QString kSaveFilter = QStringLiteral("VYR-Dateien (*.vyr);;VYR-Versuche (*.vyrm);;Alle Dateien (*)");
 
 }  // namespace
@@ -52,6 +55,14 @@ TMainForm::TMainForm(const ShellEnvironment& environment, QWidget* parent)
     setCentralWidget(FMdiArea);
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
     FCalculator = new TCalculatorDialog(this);
+    FImport = new ImportCommands(
+        *this, FFolders,
+        [this] {
+            QMdiSubWindow* sub = CreateMDIChild();
+            sub->widget()->setWindowTitle(QStringLiteral("Noname%1").arg(FMdiArea->subWindowList().size()));
+            return qobject_cast<TMDIChild*>(sub->widget());
+        },
+        [this](const MultiProbeTest& test) { OpenImportedTest(test); });
 
     CreateActions();
     CreateMenus();
@@ -89,6 +100,8 @@ void TMainForm::CreateActions() {
          AppIconKind::FileNew},
         {&TMainForm::FileOpen, "FileOpen", "Ö&ffnen", "Öffnen", "Eine Datei öffnen", "Datei",
          Qt::CTRL | Qt::Key_O, AppIconKind::FileOpen},
+        {&TMainForm::FileImport, "FileImport", "&Importieren...", "Importieren",
+         "Messwerte aus der Textdatei eines Messgeräts importieren (CSV, TXT)", "Datei", none, std::nullopt},
         {&TMainForm::FileClose, "FileClose", "S&chließen", "Schließen", "Aktuelle Datei schließen", "Datei",
          none, std::nullopt},
         {&TMainForm::FileSave, "FileSave", "&Speichern", "Speichern", "Aktuelle Datei speichern", "Datei",
@@ -150,6 +163,7 @@ void TMainForm::CreateActions() {
 
     connect(FileNew, &QAction::triggered, this, &TMainForm::FileNewExecute);
     connect(FileOpen, &QAction::triggered, this, &TMainForm::FileOpenExecute);
+    connect(FileImport, &QAction::triggered, FImport, &ImportCommands::FileImportExecute);
     connect(FileClose, &QAction::triggered, this, [this] {
         if (QMdiSubWindow* sub = FMdiArea->currentSubWindow()) sub->close();
     });
@@ -199,7 +213,7 @@ void TMainForm::CreateMenus() {
         parent->addAction(m->menuAction());
         return m;
     };
-    MenuFile = menu(bar, "MenuFile", QStringLiteral("Datei"), {FileNew, FileOpen});
+    MenuFile = menu(bar, "MenuFile", QStringLiteral("Datei"), {FileNew, FileOpen, FileImport});
     FileRecent = menu(MenuFile, "FileRecent", QStringLiteral("&Zuletzt verwendet"), {});
     MenuFile->addActions({FileClose, FileSave, FileSaveAs});
     MenuFile->addSeparator();
@@ -307,6 +321,9 @@ QMdiSubWindow* TMainForm::AddDocumentWindow(QWidget* document) {
     QMdiSubWindow* sub = FMdiArea->addSubWindow(document);
     sub->setWindowIcon(AppIcon(AppIconKind::Program));
     connect(sub, &QObject::destroyed, this, &TMainForm::UpdateActions, Qt::QueuedConnection);
+    // A table of several columns pasted into the concentration table is offered to the import.
+    if (auto* child = qobject_cast<TMDIChild*>(document))
+        child->setTablePasteOffer([this](const QString& text) { return FImport->OfferTablePaste(text); });
     sub->showMaximized();
     FMdiArea->setActiveSubWindow(sub);
     UpdateActions();
@@ -314,6 +331,10 @@ QMdiSubWindow* TMainForm::AddDocumentWindow(QWidget* document) {
 }
 
 void TMainForm::OpenFile(const QString& fileName) {
+    if (IsImportFileName(fileName)) {
+        FImport->ImportFile(fileName);
+        return;
+    }
     if (IsTestFile(fileName)) {
         if (FTestCommands->OpenTestFile(fileName)) FRecentMenu->add(fileName);
         UpdateActions();
@@ -333,6 +354,10 @@ void TMainForm::OpenFile(const QString& fileName) {
 
 void TMainForm::DropFiles(const QStringList& fileNames) {
     if (fileNames.isEmpty()) return;
+    if (IsImportFileName(fileNames.first())) {
+        FImport->ImportFile(fileNames.first());
+        return;
+    }
     if (IsTestFile(fileNames.first())) {
         // On failure the empty window stays, as for a measurement.
         TestWindow* window = FTestCommands->NewTest();
@@ -500,4 +525,9 @@ void TMainForm::ShowHelp(int helpContext) {
 
 void TMainForm::HelpContextExecute() {
     ShowHelp(HelpWindow::HelpContextOf(QApplication::focusWidget()));
+}
+
+void TMainForm::OpenImportedTest(const MultiProbeTest& test) {
+    // The window for tests with several probes is not there yet: the test is saved as a test file.
+    FImport->SaveImportedTest(test);
 }

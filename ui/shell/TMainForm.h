@@ -9,6 +9,7 @@
 #include "ShellEnvironment.h"
 
 class HelpWindow;
+class ImportCommands;
 class QMdiArea;
 class QMdiSubWindow;
 class RecentFilesMenu;
@@ -56,9 +57,14 @@ class TMainForm : public QMainWindow {
     void UpdateActions();
     // Shows the manual at the topic of a help context number, or at its beginning for 0.
     void ShowHelp(int helpContext);
+    // Opens an imported test with several probes.
+    void OpenImportedTest(const MultiProbeTest& test);
+    // The import commands: "Importieren...", text exports from the open dialog, pasted tables.
+    ImportCommands* Import() const { return FImport; }
 
     QAction* FileNew;
     QAction* FileOpen;
+    QAction* FileImport;
     QAction* FileClose;
     QAction* FileSave;
     QAction* FileSaveAs;
@@ -124,6 +130,7 @@ class TMainForm : public QMainWindow {
     QMdiArea* FMdiArea;
     TCalculatorDialog* FCalculator;
     HelpWindow* FHelp = nullptr;
+    ImportCommands* FImport = nullptr;
     QPointer<QMenu> FMergedMenu;  // the active document's "&Ansicht", while it is in the menu bar
     QString FOpenFileName;        // the open dialog's name from its previous use
     QString FSaveFileName;        // the save dialog's name from its previous use

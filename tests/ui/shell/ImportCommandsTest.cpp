@@ -126,7 +126,8 @@ TEST_F(ImportCommandsTest, FilesThatCannotBeImportedGetTheirMessageAndNoWindow) 
         dialogs.clear();
         EXPECT_EQ(form->Import()->ImportFile(Fixture(c.file)), nullptr) << c.file;
         ASSERT_EQ(dialogs.errors().size(), 1) << c.file;
-        EXPECT_TRUE(dialogs.errors()[0].startsWith(QString::fromUtf8(c.message))) << dialogs.errors()[0].toStdString();
+        EXPECT_TRUE(dialogs.errors()[0].startsWith(QString::fromUtf8(c.message)))
+            << dialogs.errors()[0].toStdString();
         EXPECT_EQ(ShownDialog(*form), nullptr);
     }
     // A file whose settings might mend it: the dialog with the message; Abbrechen leaves all as it was.
@@ -150,7 +151,8 @@ TEST_F(ImportCommandsTest, ATablePastedIntoADocumentIsOfferedToTheImport) {
     ASSERT_EQ(QApplication::focusWidget(), grid);
 
     // Declined: pasted into the table as ever (digits and commas of each line).
-    QApplication::clipboard()->setText(QStringLiteral("0\t0,40\n60\t0,74\n120\t1,06\n180\t1,37\n240\t1,67\n"));
+    QApplication::clipboard()->setText(
+        QStringLiteral("0\t0,40\n60\t0,74\n120\t1,06\n180\t1,37\n240\t1,67\n"));
     dialogs.confirmAnswers = {false};
     form->EditPaste->trigger();
     ASSERT_EQ(dialogs.confirmations().size(), 1);
@@ -177,9 +179,11 @@ TEST_F(ImportCommandsTest, ATablePastedIntoADocumentIsOfferedToTheImport) {
 
     // One column of numbers is pasted without a question.
     dialogs.clear();
+    form->FileNew->trigger();
+    grid = form->ActiveMDIChild()->findChild<QTableWidget*>("GridKonz");
     grid->setFocus();
     QApplication::clipboard()->setText(QStringLiteral("7,5\n7,6\n"));
-    child->PasteAny();
+    form->EditPaste->trigger();
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("7,5"));
 }

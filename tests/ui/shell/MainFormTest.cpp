@@ -156,9 +156,9 @@ TEST_F(MainFormTest, MenuBarMergesTheActiveDocumentsViewMenu) {
     QStringList fileItems;
     for (QAction* a : form->MenuFile->actions())
         fileItems.append(a->isSeparator() ? "-" : a->text());
-    EXPECT_EQ(fileItems,
-              QStringList({"&Neu", "Ö&ffnen", "&Zuletzt verwendet", "S&chließen", "&Speichern",
-                           "Speichern &unter...", "-", "Drucken", "Druckvorschau", "-", "&Beenden"}));
+    EXPECT_EQ(fileItems, QStringList({"&Neu", "Ö&ffnen", "&Importieren...", "&Zuletzt verwendet",
+                                      "S&chließen", "&Speichern", "Speichern &unter...", "-", "Drucken",
+                                      "Druckvorschau", "-", "&Beenden"}));
     EXPECT_EQ(form->FileOpen->toolTip(), QStringLiteral("Öffnen"));
     EXPECT_EQ(form->FileOpen->statusTip(), QStringLiteral("Eine Datei öffnen"));
     EXPECT_EQ(form->WindowCascade->statusTip(), QStringLiteral("Überlappend"));
@@ -183,7 +183,7 @@ TEST_F(MainFormTest, OpenDialogOpensEverySelectedFile) {
     EXPECT_TRUE(first.fileName.isEmpty());
     EXPECT_EQ(first.filter,
               QStringLiteral("VYR-Dateien (*.vyr *.vyrm);;Einzelmessungen (*.vyr);;VYR-Versuche "
-                             "(*.vyrm);;CSV-Dateien (*.csv);;Alle Dateien (*)"));
+                             "(*.vyrm);;CSV-Dateien (*.csv);;Textdateien (*.txt);;Alle Dateien (*)"));
     EXPECT_EQ(first.defaultSuffix, QStringLiteral("vyr"));
     EXPECT_TRUE(first.multiple);
     EXPECT_EQ(dialogs.openRequests.at(1).fileName, a);
