@@ -333,8 +333,10 @@ void TMDIChild::edBisChange(int value) {
 void TMDIChild::PasteAny() {
     QWidget* focused = focusWidget();
     if (!focused) return;
+    // The table, or its open cell editor.
+    const bool intoTable = focused == TabSheetM->table() || TabSheetM->table()->isAncestorOf(focused);
+    if (intoTable && FTablePasteOffer && FTablePasteOffer(QApplication::clipboard()->text())) return;
     if (focused == TabSheetM->table()) {
-        if (FTablePasteOffer && FTablePasteOffer(QApplication::clipboard()->text())) return;
         TabSheetM->PasteIntoTable();
     } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(focused)) {
         if (auto* edit = spin->findChild<QLineEdit*>()) edit->paste();

@@ -59,9 +59,9 @@ class TMDIChild : public QWidget {
     // Shows a record that has no file yet, such as an import; the document counts as changed.
     void ShowNewRecord(const TDaten& record);
 
-    // Offered the clipboard text before it is pasted into the concentration table; true when it
-    // took the text (the frame offers a table of several columns to the import), so that nothing
-    // is pasted and the document stays as it was.
+    // Offered the clipboard text before it is pasted into the concentration table or its open
+    // cell editor; true when it took the text (the frame offers a table of several columns to the
+    // import), so that nothing is pasted and the document stays as it was.
     using TablePasteOffer = std::function<bool(const QString& text)>;
     void setTablePasteOffer(TablePasteOffer offer) { FTablePasteOffer = std::move(offer); }
 

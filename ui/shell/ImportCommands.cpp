@@ -55,9 +55,10 @@ ImportDialog* ImportCommands::ImportFile(const QString& fileName) {
 bool ImportCommands::OfferTablePaste(const QString& text) {
     if (!HasSeveralColumns(text)) return false;
     if (!DialogService::instance().confirm(
-            &frame_, QStringLiteral("Die Zwischenablage enthält eine Tabelle mit mehreren Spalten.\n"
-                                    "Mit \"OK\" wird sie importiert (Importieren), mit \"Abbrechen\" "
-                                    "wie eine Spalte von Messwerten eingefügt.")))
+            &frame_,
+            QStringLiteral("Die Zwischenablage enthält eine Tabelle mit mehreren Spalten.\n"
+                           "Mit \"OK\" wird sie importiert (Dialog \"Importieren\"), mit "
+                           "\"Abbrechen\" wie eine Spalte von Messwerten in die Tabelle eingefügt.")))
         return false;
     ShowDialog(ClipboardImportSource(text));
     return true;

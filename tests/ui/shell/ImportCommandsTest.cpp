@@ -177,6 +177,16 @@ TEST_F(ImportCommandsTest, ATablePastedIntoADocumentIsOfferedToTheImport) {
     EXPECT_EQ(form->ActiveMDIChild()->Daten.AnzWert, 5);
     EXPECT_EQ(form->ActiveMDIChild()->Daten.Interv, 60);
 
+    // Into the table's open cell editor alike.
+    dialogs.clear();
+    dialogs.confirmAnswers = {false};
+    grid->setFocus();
+    grid->setCurrentCell(4, 0);
+    grid->editItem(grid->item(4, 0));
+    ASSERT_TRUE(grid->isAncestorOf(QApplication::focusWidget()));
+    form->EditPaste->trigger();
+    EXPECT_EQ(dialogs.confirmations().size(), 1);
+
     // One column of numbers is pasted without a question.
     dialogs.clear();
     form->FileNew->trigger();
