@@ -42,6 +42,8 @@ QTableView* NewTableView(const QString& name, QAbstractItemModel* model, QWidget
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
     view->horizontalHeader()->setStretchLastSection(true);
+    // Column widths from the first hundred rows, not from all of them.
+    view->horizontalHeader()->setResizeContentsPrecision(100);
     view->setWordWrap(false);
     return view;
 }
@@ -67,22 +69,29 @@ ImportDialog::ImportDialog(ImportSource source, QWidget* parent)
     auto* settingsLayout = new QVBoxLayout(settingsBox);
     settingsLayout->addWidget(presets_);
     settingsLayout->addWidget(settings_);
-    settingsLayout->addStretch();
-    settingsBox->setMinimumWidth(360);
+    auto* left = new QWidget(this);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(settingsBox);
+    leftLayout->addWidget(CreateDroppedArea(), 1);
+    left->setMinimumWidth(360);
+    left->setMaximumWidth(420);
 
-    auto* rawBox = new QGroupBox(QStringLiteral("Erste Zeilen der Datei"), this);
+    auto* rawBox = new QGroupBox(source_.clipboard ? QStringLiteral("Erste Zeilen der Zwischenablage")
+                                                   : QStringLiteral("Erste Zeilen der Datei"),
+                                 this);
     auto* rawLayout = new QVBoxLayout(rawBox);
     rawLayout->addWidget(raw_);
 
     auto* right = new QSplitter(Qt::Vertical, this);
     right->setObjectName(QStringLiteral("ImportSplitter"));
     right->addWidget(rawBox);
-    right->addWidget(CreateTablesArea());
+    right->addWidget(CreateReadingsArea());
     right->setStretchFactor(0, 2);
     right->setStretchFactor(1, 3);
 
     auto* body = new QHBoxLayout;
-    body->addWidget(settingsBox);
+    body->addWidget(left);
     body->addWidget(right, 1);
 
     lbStatus = new QLabel(this);
@@ -121,41 +130,37 @@ ImportDialog::ImportDialog(ImportSource source, QWidget* parent)
 
 ImportDialog::~ImportDialog() = default;
 
-QWidget* ImportDialog::CreateTablesArea() {
-    GridReadings = NewTableView(QStringLiteral("GridReadings"), readings_, this);
+QWidget* ImportDialog::CreateDroppedArea() {
     GridDropped = NewTableView(QStringLiteral("GridDropped"), dropped_, this);
-    lbDropped = new QLabel(this);
-    lbDropped->setObjectName(QStringLiteral("lbDropped"));
+    GridDropped->horizontalHeader()->resizeSection(DroppedRowsModel::LineColumn, 60);
     lbNotes = new QLabel(this);
     lbNotes->setObjectName(QStringLiteral("lbNotes"));
     lbNotes->setWordWrap(true);
     lbNotes->setStyleSheet(QStringLiteral("color: #1e4f8a;"));
+    auto* box = new QGroupBox(this);
+    box->setObjectName(QStringLiteral("DroppedBox"));
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(GridDropped, 1);
+    layout->addWidget(lbNotes);
+    droppedBox_ = box;
+    return box;
+}
 
+QWidget* ImportDialog::CreateReadingsArea() {
+    GridReadings = NewTableView(QStringLiteral("GridReadings"), readings_, this);
     auto* readingsBox = new QGroupBox(QStringLiteral("Messwerte"), this);
     auto* readingsLayout = new QVBoxLayout(readingsBox);
     readingsLayout->addWidget(GridReadings);
 
-    auto* droppedBox = new QWidget(this);
-    auto* droppedLayout = new QVBoxLayout(droppedBox);
-    droppedLayout->setContentsMargins(0, 0, 0, 0);
-    droppedLayout->addWidget(lbDropped);
-    droppedLayout->addWidget(GridDropped, 1);
-    droppedLayout->addWidget(lbNotes);
-
     auto* chartBox = new QGroupBox(QStringLiteral("Messreihen"), this);
     auto* chartLayout = new QVBoxLayout(chartBox);
-    auto* chartSplit = new QSplitter(Qt::Vertical, chartBox);
-    chartSplit->addWidget(chart_);
-    chartSplit->addWidget(droppedBox);
-    chartSplit->setStretchFactor(0, 3);
-    chartSplit->setStretchFactor(1, 1);
-    chartLayout->addWidget(chartSplit);
+    chartLayout->addWidget(chart_);
 
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(readingsBox);
     split->addWidget(chartBox);
-    split->setStretchFactor(0, 2);
-    split->setStretchFactor(1, 3);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
     return split;
 }
 
@@ -195,8 +200,8 @@ void ImportDialog::ShowResult(bool encodingChanged) {
     chart_->showResult(&r);
     GridReadings->resizeColumnsToContents();
 
-    lbDropped->setText(r.ok() ? QStringLiteral("Verworfene Zeilen: %1").arg(r.dropped.size())
-                              : QStringLiteral("Verworfene Zeilen: -"));
+    droppedBox_->setTitle(r.ok() ? QStringLiteral("Verworfene Zeilen: %1").arg(r.dropped.size())
+                                 : QStringLiteral("Verworfene Zeilen"));
     QStringList notes;
     for (const std::string& n : r.notes)
         notes.append(FromUtf8View(n));

@@ -11,6 +11,7 @@ class DroppedRowsModel;
 class ImportPresetBar;
 class ImportPreviewChart;
 class ImportSettingsPanel;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -61,7 +62,8 @@ class ImportDialog : public QDialog {
     void helpRequested(int helpContext);
 
   private:
-    QWidget* CreateTablesArea();
+    QWidget* CreateDroppedArea();
+    QWidget* CreateReadingsArea();
     void ScheduleReparse();
     void ShowResult(bool encodingChanged);
     QStringList ColumnLabels() const;
@@ -80,7 +82,7 @@ class ImportDialog : public QDialog {
     ImportPreviewChart* chart_ = nullptr;
     QTableView* GridReadings = nullptr;
     QTableView* GridDropped = nullptr;
-    QLabel* lbDropped = nullptr;
+    QGroupBox* droppedBox_ = nullptr;
     QLabel* lbNotes = nullptr;
     QLabel* lbStatus = nullptr;
     QPushButton* btnAccept = nullptr;

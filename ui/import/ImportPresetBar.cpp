@@ -1,7 +1,7 @@
 #include "ImportPresetBar.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,13 +31,17 @@ ImportPresetBar::ImportPresetBar(ImportSettingsPanel& panel, QWidget* parent)
     for (QPushButton* b : {btnPresetLoad, btnPresetSave, btnPresetDelete})
         b->setAutoDefault(false);
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(QStringLiteral("Vorlage"), this));
-    row->addWidget(cbPreset, 1);
-    row->addWidget(btnPresetLoad);
-    row->addWidget(btnPresetSave);
-    row->addWidget(btnPresetDelete);
+    // The name above its commands, so that long names stay readable.
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Vorlage"), this), 0, 0);
+    grid->addWidget(cbPreset, 0, 1, 1, 3);
+    grid->addWidget(btnPresetLoad, 1, 1);
+    grid->addWidget(btnPresetSave, 1, 2);
+    grid->addWidget(btnPresetDelete, 1, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(3, 1);
 
     FillNames(QString());
     connect(btnPresetLoad, &QPushButton::clicked, this, &ImportPresetBar::LoadPreset);

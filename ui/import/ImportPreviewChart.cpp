@@ -96,24 +96,40 @@ ImportPreviewChart::ImportPreviewChart(QWidget* parent) : QChartView(parent) {
 
 void ImportPreviewChart::showResult(const ImportResult* result) {
     QChart* c = chart();
-    c->removeAllSeries();
-    if (!result || !result->ok()) return;
+    if (!result || !result->ok()) {
+        c->removeAllSeries();
+        return;
+    }
+    // The series of the same probes take their new points; others are made anew.
+    QList<QAbstractSeries*> series = c->series();
+    bool same = series.size() == static_cast<qsizetype>(result->probes.size());
+    for (qsizetype k = 0; same && k < series.size(); ++k)
+        same = series[k]->name() == FromUtf8View(result->probes[static_cast<std::size_t>(k)].name);
+    auto* left = qobject_cast<QValueAxis*>(c->axes(Qt::Vertical).value(0));
+    auto* bottom = qobject_cast<QDateTimeAxis*>(c->axes(Qt::Horizontal).value(0));
+    if (!same) {
+        c->removeAllSeries();
+        series.clear();
+        for (const ImportedProbe& p : result->probes) {
+            auto* line = new QLineSeries;
+            line->setName(FromUtf8View(p.name));
+            line->setObjectName(line->name());
+            c->addSeries(line);
+            line->attachAxis(left);
+            line->attachAxis(bottom);
+            series.append(line);
+        }
+    }
     double tMax = 0;
     double lo = std::numeric_limits<double>::infinity();
     double hi = -lo;
-    auto* left = qobject_cast<QValueAxis*>(c->axes(Qt::Vertical).value(0));
-    auto* bottom = qobject_cast<QDateTimeAxis*>(c->axes(Qt::Horizontal).value(0));
-    for (const ImportedProbe& p : result->probes) {
-        auto* series = new QLineSeries;
-        series->setName(FromUtf8View(p.name));
-        series->setObjectName(series->name());
+    for (std::size_t k = 0; k < result->probes.size(); ++k) {
+        const ImportedProbe& p = result->probes[k];
+        auto* line = static_cast<QLineSeries*>(series[static_cast<qsizetype>(k)]);
         const QList<QPointF> points = DrawnPoints(p);
         // Short series show their readings as points on the line.
-        series->setPointsVisible(points.size() <= 200);
-        series->replace(points);
-        c->addSeries(series);
-        series->attachAxis(left);
-        series->attachAxis(bottom);
+        line->setPointsVisible(points.size() <= 200);
+        line->replace(points);
         tMax = std::max(tMax, p.times.back());
         const auto [vMin, vMax] = std::minmax_element(p.values.begin(), p.values.end());
         lo = std::min(lo, *vMin);

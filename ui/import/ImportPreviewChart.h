@@ -11,7 +11,7 @@
 class ImportPreviewChart : public QChartView {
     Q_OBJECT
   public:
-    static constexpr int kDrawnPairs = 1000;
+    static constexpr int kDrawnPairs = 500;
 
     explicit ImportPreviewChart(QWidget* parent = nullptr);
 

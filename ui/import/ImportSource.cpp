@@ -63,7 +63,7 @@ bool ReadImportSource(const QString& fileName, ImportSource& source, QString& er
 }
 
 ImportSource ClipboardImportSource(const QString& text) {
-    return {text.toStdString(), QString(), QStringLiteral("Zwischenablage")};
+    return {text.toStdString(), QString(), QStringLiteral("Zwischenablage"), true};
 }
 
 bool HasSeveralColumns(const QString& text) {

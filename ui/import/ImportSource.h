@@ -5,9 +5,10 @@
 
 // The text that an import reads: a file's bytes or a clipboard text, with the names it goes by.
 struct ImportSource {
-    std::string bytes;  // the file's bytes as they are; a clipboard text as UTF-8
-    QString plant;      // the plant text of the test: the file's base name; empty for the clipboard
-    QString caption;    // what the dialog's title names: the file's name or "Zwischenablage"
+    std::string bytes;       // the file's bytes as they are; a clipboard text as UTF-8
+    QString plant;           // the plant text of the test: the file's base name; empty for the clipboard
+    QString caption;         // what the dialog's title names: the file's name or "Zwischenablage"
+    bool clipboard = false;  // the text came from the clipboard
 };
 
 // Reads a file for the import, as the importer reads it: a regular file of at most

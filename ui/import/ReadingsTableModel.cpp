@@ -5,6 +5,27 @@
 
 #include "LocalNumbers.h"
 
+namespace {
+
+// The shortest text that reads back as the value, with at least the two decimals that meters
+// write for mg/l: the number as the file wrote it ("0,40", "0,901").
+QString ValueText(double v) {
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString text = locale.toString(v, 'f', QLocale::FloatingPointShortest);
+    const QString point = locale.decimalPoint();
+    qsizetype at = text.indexOf(point);
+    if (at < 0) {
+        at = text.size();
+        text += point;
+    }
+    while (text.size() - at - point.size() < 2)
+        text += QLatin1Char('0');
+    return text;
+}
+
+}  // namespace
+
 ReadingsTableModel::ReadingsTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void ReadingsTableModel::setResult(std::shared_ptr<const ImportResult> result) {
@@ -52,12 +73,8 @@ QVariant ReadingsTableModel::data(const QModelIndex& index, int role) const {
             return FromUtf8View(p.name);
         case TimeColumn:
             return FormatLocalFixed(p.times[at], 0, 3);
-        case ValueColumn: {
-            // The shortest text that reads back as the value: the number as the file wrote it.
-            QLocale locale;
-            locale.setNumberOptions(QLocale::OmitGroupSeparator);
-            return locale.toString(p.values[at], 'g', QLocale::FloatingPointShortest);
-        }
+        case ValueColumn:
+            return ValueText(p.values[at]);
         default:
             return {};
     }

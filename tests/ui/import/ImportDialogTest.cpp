@@ -219,6 +219,9 @@ TEST(ImportClipboard, ATableFromTheClipboardIsImported) {
     EXPECT_EQ(r.probes[0].interval, 20);
     EXPECT_EQ(r.probes[0].values[5], 1.96);
     EXPECT_EQ(r.plant, "");
+    // Values with the decimals that meters write, times to the millisecond.
+    EXPECT_EQ(Cell(*dialog.readingsModel(), 0, ReadingsTableModel::ValueColumn), QStringLiteral("0,40"));
+    EXPECT_EQ(Cell(*dialog.readingsModel(), 1, ReadingsTableModel::TimeColumn), QStringLiteral("20,000"));
 }
 
 // ---- What an accepted import becomes -----------------------------------------------------------------
