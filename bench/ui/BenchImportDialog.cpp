@@ -29,7 +29,11 @@ void BM_ImportDialogOpen(benchmark::State& state) {
             state.SkipWithError("the export was not imported");
     }
 }
-BENCHMARK(BM_ImportDialogOpen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_ImportDialogOpen)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
 
 // A changed setting: the export imported again and every view of the dialog refilled and painted.
 void BM_ImportDialogReparse(benchmark::State& state) {
