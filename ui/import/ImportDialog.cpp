@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
@@ -28,7 +29,7 @@ namespace {
 constexpr int kLabelLength = 32;
 
 QString Counted(std::size_t n, const QString& one, const QString& many) {
-    return QString::number(n) + QLatin1Char(' ') + (n == 1 ? one : many);
+    return QLocale().toString(static_cast<qulonglong>(n)) + QLatin1Char(' ') + (n == 1 ? one : many);
 }
 
 QTableView* NewTableView(const QString& name, QAbstractItemModel* model, QWidget* parent) {
@@ -75,7 +76,7 @@ ImportDialog::ImportDialog(ImportSource source, QWidget* parent)
     leftLayout->addWidget(settingsBox);
     leftLayout->addWidget(CreateDroppedArea(), 1);
     left->setMinimumWidth(360);
-    left->setMaximumWidth(420);
+    left->setMaximumWidth(470);
 
     auto* rawBox = new QGroupBox(source_.clipboard ? QStringLiteral("Erste Zeilen der Zwischenablage")
                                                    : QStringLiteral("Erste Zeilen der Datei"),
@@ -261,10 +262,10 @@ QString ImportDialog::SummaryText() const {
     std::size_t readings = 0;
     for (const ImportedProbe& p : r.probes)
         readings += p.values.size();
-    QString text = Counted(r.probes.size(), QStringLiteral("Sonde"), QStringLiteral("Sonden")) +
-                   QStringLiteral(", ") +
-                   Counted(readings, QStringLiteral("Messwert"), QStringLiteral("Messwerte")) +
-                   QStringLiteral(", ") + QString::number(r.dropped.size()) + QStringLiteral(" verworfen");
+    QString text =
+        Counted(r.probes.size(), QStringLiteral("Sonde"), QStringLiteral("Sonden")) + QStringLiteral(", ") +
+        Counted(readings, QStringLiteral("Messwert"), QStringLiteral("Messwerte")) + QStringLiteral(", ") +
+        QLocale().toString(static_cast<qulonglong>(r.dropped.size())) + QStringLiteral(" verworfen");
     if (!r.date.empty()) text += QStringLiteral("; Datum ") + FromUtf8View(r.date);
     if (r.temperature)
         text +=
@@ -272,9 +273,18 @@ QString ImportDialog::SummaryText() const {
     text += QStringLiteral(".\n");
     if (TargetOf(r) == ImportTarget::SingleProbeDocument)
         text += QStringLiteral("\"Übernehmen\" öffnet die Messreihe in einem neuen Dokument.");
-    else
+    else if (r.probes.size() > 1)
         text += QStringLiteral("\"Übernehmen\" legt einen Versuch mit %1 und allen Messwerten an.")
                     .arg(Counted(r.probes.size(), QStringLiteral("Sonde"), QStringLiteral("Sonden")));
+    else if (readings > MaxCCnt)
+        text += QStringLiteral(
+                    "\"Übernehmen\" legt einen Versuch mit allen Messwerten an (ein Dokument "
+                    "fasst höchstens %1).")
+                    .arg(MaxCCnt);
+    else
+        text += QStringLiteral(
+            "\"Übernehmen\" legt einen Versuch mit allen Messwerten an (in der Tabelle "
+            "eines Dokuments stehen die Messwerte im Abstand ganzer Sekunden).");
     return text;
 }
 

@@ -1,7 +1,6 @@
 #include "ImportPreviewChart.h"
 
 #include <QChart>
-#include <QDateTimeAxis>
 #include <QFont>
 #include <QGraphicsLayout>
 #include <QLegend>
@@ -36,7 +35,7 @@ void StyleAxis(QAbstractAxis& axis, const QString& title) {
 QList<QPointF> DrawnPoints(const ImportedProbe& p) {
     const std::size_t n = p.values.size();
     QList<QPointF> points;
-    const auto add = [&](std::size_t j) { points.append(QPointF(TimeAxisValue(p.times[j]), p.values[j])); };
+    const auto add = [&](std::size_t j) { points.append(QPointF(p.times[j] / 60, p.values[j])); };
     if (n <= 2 * static_cast<std::size_t>(ImportPreviewChart::kDrawnPairs)) {
         points.reserve(static_cast<qsizetype>(n));
         for (std::size_t j = 0; j < n; ++j)
@@ -80,12 +79,12 @@ ImportPreviewChart::ImportPreviewChart(QWidget* parent) : QChartView(parent) {
     StyleAxis(*left, QStringLiteral("O2 [mg/l]"));
     left->setRange(0, 10);
     chart->addAxis(left, Qt::AlignLeft);
-    auto* bottom = new QDateTimeAxis;
+    // Minutes, which a log of more than a day does not wrap around as a time of day would.
+    auto* bottom = new QValueAxis;
     bottom->setObjectName(QStringLiteral("TimeAxis"));
-    StyleAxis(*bottom, QStringLiteral("Zeit [HH:MM]"));
-    bottom->setFormat(QStringLiteral("HH:mm"));
+    StyleAxis(*bottom, QStringLiteral("Zeit [min]"));
+    bottom->setRange(0, 60);
     chart->addAxis(bottom, Qt::AlignBottom);
-    SetTimeAxisRange(*bottom, 0, 60);
 
     setChart(chart);
     setRenderHint(QPainter::Antialiasing);
@@ -106,7 +105,7 @@ void ImportPreviewChart::showResult(const ImportResult* result) {
     for (qsizetype k = 0; same && k < series.size(); ++k)
         same = series[k]->name() == FromUtf8View(result->probes[static_cast<std::size_t>(k)].name);
     auto* left = qobject_cast<QValueAxis*>(c->axes(Qt::Vertical).value(0));
-    auto* bottom = qobject_cast<QDateTimeAxis*>(c->axes(Qt::Horizontal).value(0));
+    auto* bottom = qobject_cast<QValueAxis*>(c->axes(Qt::Horizontal).value(0));
     if (!same) {
         c->removeAllSeries();
         series.clear();
@@ -135,6 +134,7 @@ void ImportPreviewChart::showResult(const ImportResult* result) {
         lo = std::min(lo, *vMin);
         hi = std::max(hi, *vMax);
     }
-    SetTimeAxisRange(*bottom, 0, tMax);
+    SetNiceRange(*bottom, 0, tMax / 60);
+    bottom->setLabelFormat(tMax >= 600 ? QStringLiteral("%.0f") : QStringLiteral("%.1f"));
     SetNiceRange(*left, std::min(0.0, lo), hi);
 }

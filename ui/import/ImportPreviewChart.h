@@ -5,7 +5,7 @@
 #include "Importer.h"
 
 // The chart of an import: one line per probe, dissolved oxygen (mg/l) over the time from the
-// probe's first reading, with the probes' names in the legend. A long series is drawn from the
+// probe's first reading in minutes, with the probes' names in the legend. A long series is drawn from the
 // lowest and highest reading of each of about kDrawnPairs stretches, which keeps its shape and
 // draws at once.
 class ImportPreviewChart : public QChartView {

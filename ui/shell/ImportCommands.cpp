@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QWidget>
 
 #include "DialogService.h"
@@ -122,7 +123,7 @@ void ImportCommands::SaveImportedTest(const MultiProbeTest& test) {
         &frame_, QStringLiteral("Der Versuch mit %1 %2 und allen %3 Messwerten wurde gespeichert:\n%4")
                      .arg(test.probes.size())
                      .arg(test.probes.size() == 1 ? QStringLiteral("Sonde") : QStringLiteral("Sonden"))
-                     .arg(readings)
+                     .arg(QLocale().toString(static_cast<qulonglong>(readings)))
                      .arg(QDir::toNativeSeparators(name)));
 }
 
