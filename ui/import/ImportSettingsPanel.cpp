@@ -6,6 +6,9 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "LocalNumbers.h"
 
@@ -215,6 +218,11 @@ QComboBox* ImportSettingsPanel::NewCombo(const QString& name) {
 }
 
 void ImportSettingsPanel::FillColumnChoices(QComboBox* box, const QStringList& columns, bool offersNone) {
+    // The same columns again (most changes of a setting): the list stays as it is, also while open.
+    const int first = offersNone ? 2 : 1;
+    const QVariant shown = box->property("columns");
+    if (shown.isValid() && shown.toStringList() == columns && box->count() >= first + columns.size()) return;
+    box->setProperty("columns", columns);
     const QSignalBlocker block(box);
     const QVariant chosen = box->currentData();
     const QString chosenText = box->currentText();

@@ -110,6 +110,15 @@ TEST_F(ImportCommandsTest, SeveralProbesGiveATestWithAllReadings) {
     ASSERT_EQ(dialogs.texts(ScriptedDialogs::Kind::Information).size(), 1);
 }
 
+TEST_F(ImportCommandsTest, DroppedTextExportsAreImported) {
+    form->DropFiles({Fixture("logger_us.csv"), Fixture("handheld.csv")});
+    ImportDialog* dialog = ShownDialog(*form);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Importieren - logger_us.csv"));
+    EXPECT_TRUE(form->MDIChildren().isEmpty());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
 TEST_F(ImportCommandsTest, FilesThatCannotBeImportedGetTheirMessageAndNoWindow) {
     form->FileNew->trigger();
     TMDIChild* open = form->ActiveMDIChild();
