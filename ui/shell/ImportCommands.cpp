@@ -18,7 +18,6 @@ namespace {
 
 const QString kImportFilter =
     QStringLiteral("Text-Exporte (*.csv *.txt);;CSV-Dateien (*.csv);;Textdateien (*.txt);;Alle Dateien (*)");
-const QString kTestFilter = QStringLiteral("Versuchsdateien (*.vyrm);;Alle Dateien (*)");
 
 }  // namespace
 
@@ -92,39 +91,6 @@ void ImportCommands::TakeImport(const ImportResult& result) {
     } else {
         openTest_(ImportedTest(result));
     }
-}
-
-void ImportCommands::SaveImportedTest(const MultiProbeTest& test) {
-    FileDialogRequest request;
-    request.title = QStringLiteral("Versuch speichern");
-    request.directory = folders_.DataDir();
-    // The plant text of an import is the file's base name: the test file takes it over.
-    request.fileName =
-        QString::fromStdString(test.data.Kennung.empty() ? std::string("Versuch") : test.data.Kennung) +
-        QStringLiteral(".vyrm");
-    request.filter = kTestFilter;
-    request.defaultSuffix = QStringLiteral("vyrm");
-    const QString name = DialogService::instance().saveFileName(&frame_, request);
-    if (name.isEmpty()) return;
-    if (QFileInfo::exists(name) &&
-        !DialogService::instance().confirm(&frame_,
-                                           QStringLiteral("Die Datei \"%1\" gibt es schon. Überschreiben?")
-                                               .arg(QDir::toNativeSeparators(name))))
-        return;
-    const std::string error = WriteTestFile(test, name.toStdString());
-    if (!error.empty()) {
-        DialogService::instance().error(&frame_, QString::fromStdString(error));
-        return;
-    }
-    std::size_t readings = 0;
-    for (const ProbeSeries& p : test.probes)
-        readings += p.values.size();
-    DialogService::instance().information(
-        &frame_, QStringLiteral("Der Versuch mit %1 %2 und allen %3 Messwerten wurde gespeichert:\n%4")
-                     .arg(test.probes.size())
-                     .arg(test.probes.size() == 1 ? QStringLiteral("Sonde") : QStringLiteral("Sonden"))
-                     .arg(QLocale().toString(static_cast<qulonglong>(readings)))
-                     .arg(QDir::toNativeSeparators(name)));
 }
 
 void ImportCommands::ShowHelp(QWidget& dialog, int helpContext) {

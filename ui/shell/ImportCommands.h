@@ -36,10 +36,6 @@ class ImportCommands : public QObject {
     // What "Übernehmen" does with an import that succeeded.
     void TakeImport(const ImportResult& result);
 
-    // Until the window for tests with several probes exists: saves such a test as a test file
-    // (.vyrm) under a name that the user chooses, with every probe and all readings.
-    void SaveImportedTest(const MultiProbeTest& test);
-
   private:
     ImportDialog* ShowDialog(ImportSource source);
     void ShowHelp(QWidget& dialog, int helpContext);

@@ -528,6 +528,6 @@ void TMainForm::HelpContextExecute() {
 }
 
 void TMainForm::OpenImportedTest(const MultiProbeTest& test) {
-    // The window for tests with several probes is not there yet: the test is saved as a test file.
-    FImport->SaveImportedTest(test);
+    // An imported test has no file yet: its window shows it as changed, so closing asks first.
+    OpenTest(test, QStringLiteral("Import: %1").arg(QString::fromStdString(test.data.Kennung)));
 }

@@ -18,7 +18,7 @@
 #include "ScriptedDialogs.h"
 #include "TMDIChild.h"
 #include "TMainForm.h"
-#include "TestFile.h"
+#include "TestWindow.h"
 
 namespace {
 
@@ -91,23 +91,22 @@ TEST_F(ImportCommandsTest, OneShortProbeGivesASingleProbeDocument) {
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
-TEST_F(ImportCommandsTest, SeveralProbesGiveATestWithAllReadings) {
-    const QString target = dir.filePath("docs/Versuch.vyrm");
-    dialogs.saveAnswers = {target};
+TEST_F(ImportCommandsTest, SeveralProbesOpenATestWindowWithAllReadings) {
     form->OpenFile(Fixture("speicher_de_cp1252.csv"));  // a CSV from the open dialog
     Accept();
     EXPECT_TRUE(form->MDIChildren().isEmpty());
-    ASSERT_EQ(dialogs.saveRequests.size(), 1);
-    EXPECT_EQ(dialogs.saveRequests[0].fileName, QStringLiteral("speicher_de_cp1252.vyrm"));
-    EXPECT_EQ(dialogs.saveRequests[0].defaultSuffix, QStringLiteral("vyrm"));
-    const TestFileRead read = ReadTestFile(target.toStdString());
-    ASSERT_TRUE(read.test) << read.error;
-    ASSERT_EQ(read.test->probes.size(), 2u);
-    EXPECT_EQ(read.test->probes[0].name, "FDO 1 Nord");
-    EXPECT_EQ(read.test->probes[0].values.size(), 8u);
-    EXPECT_EQ(read.test->probes[1].values.size(), 7u);
-    EXPECT_EQ(read.test->data.Datum, "15.04.2020");
-    ASSERT_EQ(dialogs.texts(ScriptedDialogs::Kind::Information).size(), 1);
+    TestWindow* window = form->ActiveTestWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Import: speicher_de_cp1252"));
+    EXPECT_TRUE(window->FileId().isEmpty());
+    EXPECT_TRUE(window->InputModified());
+    const MultiProbeTest& test = window->Test();
+    ASSERT_EQ(test.probes.size(), 2u);
+    EXPECT_EQ(test.probes[0].name, "FDO 1 Nord");
+    EXPECT_EQ(test.probes[0].values.size(), 8u);
+    EXPECT_EQ(test.probes[1].values.size(), 7u);
+    EXPECT_EQ(test.data.Datum, "15.04.2020");
+    EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
 TEST_F(ImportCommandsTest, DroppedTextExportsAreImported) {
