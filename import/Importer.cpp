@@ -523,12 +523,14 @@ ImportResult ImportText(std::string_view bytes, const ImportSettings& settings) 
     std::stable_sort(r.dropped.begin(), r.dropped.end(),
                      [](const DroppedReading& a, const DroppedReading& b) { return a.line < b.line; });
 
-    // To 1e-9 °C, which drops the last-digit noise of °F and K conversions (19.400000000000002).
+    // The mean to 0.01 °C, finer than any probe reads: more digits would be no measurement, and they
+    // would fill the test's temperature field (19,44666667). It also drops the last-digit noise of °F
+    // and K conversions (19.400000000000002).
     if (temperatureCount > 0)
         r.temperature =
             std::round(static_cast<double>(temperatureSum / static_cast<long double>(temperatureCount)) *
-                       1e9) /
-            1e9;
+                       100) /
+            100;
     if (CarriesDate(plan.time.kind) && std::isfinite(firstTime)) {
         int y = 0, m = 0, d = 0;
         CivilFromDays(static_cast<int64_t>(std::floor(firstTime / 86400000.0)), y, m, d);

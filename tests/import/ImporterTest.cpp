@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {0.40, 0.73, 1.05, 1.66},
                    1}},
                  "15.04.2020",
-                 (19.4 * 8 + 19.5 * 7) / 15,
+                 19.45,  // (19.4 · 8 + 19.5 · 7) / 15 to 0.01 °C
                  {{9, "Fehlerwert \"ERR\""}}},
         // Headerless meter lines: the serial after the meter's name names the probe.
         KindCase{"meter_lines",
