@@ -1,6 +1,7 @@
 #include "RecentFiles.h"
 
 #include "IniFile.h"
+#include "NativeFileNames.h"
 
 namespace {
 
@@ -8,6 +9,20 @@ const QString kSection = QStringLiteral("Files");
 
 QString itemKey(int index) {
     return QStringLiteral("Item_%1").arg(index);
+}
+
+// The list file is UTF-8 text. A name whose bytes are not all UTF-8 is stored as a file URL of its
+// percent-encoded bytes ("file:///home/u/M%E4rz.vyr"), which no full file name can be mistaken for.
+const QString kUrlStart = QStringLiteral("file://");
+
+QString StoredName(const QString& fileName) {
+    if (!FileNameHasRawBytes(fileName)) return fileName;
+    return kUrlStart + QString::fromLatin1(FileNameBytes(fileName).toPercentEncoding("/"));
+}
+
+QString NameFromStored(const QString& stored) {
+    if (!stored.startsWith(kUrlStart)) return stored;
+    return FileNameFromBytes(QByteArray::fromPercentEncoding(stored.mid(kUrlStart.size()).toLatin1()));
 }
 
 }  // namespace
@@ -29,7 +44,7 @@ void RecentFiles::load(const QString& iniFile) {
     // From the last key to the first, each name goes in front, so the list keeps the keys' order;
     // of two equal names the one under the higher key stays.
     for (int i = Capacity - 1; i >= 0; --i) {
-        const QString name = ini.value(kSection, itemKey(i));
+        const QString name = NameFromStored(ini.value(kSection, itemKey(i)));
         if (!name.isEmpty() && !FItems.contains(name, Qt::CaseInsensitive)) FItems.prepend(name);
     }
 }
@@ -37,6 +52,6 @@ void RecentFiles::load(const QString& iniFile) {
 bool RecentFiles::save(const QString& iniFile) const {
     QList<QPair<QString, QString>> keys;
     for (int i = 0; i < FItems.size(); ++i)
-        keys.append({itemKey(i), FItems.at(i)});
+        keys.append({itemKey(i), StoredName(FItems.at(i))});
     return IniFile::writeSection(iniFile, kSection, keys);
 }

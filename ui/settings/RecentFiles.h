@@ -19,7 +19,8 @@ class RecentFiles {
     void clear() { FItems.clear(); }
 
     // Reads section "Files", keys "Item_0" … "Item_9", of an ini file; a missing file gives an empty
-    // list, missing keys leave no gaps.
+    // list, missing keys leave no gaps. A name whose bytes are not all UTF-8 is stored as a file URL
+    // ("file:///home/u/M%E4rz.vyr"), every other name as it stands.
     void load(const QString& iniFile);
     // Rewrites the ini file so that it holds exactly section "Files" with the names as "Item_0" …;
     // false when the file cannot be written.

@@ -8,6 +8,7 @@
 #include "AppFolders.h"
 #include "FrameRectStore.h"
 #include "IniFile.h"
+#include "NativeFileNames.h"
 #include "RecentFiles.h"
 
 namespace {
@@ -130,6 +131,25 @@ TEST(RecentFilesTest, LoadKeepsLaterOfEqualNamesAndEmptyFileGivesEmptyList) {
     // An empty list still leaves the file with its one section.
     ASSERT_TRUE(recent.save(ini));
     EXPECT_EQ(readText(ini), QStringLiteral("[Files]\n"));
+}
+
+TEST(RecentFilesTest, NameThatIsNotUtf8ReadsBackFromTheUtf8File) {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("VYR.ini"));
+    const QString latin1 = FileNameFromBytes("/d/M\xe4rz 50%.vyr");
+    RecentFiles recent;
+    recent.add(latin1);
+    recent.add(QStringLiteral("/d/Größe.vyr"));
+    ASSERT_TRUE(recent.save(ini));
+    // The file stays UTF-8 text (so that it is not taken for Windows-1252); other names stand as they are.
+    EXPECT_EQ(readText(ini),
+              QStringLiteral("[Files]\nItem_0=file:///d/M%E4rz%2050%25.vyr\nItem_1=/d/Größe.vyr\n"));
+
+    RecentFiles again;
+    again.load(ini);
+    ASSERT_EQ(again.items().size(), 2);
+    EXPECT_EQ(FileNameBytes(again.items().at(0)), QByteArray("/d/M\xe4rz 50%.vyr"));
+    EXPECT_EQ(again.items().at(1), QStringLiteral("/d/Größe.vyr"));
 }
 
 TEST(FrameRectStoreTest, SixteenLittleEndianBytes) {
