@@ -4,6 +4,7 @@
 #include "Startup.h"
 
 int main(int argc, char* argv[]) {
+    // The application object takes Qt's own options (-platform, -style, …) out of argc and argv.
     QApplication app(argc, argv);
-    return RunApplication(app);
+    return RunApplication(app, argc, argv);
 }

@@ -6,7 +6,6 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,6 +26,7 @@
 #include "FitQuality.h"
 #include "FormControls.h"
 #include "MeasurementFile.h"
+#include "NativeFileNames.h"
 #include "ResultPage.h"
 #include "SeriesPage.h"
 #include "StandardConditions.h"
@@ -138,7 +138,7 @@ void TMDIChild::FormCreate() {
 
 void TMDIChild::setFileId(const QString& id) {
     FFileId = id;
-    setWindowTitle(id);
+    setWindowTitle(FileNameForDisplay(id));
 }
 
 int TMDIChild::iMax() const {
@@ -228,7 +228,7 @@ bool TMDIChild::ReadFile(const QString& AFileid) {
     {
         // The reader evaluates the stored range; its fit gives the event loop its turns.
         EvaluationScope scope(*this);
-        result = LoadFromFile(AFileid.toStdString(), loaded, [] { QCoreApplication::processEvents(); });
+        result = LoadFromFile(FileNamePath(AFileid), loaded, [] { QCoreApplication::processEvents(); });
     }
     if (result.error != FileError::None) {
         // The record and the window stay as they were.
@@ -255,7 +255,7 @@ void TMDIChild::ShowRecord(const TDaten& record, int readings) {
 
 void TMDIChild::WriteFile(const QString& AFileid) {
     GetInput();
-    if (FFileFlag && QFileInfo::exists(AFileid)) {
+    if (FFileFlag && FileNameExists(AFileid)) {
         const QString text =
             QStringLiteral("Die Ursprungsdatei enthält ") +
             QString::number(FnMax).rightJustified(4, QLatin1Char(' ')) +
@@ -268,7 +268,7 @@ void TMDIChild::WriteFile(const QString& AFileid) {
         if (!DialogService::instance().confirm(this, text)) return;
     }
     GetInput();
-    const FileError error = SaveToFile(AFileid.toStdString(), Daten);
+    const FileError error = SaveToFile(FileNamePath(AFileid), Daten);
     if (error != FileError::None) {
         DialogService::instance().error(this, QString::fromStdString(FileErrorMessage(error)));
         return;
@@ -448,8 +448,9 @@ ReportInput TMDIChild::reportInput() {
     };
     // The quality assessed with the evaluation belongs to a valid result; a result taken over from
     // a file has none yet, and the record's range is assessed afresh.
-    if (Daten.E.Flag && FFitQuality) return MakeReportInput(Daten, FFileId, FFitQuality, std::move(charts));
-    return MakeReportInput(Daten, FFileId, std::move(charts));
+    if (Daten.E.Flag && FFitQuality)
+        return MakeReportInput(Daten, FileNameForDisplay(FFileId), FFitQuality, std::move(charts));
+    return MakeReportInput(Daten, FileNameForDisplay(FFileId), std::move(charts));
 }
 
 QImage TMDIChild::chartImage(const QString& chartName, const QSize& size) {

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QMenu>
 
+#include "NativeFileNames.h"
+
 RecentFilesMenu::RecentFilesMenu(QMenu* menu, QObject* parent) : QObject(parent), menu_(menu) {
     Rebuild();
 }
@@ -30,7 +32,7 @@ void RecentFilesMenu::Rebuild() {
     menu_->clear();
     for (const QString& name : list_.items()) {
         // The full name unchanged: an ampersand in it is no mnemonic.
-        QString caption = name;
+        QString caption = FileNameForDisplay(name);
         caption.replace(u'&', QStringLiteral("&&"));
         QAction* item = menu_->addAction(caption);
         connect(

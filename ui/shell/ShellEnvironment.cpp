@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-ShellEnvironment ShellEnvironment::fromApplication() {
+#include "NativeFileNames.h"
+
+ShellEnvironment ShellEnvironment::fromApplication(int argc, char** argv) {
     ShellEnvironment env;
     env.programFile = QCoreApplication::applicationFilePath();
 
@@ -19,6 +21,8 @@ ShellEnvironment ShellEnvironment::fromApplication() {
     const QString appData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (!appData.isEmpty()) env.recentFilesFile = appData + QStringLiteral("/VYR.ini");
 
-    env.arguments = QCoreApplication::arguments().mid(1);
+    // Not QCoreApplication::arguments(), which decodes the bytes as UTF-8 and loses the others.
+    for (int i = 1; i < argc; ++i)
+        env.arguments.append(FileNameFromBytes(QByteArray(argv[i])));
     return env;
 }

@@ -12,6 +12,8 @@ struct ShellEnvironment {
 
     // The running program's environment. The recent-files file lies in the user's application-data
     // folder (QStandardPaths::AppDataLocation, e.g. ~/.local/share/KQ/VYR/VYR.ini), so the
-    // organisation and application names must be set before.
-    static ShellEnvironment fromApplication();
+    // organisation and application names must be set before. argc and argv are main()'s, as the
+    // application object left them (without Qt's own options); an argument keeps its bytes, so that a
+    // file name that is not UTF-8 opens.
+    static ShellEnvironment fromApplication(int argc, char** argv);
 };

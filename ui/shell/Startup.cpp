@@ -30,7 +30,7 @@ bool InstallGermanTranslation(QCoreApplication& app) {
     return QCoreApplication::installTranslator(translator);
 }
 
-int RunApplication(QApplication& app) {
+int RunApplication(QApplication& app, int argc, char** argv) {
     InstallGermanTranslation(app);
     QCoreApplication::setOrganizationName(QStringLiteral("KQ"));
     QCoreApplication::setApplicationName(QStringLiteral("VYR"));
@@ -42,7 +42,7 @@ int RunApplication(QApplication& app) {
     ApplyIcebergClassico(app);
     QApplication::setWindowIcon(AppIcon(AppIconKind::Program));
 
-    TMainForm mainForm(ShellEnvironment::fromApplication());
+    TMainForm mainForm(ShellEnvironment::fromApplication(argc, argv));
     AboutBox = new TAboutBox(&mainForm);
     CsDialog = new TCsDialog;
     frmOutp = new TfrmOutp;

@@ -8,5 +8,6 @@ class QCoreApplication;
 bool InstallGermanTranslation(QCoreApplication& app);
 
 // The program from start to end: German texts, style, the frame, the about box, the saturation
-// calculator and the report window, then the message loop. Returns the program's exit code.
-int RunApplication(QApplication& app);
+// calculator and the report window, then the message loop. Returns the program's exit code. argc
+// and argv are main()'s after the application object has taken Qt's own options out of them.
+int RunApplication(QApplication& app, int argc, char** argv);

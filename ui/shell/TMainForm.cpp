@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -22,6 +21,7 @@
 #include "ImportCommands.h"
 #include "ImportSource.h"
 #include "MdiTiling.h"
+#include "NativeFileNames.h"
 #include "RecentFilesMenu.h"
 #include "TAboutBox.h"
 #include "TCalculatorDialog.h"
@@ -263,7 +263,7 @@ void TMainForm::FormShow() {
     const QString first = FEnvironment.arguments.first();
     if (first.isEmpty()) return;
     // A name relative to the starting folder would not find the file again from the recent list.
-    OpenFile(QFileInfo(first).absoluteFilePath());
+    OpenFile(AbsoluteFileName(first));
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -343,7 +343,6 @@ void TMainForm::OpenFile(const QString& fileName) {
     QMdiSubWindow* sub = CreateMDIChild();
     auto* child = qobject_cast<TMDIChild*>(sub->widget());
     if (child->ReadFile(fileName)) {
-        child->setWindowTitle(fileName);
         FRecentMenu->add(fileName);
     } else {
         // The unread window goes at once, without the question of a modified document.
@@ -378,7 +377,7 @@ void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
 void TMainForm::dropEvent(QDropEvent* event) {
     QStringList files;
     for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile()) files.append(url.toLocalFile());
+        if (url.isLocalFile()) files.append(FileNameFromUrl(url));
     event->acceptProposedAction();
     // Opened after the drop has finished, so the file manager is not held by a message box.
     QTimer::singleShot(0, this, [this, files] { DropFiles(files); });

@@ -9,6 +9,7 @@
 
 #include "DialogService.h"
 #include "MultiProbeTest.h"
+#include "NativeFileNames.h"
 #include "RegularFile.h"
 #include "TMDIChild.h"
 #include "TMainForm.h"
@@ -29,9 +30,7 @@ QAction* NewAction(QObject* parent, const char* name, const QString& caption, co
 }  // namespace
 
 bool IsTestFile(const QString& fileName) {
-    const QByteArray utf8 = fileName.toUtf8();
-    const std::optional<std::string> start =
-        ReadFileStart(std::filesystem::path(std::u8string(utf8.begin(), utf8.end())), 64);
+    const std::optional<std::string> start = ReadFileStart(std::filesystem::path(FileNamePath(fileName)), 64);
     return start && LooksLikeTestFile(*start);
 }
 
@@ -172,8 +171,9 @@ void TestWindowCommands::OpenAsSingleExecute() {
     if (!record) return;
     const ProbeSeries& probe = window->Test().probes[static_cast<std::size_t>(window->SelectedProbe())];
     const QString name = QString::fromStdString(probe.name);
-    const QString from =
-        window->FileId().isEmpty() ? window->windowTitle() : QFileInfo(window->FileId()).fileName();
+    const QString from = window->FileId().isEmpty()
+                             ? window->windowTitle()
+                             : QFileInfo(FileNameForDisplay(window->FileId())).fileName();
 
     auto* child = new TMDIChild;
     frame_.AddDocumentWindow(child);

@@ -18,6 +18,7 @@
 #include "ChartSetup.h"
 #include "DialogService.h"
 #include "FormControls.h"
+#include "NativeFileNames.h"
 #include "ProbeRangePanel.h"
 #include "ProbeTable.h"
 #include "TEditFloat.h"
@@ -184,7 +185,7 @@ void TestWindow::SetTabOrder() {
 
 void TestWindow::setFileId(const QString& id) {
     FFileId = id;
-    setWindowTitle(id);
+    setWindowTitle(FileNameForDisplay(id));
 }
 
 QChart* TestWindow::chartByName(const QString& name) const {
@@ -399,7 +400,7 @@ bool TestWindow::AddProbesFromFiles(const QStringList& fileNames) {
     if (fileNames.isEmpty()) return false;
     std::vector<std::string> paths;
     for (const QString& name : fileNames)
-        paths.push_back(name.toStdString());
+        paths.push_back(FileNamePath(name));
     MultiProbeTest base = FTest;
     base.data = CollectedTestData();
     // A new test that nobody has touched takes the test data of the files.
@@ -459,7 +460,7 @@ std::optional<ProbeRecord> TestWindow::SelectedProbeRecord() const {
 // ---- File, paste, close, report -----------------------------------------------------------
 
 bool TestWindow::ReadFile(const QString& AFileid) {
-    const TestFileRead read = ReadTestFile(AFileid.toStdString());
+    const TestFileRead read = ReadTestFile(FileNamePath(AFileid));
     if (!read.test) {
         DialogService::instance().error(this, QString::fromStdString(read.error));
         return false;
@@ -477,7 +478,7 @@ bool TestWindow::WriteFile(const QString& AFileid) {
             this, QStringLiteral("Der Versuch hat noch keine Sonde und wird nicht gespeichert."));
         return false;
     }
-    const std::string error = WriteTestFile(test, AFileid.toStdString());
+    const std::string error = WriteTestFile(test, FileNamePath(AFileid));
     if (!error.empty()) {
         DialogService::instance().error(this, QString::fromStdString(error));
         return false;
@@ -517,7 +518,7 @@ ReportInput TestWindow::reportInput() const {
     test.data = CollectedTestData();
     // The evaluation belongs to the confirmed test values; entries not yet confirmed count now.
     const TestEvaluation evaluation = SameTestData(test.data, FTest.data) ? FEvaluation : EvaluateTest(test);
-    return MakeTestReportInput(test, evaluation, FFileId, FShownInChart);
+    return MakeTestReportInput(test, evaluation, FileNameForDisplay(FFileId), FShownInChart);
 }
 
 void TestWindow::VersuchDrucken(bool Preview) {

@@ -4,7 +4,12 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include <filesystem>
+#include <set>
+
 #include "DocumentTestSupport.h"
+#include "NativeFileNames.h"
+#include "ScratchDir.h"
 
 namespace {
 
@@ -139,6 +144,43 @@ TEST_F(FileTest, FailedSaveKeepsNameAndModifiedFlag) {
     EXPECT_EQ(dialogs.errors(), QStringList{QString::fromUtf8("Fehler beim Öffnen der Datei.")});
     EXPECT_EQ(child->FileId(), "Noname1");
     EXPECT_TRUE(child->InputModified());
+}
+
+// A folder copied from an old disk holds names in Latin-1: the window opens the file by its bytes, warns
+// before saving over it, and saves under a new such name without creating any other name.
+TEST_F(FileTest, NameThatIsNotUtf8OpensAndSavesByItsBytes) {
+    ScratchDir scratch;
+    const std::filesystem::path original = scratch / "M\xe4rz.vyr";
+    std::filesystem::copy_file(writeVyr("long.vyr", 250, 10, 240).toStdString(), original);
+    const QString name = FileNameFromBytes(QByteArray::fromStdString(original.string()));
+
+    ASSERT_TRUE(child->ReadFile(name));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(child->FileId(), name);
+    EXPECT_EQ(child->windowTitle(),
+              QString::fromStdString(scratch.path().string()) + QStringLiteral("/M\uFFFDrz.vyr"));
+    EXPECT_TRUE(child->FileFlag());
+
+    // The file exists under its name, so saving over the thinned series warns.
+    dialogs.confirmAnswers = {false};
+    child->WriteFile(name);
+    EXPECT_EQ(dialogs.confirmations().size(), 1);
+
+    dialogs.clear();
+    const std::filesystem::path copy = scratch / "Kopie \xe4\xfc.vyr";
+    const QString copyName = FileNameFromBytes(QByteArray::fromStdString(copy.string()));
+    child->WriteFile(copyName);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(child->FileId(), copyName);
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.path()))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"M\xe4rz.vyr", "Kopie \xe4\xfc.vyr"}));
+
+    TMDIChild second;
+    ASSERT_TRUE(second.ReadFile(copyName));
+    EXPECT_EQ(second.Daten.AnzWert, child->Daten.AnzWert);
+    EXPECT_EQ(second.findChild<QLineEdit*>("edKennung")->text(), "Becken 1");
 }
 
 TEST_F(FileTest, SavedTestReadsBackIntoANewWindow) {

@@ -13,15 +13,19 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <filesystem>
 #include <memory>
 
 #include "HelpWindow.h"
+#include "NativeFileNames.h"
+#include "ScratchDir.h"
 #include "ScriptedDialogs.h"
 #include "TAboutBox.h"
 #include "TCsDialog.h"
@@ -342,6 +346,51 @@ TEST_F(MainFormTest, FirstArgumentOpenedWhenFrameIsShown) {
     QApplication::processEvents();
     EXPECT_TRUE(missing->MdiArea()->subWindowList().isEmpty());
     EXPECT_EQ(dialogs.errors().size(), 1);
+}
+
+// A name in Latin-1 bytes, as a folder copied from an old disk holds it, given on the command line,
+// kept in the recent list across a restart and dropped from a file manager.
+TEST_F(MainFormTest, NameThatIsNotUtf8OpensFromArgumentsRecentListAndDrop) {
+    ScratchDir scratch;  // Qt could not remove the file from a QTemporaryDir
+    const QByteArray bytes = QByteArray::fromStdString((scratch / "M\xe4rz.vyr").string());
+    ASSERT_TRUE(std::filesystem::copy_file(kExample.toStdString(), bytes.toStdString()));
+    const QString name = FileNameFromBytes(bytes);
+
+    QByteArray program = "vyr", argument = bytes;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    env.arguments = ShellEnvironment::fromApplication(2, argv).arguments;
+    EXPECT_EQ(env.arguments, QStringList({name}));
+    {
+        auto form = makeForm();
+        form->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(dialogs.messages.isEmpty());
+        EXPECT_EQ(titles(*form), QStringList({FileNameForDisplay(name)}));
+        EXPECT_EQ(form->Recent().items(), QStringList({name}));
+        EXPECT_EQ(form->FileRecent->actions().first()->text(), FileNameForDisplay(name));
+        EXPECT_TRUE(form->close());
+    }
+
+    env.arguments.clear();
+    auto next = makeForm();
+    next->show();
+    ASSERT_EQ(next->Recent().items(), QStringList({name}));
+    next->FileRecent->actions().first()->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(titles(*next), QStringList({FileNameForDisplay(name)}));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    QMimeData data;
+    data.setUrls({QUrl(QStringLiteral("file://") + QString::fromLatin1(bytes.toPercentEncoding("/")))});
+    // A drop goes to the widget that accepted the drag's entry.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(next.get(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(next.get(), &drop);
+    QApplication::processEvents();
+    EXPECT_EQ(titles(*next), QStringList({FileNameForDisplay(name), FileNameForDisplay(name)}));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
 TEST_F(MainFormTest, DropOpensOnlyFirstFileOutsideTheList) {

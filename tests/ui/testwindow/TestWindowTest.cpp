@@ -16,10 +16,13 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <filesystem>
 
 #include "LocalNumbers.h"
 #include "MeasurementFile.h"
+#include "NativeFileNames.h"
 #include "ProbeTable.h"
+#include "ScratchDir.h"
 #include "ScriptedDialogs.h"
 #include "TEditFloat.h"
 #include "TestCharts.h"
@@ -220,6 +223,32 @@ TEST_F(TestWindowTest, AddsProbesFromFilesThatAgreeAndRefusesOthers) {
     EXPECT_EQ(fresh.Test().data.Temp, 14);
     EXPECT_EQ(fresh.Test().data.Kennung, "KA Musterstadt, Becken 1");
     EXPECT_EQ(fresh.findChild<TEditFloat*>(QStringLiteral("edTemp"))->text(), QStringLiteral("14"));
+}
+
+// Names in Latin-1 bytes, as a folder copied from an old disk holds them: probes are added from such
+// files, and the test is saved and reopened under such a name.
+TEST_F(TestWindowTest, AddsProbesAndSavesUnderNamesThatAreNotUtf8) {
+    ScratchDir scratch;
+    const std::filesystem::path probe = scratch /
+                                        "S\xfc"
+                                        "d.vyr";
+    std::filesystem::copy_file(vyrFile(QStringLiteral("sued.vyr")).toStdString(), probe);
+    ASSERT_TRUE(window->ReadFile(kExample));
+    EXPECT_TRUE(window->AddProbesFromFiles({FileNameFromBytes(QByteArray::fromStdString(probe.string()))}));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    ASSERT_EQ(table()->rowCount(), 5);
+
+    const std::filesystem::path test = scratch / "Versuch M\xe4rz.vyrm";
+    const QString testName = FileNameFromBytes(QByteArray::fromStdString(test.string()));
+    ASSERT_TRUE(window->WriteFile(testName));
+    EXPECT_TRUE(std::filesystem::is_regular_file(test));
+    EXPECT_EQ(window->FileId(), testName);
+    EXPECT_EQ(window->windowTitle(), FileNameForDisplay(testName));
+
+    TestWindow reopened;
+    ASSERT_TRUE(reopened.ReadFile(testName));
+    EXPECT_EQ(reopened.Test().probes.size(), 5u);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
 TEST_F(TestWindowTest, SavesAndReopensByteForByte) {

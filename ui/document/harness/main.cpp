@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "NativeFileNames.h"
 #include "TMDIChild.h"
 
 int main(int argc, char** argv) {
@@ -15,7 +16,9 @@ int main(int argc, char** argv) {
     QString file;
     bool resultView = false;
     bool maximized = false;
-    for (const QString& arg : app.arguments().mid(1)) {
+    // Taken from argv as the application object left it, so that a name that is not UTF-8 keeps its bytes.
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = FileNameFromBytes(QByteArray(argv[i]));
         if (arg == QLatin1String("--result"))
             resultView = true;
         else if (arg == QLatin1String("--maximized"))
