@@ -10,6 +10,7 @@
 #include "DelimitedText.h"
 #include "Importer.h"
 #include "MeasurementFile.h"
+#include "NativeFileNames.h"
 #include "RegularFile.h"
 
 namespace fs = std::filesystem;
@@ -25,7 +26,7 @@ constexpr std::size_t kChunk = 1 << 20;
 }  // namespace
 
 bool ReadImportSource(const QString& fileName, ImportSource& source, QString& error) {
-    const std::string utf8Path = fileName.toStdString();
+    const std::string utf8Path = FileNamePath(fileName);
     const fs::path path(std::u8string(utf8Path.begin(), utf8Path.end()));
     // The importer names what is wrong (no such file, no regular file, too large); it refuses such
     // a file before it reads it.
@@ -58,7 +59,7 @@ bool ReadImportSource(const QString& fileName, ImportSource& source, QString& er
     const std::u8string stem = path.stem().u8string();
     source.plant =
         QString::fromUtf8(reinterpret_cast<const char*>(stem.data()), static_cast<qsizetype>(stem.size()));
-    source.caption = QFileInfo(fileName).fileName();
+    source.caption = QFileInfo(FileNameForDisplay(fileName)).fileName();
     return true;
 }
 

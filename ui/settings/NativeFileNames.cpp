@@ -69,7 +69,8 @@ QString FileNameFromBytes(const QByteArray& bytes) {
     for (qsizetype i = 0; i < bytes.size();) {
         const int length = Utf8SequenceLength(bytes, i);
         if (length == 0) {
-            name.append(QChar(static_cast<char16_t>(kFirstByteEscape + static_cast<unsigned char>(bytes[i]) - 0x80)));
+            name.append(
+                QChar(static_cast<char16_t>(kFirstByteEscape + static_cast<unsigned char>(bytes[i]) - 0x80)));
             ++i;
             continue;
         }

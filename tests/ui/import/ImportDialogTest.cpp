@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QXYSeries>
+#include <filesystem>
 
 #include "DroppedRowsModel.h"
 #include "ImportDialog.h"
@@ -16,8 +17,10 @@
 #include "ImportSettingsPanel.h"
 #include "ImportTarget.h"
 #include "ImportedTest.h"
+#include "NativeFileNames.h"
 #include "RawLinesView.h"
 #include "ReadingsTableModel.h"
+#include "ScratchDir.h"
 
 namespace {
 
@@ -189,6 +192,19 @@ TEST(ImportDialogSettings, ErrorsThatSettingsMendStayInTheDialog) {
 }
 
 // ---- Pasted tables ---------------------------------------------------------------------------------
+
+// An export copied from an old disk may be named in Latin-1 bytes; it is read by its name's bytes.
+TEST(ImportSource, FileNamedInBytesThatAreNotUtf8IsRead) {
+    ScratchDir scratch;
+    const std::filesystem::path copy = scratch / "M\xe4rz.csv";
+    std::filesystem::copy_file(Fixture("handheld.csv").toStdString(), copy);
+    ImportSource source;
+    QString error;
+    ASSERT_TRUE(ReadImportSource(FileNameFromBytes(QByteArray::fromStdString(copy.string())), source, error))
+        << error.toStdString();
+    EXPECT_EQ(source.caption, QStringLiteral("M\uFFFDrz.csv"));
+    EXPECT_EQ(source.bytes, Source("handheld.csv").bytes);
+}
 
 TEST(ImportClipboard, SeveralColumnsAreATable) {
     const struct {

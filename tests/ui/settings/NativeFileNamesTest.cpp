@@ -52,22 +52,27 @@ TEST_P(NativeFileNamesTest, ShownNameHoldsNoLoneSurrogate) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, NativeFileNamesTest,
-    ::testing::Values(
-        NameBytes{"Ascii", "/home/u/becken1.vyr", true, nullptr},
-        NameBytes{"Utf8Umlauts", "/home/u/Gr\xc3\xb6\xc3\x9f" "e.vyr", true, nullptr},
-        NameBytes{"Utf8FourBytes", "\xf0\x9f\x98\x80.vyr", true, nullptr},
-        NameBytes{"ReplacementCharacterItself", "M\xef\xbf\xbdrz.vyr", true, nullptr},
-        NameBytes{"Latin1", "/home/u/M\xe4rz.vyr", false, "/home/u/M\xef\xbf\xbdrz.vyr"},
-        NameBytes{"Latin1BeforeUtf8", "\xe4\xc3\xa4", false, "\xef\xbf\xbd\xc3\xa4"},
-        NameBytes{"LoneContinuationBytes", "a\x80\xbf", false, "a\xef\xbf\xbd\xef\xbf\xbd"},
-        NameBytes{"TruncatedThreeBytes", "a\xe2\x82" "b", false, nullptr},
-        NameBytes{"TruncatedAtEnd", "a\xf0\x9f\x98", false, nullptr},
-        NameBytes{"OverlongSlash", "\xc0\xaf", false, "\xef\xbf\xbd\xef\xbf\xbd"},
-        NameBytes{"OverlongThreeBytes", "\xe0\x80\xaf", false, nullptr},
-        NameBytes{"EncodedSurrogate", "\xed\xa0\x80", false, nullptr},
-        NameBytes{"BeyondUnicode", "\xf4\x90\x80\x80", false, nullptr},
-        NameBytes{"HighBytes", "\xfe\xff", false, "\xef\xbf\xbd\xef\xbf\xbd"},
-        NameBytes{"Empty", "", true, nullptr}),
+    ::testing::Values(NameBytes{"Ascii", "/home/u/becken1.vyr", true, nullptr},
+                      NameBytes{"Utf8Umlauts",
+                                "/home/u/Gr\xc3\xb6\xc3\x9f"
+                                "e.vyr",
+                                true, nullptr},
+                      NameBytes{"Utf8FourBytes", "\xf0\x9f\x98\x80.vyr", true, nullptr},
+                      NameBytes{"ReplacementCharacterItself", "M\xef\xbf\xbdrz.vyr", true, nullptr},
+                      NameBytes{"Latin1", "/home/u/M\xe4rz.vyr", false, "/home/u/M\xef\xbf\xbdrz.vyr"},
+                      NameBytes{"Latin1BeforeUtf8", "\xe4\xc3\xa4", false, "\xef\xbf\xbd\xc3\xa4"},
+                      NameBytes{"LoneContinuationBytes", "a\x80\xbf", false, "a\xef\xbf\xbd\xef\xbf\xbd"},
+                      NameBytes{"TruncatedThreeBytes",
+                                "a\xe2\x82"
+                                "b",
+                                false, nullptr},
+                      NameBytes{"TruncatedAtEnd", "a\xf0\x9f\x98", false, nullptr},
+                      NameBytes{"OverlongSlash", "\xc0\xaf", false, "\xef\xbf\xbd\xef\xbf\xbd"},
+                      NameBytes{"OverlongThreeBytes", "\xe0\x80\xaf", false, nullptr},
+                      NameBytes{"EncodedSurrogate", "\xed\xa0\x80", false, nullptr},
+                      NameBytes{"BeyondUnicode", "\xf4\x90\x80\x80", false, nullptr},
+                      NameBytes{"HighBytes", "\xfe\xff", false, "\xef\xbf\xbd\xef\xbf\xbd"},
+                      NameBytes{"Empty", "", true, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NativeFileNamesTest, ByteThatIsNotUtf8BecomesItsSurrogateEscape) {
@@ -78,7 +83,8 @@ TEST(NativeFileNamesTest, ByteThatIsNotUtf8BecomesItsSurrogateEscape) {
 
 TEST(NativeFileNamesTest, SurrogateOfNoByteIsWrittenAsReplacementCharacter) {
     // A lone high surrogate, and a low one below the byte escapes, stand for no byte.
-    EXPECT_EQ(FileNameBytes(QString(QChar(0xD800)) + u'a' + QChar(0xDC10)), QByteArray("\xef\xbf\xbd" "a\xef\xbf\xbd"));
+    EXPECT_EQ(FileNameBytes(QString(QChar(0xD800)) + u'a' + QChar(0xDC10)), QByteArray("\xef\xbf\xbd"
+                                                                                       "a\xef\xbf\xbd"));
     EXPECT_FALSE(FileNameHasRawBytes(QString(QChar(0xD800))));
 }
 
@@ -86,8 +92,10 @@ TEST(NativeFileNamesTest, FileUrlKeepsPercentEncodedBytes) {
     // As a file manager drops a file whose name is not UTF-8.
     const QUrl latin1(QStringLiteral("file:///home/u/M%E4rz%20alt.vyr"));
     EXPECT_EQ(FileNameBytes(FileNameFromUrl(latin1)), QByteArray("/home/u/M\xe4rz alt.vyr"));
-    EXPECT_EQ(FileNameFromUrl(QUrl(QStringLiteral("file:///home/u/M%C3%A4rz.vyr"))), QStringLiteral("/home/u/März.vyr"));
-    EXPECT_EQ(FileNameFromUrl(QUrl::fromLocalFile(QStringLiteral("/home/u/B, C.vyr"))), QStringLiteral("/home/u/B, C.vyr"));
+    EXPECT_EQ(FileNameFromUrl(QUrl(QStringLiteral("file:///home/u/M%C3%A4rz.vyr"))),
+              QStringLiteral("/home/u/März.vyr"));
+    EXPECT_EQ(FileNameFromUrl(QUrl::fromLocalFile(QStringLiteral("/home/u/B, C.vyr"))),
+              QStringLiteral("/home/u/B, C.vyr"));
     EXPECT_TRUE(FileNameFromUrl(QUrl(QStringLiteral("https://example.org/a.vyr"))).isEmpty());
 }
 
@@ -107,8 +115,10 @@ TEST(NativeFileNamesTest, RelativeNameMadeAbsoluteAgainstCurrentFolderOfRawBytes
     EXPECT_EQ(FileNameBytes(absolute), QByteArray::fromStdString((folder / "M\xe4rz.vyr").string()));
     EXPECT_TRUE(exists);
     EXPECT_TRUE(relativeExists);
-    EXPECT_FALSE(FileNameExists(FileNameFromBytes(QByteArray::fromStdString((folder / "M\xc3\xa4rz.vyr").string()))));
-    EXPECT_EQ(AbsoluteFileName(FileNameFromBytes("/a/./b/../M\xe4rz.vyr")), FileNameFromBytes("/a/M\xe4rz.vyr"));
+    EXPECT_FALSE(
+        FileNameExists(FileNameFromBytes(QByteArray::fromStdString((folder / "M\xc3\xa4rz.vyr").string()))));
+    EXPECT_EQ(AbsoluteFileName(FileNameFromBytes("/a/./b/../M\xe4rz.vyr")),
+              FileNameFromBytes("/a/M\xe4rz.vyr"));
 }
 
 }  // namespace
