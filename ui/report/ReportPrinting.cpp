@@ -3,13 +3,17 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QPageLayout>
+#include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
 #include <QUrl>
+#include <memory>
 
 namespace {
 
@@ -113,6 +117,25 @@ bool PrintReport(QTextDocument& doc, QPagedPaintDevice& device) {
         DrawReportFooter(painter, printable, body, unit);
     }
     return painter.end();
+}
+
+bool WriteReportPdf(const ReportPage& page, const QString& fileName) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    {
+        QPdfWriter writer(&file);
+        // Laid out for the writer, so it goes before the writer does.
+        const std::unique_ptr<QTextDocument> doc(CreateReportDocument(page));
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setResolution(1200);
+        writer.setCreator(QString::fromLatin1(ReportFooterText));
+        writer.setTitle(doc->metaInformation(QTextDocument::DocumentTitle));
+        if (!PrintReport(*doc, writer)) {
+            file.cancelWriting();
+            return false;
+        }
+    }
+    return file.commit();
 }
 
 QImage PaperPicture(const QImage& image) {

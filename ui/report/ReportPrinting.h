@@ -39,5 +39,10 @@ void DrawReportFooter(QPainter& painter, const QRectF& printable, const QRectF& 
 // be written).
 bool PrintReport(QTextDocument& doc, QPagedPaintDevice& device);
 
+// Writes the page, footer included, as an A4 PDF file through a temporary file beside it: an
+// existing file is replaced only when the new one is complete, and a failure leaves nothing
+// behind. False when it cannot be written.
+bool WriteReportPdf(const ReportPage& page, const QString& fileName);
+
 // A chart picture as it goes on paper: opaque, a transparent ground painted white.
 QImage PaperPicture(const QImage& image);

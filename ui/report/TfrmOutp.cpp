@@ -4,11 +4,8 @@
 
 #include <QAction>
 #include <QFileInfo>
-#include <QPageSize>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QToolBar>
@@ -147,22 +144,7 @@ bool TfrmOutp::PrintPage() {
 }
 
 bool TfrmOutp::SavePdf(const QString& fileName) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    {
-        QPdfWriter writer(&file);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setResolution(1200);
-        writer.setCreator(QStringLiteral("VYR  Version 3.00"));
-        writer.setTitle(PageDocument ? PageDocument->metaInformation(QTextDocument::DocumentTitle)
-                                     : QString());
-        const std::unique_ptr<QTextDocument> doc(CreateReportDocument(Page));
-        if (!PrintReport(*doc, writer)) {
-            file.cancelWriting();
-            return false;
-        }
-    }
-    return file.commit();
+    return WriteReportPdf(Page, fileName);
 }
 
 void TfrmOutp::actDruckenExecute() {
