@@ -7,6 +7,7 @@
 
 #include "AppIcons.h"
 #include "IcebergStyle.h"
+#include "ReportCommand.h"
 #include "ShellEnvironment.h"
 #include "TAboutBox.h"
 #include "TCsDialog.h"
@@ -30,7 +31,7 @@ bool InstallGermanTranslation(QCoreApplication& app) {
     return QCoreApplication::installTranslator(translator);
 }
 
-int RunApplication(QApplication& app, int argc, char** argv) {
+void PrepareApplication(QApplication& app) {
     InstallGermanTranslation(app);
     QCoreApplication::setOrganizationName(QStringLiteral("KQ"));
     QCoreApplication::setApplicationName(QStringLiteral("VYR"));
@@ -41,6 +42,12 @@ int RunApplication(QApplication& app, int argc, char** argv) {
 
     ApplyIcebergClassico(app);
     QApplication::setWindowIcon(AppIcon(AppIconKind::Program));
+}
+
+int RunApplication(QApplication& app, int argc, char** argv) {
+    PrepareApplication(app);
+    if (const QStringList arguments = QCoreApplication::arguments().mid(1); ReportCommand::Handles(arguments))
+        return ReportCommand::RunInApplication(arguments);
 
     TMainForm mainForm(ShellEnvironment::fromApplication(argc, argv));
     AboutBox = new TAboutBox(&mainForm);

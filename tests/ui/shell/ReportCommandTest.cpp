@@ -1,0 +1,249 @@
+// Reports without a window: `vyr --report` run as the built program without a display, and the
+// command's PDF against the report window's PDF of the same file.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include "../report/ReportPdfText.h"
+#include "ReportCommand.h"
+#include "TMDIChild.h"
+#include "TfrmOutp.h"
+
+namespace {
+
+const QString kExamples = QStringLiteral(VYR_SOURCE_DIR "/examples/");
+
+struct ProgramRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// The built program with these arguments, in `workDir`, with no display and no platform set.
+ProgramRun RunVyr(const QStringList& arguments, const QString& workDir) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(name));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workDir);
+    process.start(QStringLiteral(VYR_PROGRAM), arguments);
+    if (!process.waitForFinished(60000)) return {};
+    ProgramRun run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+bool HaveTextTools() {
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
+}
+
+QString AllPagesText(const QString& pdf) {
+    QString text;
+    for (int page = 1; page <= PdfPageCount(pdf); ++page) text += PdfPageText(pdf, page);
+    return text;
+}
+
+// Whether every page of the PDF carries the report's footer (its run of blanks is read as one).
+::testing::AssertionResult FooterOnEveryPage(const QString& pdf) {
+    const int pages = PdfPageCount(pdf);
+    if (pages < 1) return ::testing::AssertionFailure() << "no page";
+    for (int page = 1; page <= pages; ++page)
+        if (!PdfPageText(pdf, page).simplified().contains(QStringLiteral("VYR Version 3.00")))
+            return ::testing::AssertionFailure() << "no footer on page " << page << " of " << pages;
+    return ::testing::AssertionSuccess();
+}
+
+class ReportCommandTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(out.isValid()); }
+    QString path(const QString& name) const { return out.filePath(name); }
+    QStringList written() const { return QDir(out.path()).entryList(QDir::Files | QDir::Hidden); }
+    ProgramRun vyr(const QStringList& arguments) const { return RunVyr(arguments, out.path()); }
+
+    QTemporaryDir out;
+};
+
+class MeasurementReportTest : public ReportCommandTest, public ::testing::WithParamInterface<const char*> {};
+
+// The chart and the table report of a measurement: its plant, α·kLa, the notes box and the footer
+// on every page, written without a display.
+TEST_P(MeasurementReportTest, WritesTheReportOfAMeasurement) {
+    if (!HaveTextTools()) GTEST_SKIP() << "pdftotext/pdfinfo not installed";
+    const QString name = QLatin1String(GetParam());
+    const QString pdf = path(QStringLiteral("becken1.pdf"));
+    const ProgramRun run = vyr({QStringLiteral("--report"), name, kExamples + QStringLiteral("becken1.vyr"),
+                                QStringLiteral("-o"), pdf});
+    ASSERT_EQ(run.exitCode, ReportCommand::AllWritten) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("vyr:")));
+    EXPECT_EQ(written(), QStringList{QStringLiteral("becken1.pdf")});  // no temporary file left
+
+    const QString text = AllPagesText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("KA Musterstadt, Belebungsbecken 1")));
+    EXPECT_TRUE(text.contains(QStringLiteral("5,45")));
+    // The notes box: "keine" (this result has no notes) under its title.
+    const QRectF title = PdfWordBox(pdf, 1, QStringLiteral("Hinweise"));
+    const QRectF notes = PdfWordBox(pdf, 1, QStringLiteral("keine"));
+    ASSERT_FALSE(title.isEmpty() || notes.isEmpty());
+    EXPECT_NEAR(notes.left(), title.left(), 2.0);
+    EXPECT_GT(notes.top(), title.bottom());
+    EXPECT_LT(notes.top(), title.bottom() + 20.0);
+    EXPECT_TRUE(FooterOnEveryPage(pdf));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, MeasurementReportTest, ::testing::Values("grafik", "liste"));
+
+// A file that cannot be read among three: its message names it, the other two are written.
+TEST_F(ReportCommandTest, AMissingFileFailsAloneWithExitOne) {
+    const ProgramRun run =
+        vyr({QStringLiteral("--report"), QStringLiteral("grafik"), kExamples + QStringLiteral("becken1.vyr"),
+             QStringLiteral("-o"), path(QStringLiteral("a.pdf")), QStringLiteral("fehlt.vyr"), QStringLiteral("-o"),
+             path(QStringLiteral("b.pdf")), kExamples + QStringLiteral("hinweise.vyr"), QStringLiteral("-o"),
+             path(QStringLiteral("c.pdf"))});
+    EXPECT_EQ(run.exitCode, ReportCommand::SomeFailed);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("vyr: fehlt.vyr: Datei nicht gefunden.")))
+        << run.err.toStdString();
+    EXPECT_EQ(written(), (QStringList{QStringLiteral("a.pdf"), QStringLiteral("c.pdf")}));
+}
+
+// A report that cannot be written gets its message and leaves nothing behind; the file in its way
+// stays as it was.
+TEST_F(ReportCommandTest, AnUnwritableReportLeavesNothingBehind) {
+    QFile blocker(path(QStringLiteral("alt.pdf")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.write("alter Bericht");
+    blocker.close();
+    const ProgramRun run =
+        vyr({QStringLiteral("--report"), QStringLiteral("liste"), kExamples + QStringLiteral("becken1.vyr"),
+             QStringLiteral("-o"), path(QStringLiteral("alt.pdf/neu.pdf"))});
+    EXPECT_EQ(run.exitCode, ReportCommand::SomeFailed);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("becken1.vyr: Die PDF-Datei konnte nicht geschrieben werden")))
+        << run.err.toStdString();
+    EXPECT_EQ(written(), QStringList{QStringLiteral("alt.pdf")});
+    ASSERT_TRUE(blocker.open(QIODevice::ReadOnly));
+    EXPECT_EQ(blocker.readAll(), QByteArray("alter Bericht"));
+}
+
+// A test of several probes as "versuch" into a folder: named FILE.NAME.pdf, with its probes; the
+// same file as "grafik" is refused with its own message.
+TEST_F(ReportCommandTest, WritesTheReportOfATestIntoAFolder) {
+    const QString test = kExamples + QStringLiteral("versuch4.vyrm");
+    const ProgramRun run = vyr({QStringLiteral("--report"), QStringLiteral("versuch"), QStringLiteral("--out-dir"),
+                                path(QStringLiteral("berichte")), test});
+    ASSERT_EQ(run.exitCode, ReportCommand::AllWritten) << run.err.toStdString();
+    const QString pdf = path(QStringLiteral("berichte/versuch4.vyrm.versuch.pdf"));
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    if (HaveTextTools()) {
+        const QString text = AllPagesText(pdf);
+        for (const char* probe : {"S1", "S2", "S3", "S4"}) EXPECT_TRUE(text.contains(QLatin1String(probe))) << probe;
+        EXPECT_TRUE(FooterOnEveryPage(pdf));
+    }
+
+    const ProgramRun wrongKind = vyr({QStringLiteral("--report"), QStringLiteral("grafik"), test,
+                                      QStringLiteral("-o"), path(QStringLiteral("grafik.pdf"))});
+    EXPECT_EQ(wrongKind.exitCode, ReportCommand::SomeFailed);
+    EXPECT_TRUE(wrongKind.err.contains(QStringLiteral("Versuch mit mehreren Sonden")));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("grafik.pdf"))));
+}
+
+// Calls that are no valid command: exit 2, a German message, nothing written.
+TEST_F(ReportCommandTest, BadArgumentsWriteNothing) {
+    const QString file = kExamples + QStringLiteral("becken1.vyr");
+    const QString pdf = path(QStringLiteral("x.pdf"));
+    const struct {
+        const char* what;
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {"no report name", {QStringLiteral("--report")}, "fehlt der Name des Berichts"},
+        {"unknown report", {QStringLiteral("--report"), QStringLiteral("bild"), file, QStringLiteral("-o"), pdf},
+         "unbekannter Bericht"},
+        {"no file", {QStringLiteral("--report"), QStringLiteral("grafik")}, "keine Datei"},
+        {"file without output", {QStringLiteral("--report"), QStringLiteral("grafik"), file}, "keine Ausgabe"},
+        {"output before a file", {QStringLiteral("--report"), QStringLiteral("grafik"), QStringLiteral("-o"), pdf, file},
+         "-o folgt"},
+        {"output without name", {QStringLiteral("--report"), QStringLiteral("grafik"), file, QStringLiteral("-o")},
+         "fehlt der Name"},
+        {"unknown option", {QStringLiteral("--report"), QStringLiteral("grafik"), QStringLiteral("--farbe"), file},
+         "unbekannte Option"},
+        {"report over its own file",
+         {QStringLiteral("--report"), QStringLiteral("grafik"), file, QStringLiteral("-o"), file},
+         "eine der gelesenen Dateien"},
+        {"two reports into one file",
+         {QStringLiteral("--report"), QStringLiteral("grafik"), file, QStringLiteral("-o"), pdf,
+          kExamples + QStringLiteral("hinweise.vyr"), QStringLiteral("-o"), pdf},
+         "dieselbe Ausgabe"},
+        {"report option not first", {file, QStringLiteral("--report"), QStringLiteral("grafik")}, "erstes Argument"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = vyr(c.arguments);
+        EXPECT_EQ(run.exitCode, ReportCommand::BadArguments) << c.what;
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << c.what << ": " << run.err.toStdString();
+        EXPECT_TRUE(written().isEmpty()) << c.what;
+    }
+    EXPECT_TRUE(QFileInfo(file).size() > 0);
+}
+
+TEST_F(ReportCommandTest, HelpListsTheReportCommand) {
+    const ProgramRun run = vyr({QStringLiteral("--help")});
+    EXPECT_EQ(run.exitCode, ReportCommand::AllWritten);
+    for (const char* text : {"--report NAME", "--out-dir", "grafik", "liste", "versuch"})
+        EXPECT_TRUE(run.out.contains(QLatin1String(text))) << text;
+}
+
+class WindowReportTest : public ::testing::TestWithParam<std::tuple<const char*, const char*>> {};
+
+// The command's report has the text of the report that the window saves as PDF for the file
+// just opened, page by page: the same evaluation, placeholders and layout.
+TEST_P(WindowReportTest, MatchesTheReportWindowsPdf) {
+    if (!HaveTextTools()) GTEST_SKIP() << "pdftotext/pdfinfo not installed";
+    const auto [fileName, name] = GetParam();
+    const QString file = kExamples + QLatin1String(fileName);
+    const QString templates = QStringLiteral(VYR_TEMPLATE_DIR "/");
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+
+    TfrmOutp frm;
+    frm.setFolders(templates, out.path() + u'/');
+    TMDIChild::setReportExecutor(
+        [&frm](const ReportInput& input, const QString& t, bool preview) { return frm.Execute(input, t, preview); });
+    TMDIChild child;
+    ASSERT_TRUE(child.ReadFile(file));
+    if (QLatin1String(name) == QLatin1String("grafik"))
+        child.GrafikDrucken(true);
+    else
+        child.ListeDrucken(true);
+    TMDIChild::setReportExecutor({});
+    const QString windowPdf = out.filePath(QStringLiteral("fenster.pdf"));
+    ASSERT_TRUE(frm.SavePdf(windowPdf));
+
+    const QString commandPdf = out.filePath(QStringLiteral("befehl.pdf"));
+    ASSERT_EQ(ReportCommand(templates).WriteReport(QLatin1String(name), {file, commandPdf}), QString());
+
+    const int pages = PdfPageCount(windowPdf);
+    ASSERT_GE(pages, 1);
+    ASSERT_EQ(PdfPageCount(commandPdf), pages);
+    for (int page = 1; page <= pages; ++page)
+        EXPECT_EQ(PdfPageText(commandPdf, page).toStdString(), PdfPageText(windowPdf, page).toStdString())
+            << "page " << page;
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, WindowReportTest,
+                         ::testing::Combine(::testing::Values("becken1.vyr", "hinweise.vyr", "langzeit.vyr"),
+                                            ::testing::Values("grafik", "liste")),
+                         [](const auto& info) {
+                             return QFileInfo(QLatin1String(std::get<0>(info.param))).baseName().toStdString() +
+                                    "_" + std::get<1>(info.param);
+                         });
+
+}  // namespace

@@ -1,0 +1,323 @@
+#include "ReportCommand.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QTextStream>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+#include "AppFolders.h"
+#include "Evaluate.h"
+#include "FitQuality.h"
+#include "MeasurementFile.h"
+#include "ReportInput.h"
+#include "ReportProduction.h"
+#include "ResultCharts.h"
+#include "ShellEnvironment.h"
+#include "StandardConditions.h"
+#include "TestFile.h"
+#include "TestReport.h"
+#include "TestWindowCommands.h"
+
+namespace {
+
+// A report of the command line and the template the report window fills for it.
+struct ReportKind {
+    const char* name;
+    const char* templateName;
+    bool severalProbes;  // a test of several probes (.vyrm) rather than a measurement (.vyr)
+};
+
+constexpr std::array<ReportKind, 3> kReportKinds{{
+    {"grafik", "StdDgm.htm", false},
+    {"liste", "StdTab.htm", false},
+    {"versuch", "StdVersuch.htm", true},
+}};
+
+const ReportKind* FindReportKind(const QString& name) {
+    for (const ReportKind& kind : kReportKinds)
+        if (name == QLatin1String(kind.name)) return &kind;
+    return nullptr;
+}
+
+bool IsCommandOption(const QString& argument) {
+    return argument == QLatin1String("--report") || argument == QLatin1String("--help") ||
+           argument == QLatin1String("-h");
+}
+
+// The handler of Qt's messages before the command line quieted them.
+QtMessageHandler previousMessageHandler = nullptr;
+
+// Keeps Qt's debug, info and warning output off stderr; critical and fatal messages still go there.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtCriticalMsg && type != QtFatalMsg) return;
+    if (previousMessageHandler)
+        previousMessageHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+// The file's place as the comparison of two paths needs it: the real file where one exists.
+QString ComparablePath(const QString& file) {
+    const QFileInfo info(file);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+// The report input of a measurement file, evaluated as the document window does when it opens
+// the file and makes a report: the stored range (thinned series mapped), corrected, fitted anew,
+// the standard values and the fit's quality of that fit. Empty reason on success.
+QString MeasurementReportInput(const QString& file, ReportInput& input) {
+    TDaten record;
+    const LoadResult load = LoadFromFile(file.toStdString(), record);
+    if (load.error != FileError::None) return QString::fromStdString(FileErrorMessage(load.error));
+    CorrectRange(record);
+    const EvaluationResult evaluation = Evaluate(record);
+    std::optional<FitQuality> quality;
+    if (evaluation.outcome == EvaluationOutcome::Valid) {
+        UpdateStandardOTR(record);
+        quality = AssessFit(*evaluation.fit, record);
+    }
+    input = MakeReportInput(record, QFileInfo(file).absoluteFilePath(), quality,
+                            [record](const QString& chartName, const QSize& size) {
+                                return RenderRecordChart(record, chartName, size);
+                            });
+    return {};
+}
+
+// The report input of a test file of several probes, evaluated as its window does.
+QString TestReportInput(const QString& file, ReportInput& input) {
+    const TestFileRead read = ReadTestFile(file.toStdString());
+    if (!read.test) return QString::fromStdString(read.error);
+    input = MakeTestReportInput(*read.test, QFileInfo(file).absoluteFilePath());
+    return {};
+}
+
+}  // namespace
+
+bool ReportCommand::Handles(const QStringList& arguments) {
+    for (const QString& argument : arguments)
+        if (IsCommandOption(argument)) return true;
+    return false;
+}
+
+void ReportCommand::PrepareProcess(int argc, char** argv) {
+    bool command = false;
+    bool platformChosen = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    for (int i = 1; i < argc; ++i) {
+        // Qt takes its options with one dash or two.
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            platformChosen = true;
+        command = command || IsCommandOption(QString::fromLocal8Bit(argv[i]));
+    }
+    if (!command) return;
+    // The pictures of the charts are drawn by hidden widgets, of which an offscreen platform
+    // reports what it cannot do; a script reads only the messages of its reports.
+    previousMessageHandler = qInstallMessageHandler(QuietQtMessages);
+    if (!platformChosen && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+std::optional<ReportCommand::Request> ReportCommand::Parse(const QStringList& arguments, QString& message) {
+    Request request;
+    if (arguments.size() == 1 && (arguments[0] == QLatin1String("--help") || arguments[0] == QLatin1String("-h"))) {
+        request.help = true;
+        return request;
+    }
+    if (arguments.isEmpty() || arguments[0] != QLatin1String("--report")) {
+        message = QStringLiteral("--report oder --help steht als erstes Argument und allein.");
+        if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h")))
+            message = QStringLiteral("--help steht allein.");
+        return std::nullopt;
+    }
+    if (arguments.size() < 2 || arguments[1].startsWith(u'-')) {
+        message = QStringLiteral("nach --report fehlt der Name des Berichts (grafik, liste oder versuch).");
+        return std::nullopt;
+    }
+    const ReportKind* kind = FindReportKind(arguments[1]);
+    if (!kind) {
+        message = QStringLiteral("unbekannter Bericht \"%1\" (grafik, liste oder versuch).").arg(arguments[1]);
+        return std::nullopt;
+    }
+    request.name = QLatin1String(kind->name);
+    request.templateName = QLatin1String(kind->templateName);
+
+    std::optional<QString> outDir;
+    bool filesOnly = false;  // after "--" every argument is a file
+    for (qsizetype i = 2; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        const auto value = [&](const QString& option) -> std::optional<QString> {
+            if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty()) {
+                message = QStringLiteral("nach %1 fehlt der Name.").arg(option);
+                return std::nullopt;
+            }
+            return arguments[++i];
+        };
+        if (!filesOnly && a == QLatin1String("-o")) {
+            if (request.jobs.empty() || !request.jobs.back().pdf.isEmpty()) {
+                message = QStringLiteral("-o folgt auf die Datei, deren Bericht es benennt.");
+                return std::nullopt;
+            }
+            const std::optional<QString> pdf = value(a);
+            if (!pdf) return std::nullopt;
+            request.jobs.back().pdf = *pdf;
+        } else if (!filesOnly && (a == QLatin1String("--out-dir") || a.startsWith(QLatin1String("--out-dir=")))) {
+            if (outDir) {
+                message = QStringLiteral("--out-dir ist mehr als einmal angegeben.");
+                return std::nullopt;
+            }
+            outDir = a.contains(u'=') ? std::optional<QString>(a.section(u'=', 1)) : value(a);
+            if (!outDir || outDir->isEmpty()) {
+                message = QStringLiteral("nach --out-dir fehlt der Ordner.");
+                return std::nullopt;
+            }
+        } else if (!filesOnly && a == QLatin1String("--")) {
+            filesOnly = true;
+        } else if (!filesOnly && a.startsWith(u'-') && a.size() > 1) {
+            message = QStringLiteral("unbekannte Option \"%1\".").arg(a);
+            return std::nullopt;
+        } else if (a.isEmpty()) {
+            message = QStringLiteral("ein leerer Dateiname ist angegeben.");
+            return std::nullopt;
+        } else {
+            request.jobs.push_back({a, QString()});
+        }
+    }
+    if (request.jobs.empty()) {
+        message = QStringLiteral("keine Datei angegeben.");
+        return std::nullopt;
+    }
+    request.outDir = outDir.value_or(QString());
+
+    QSet<QString> inputs;
+    for (const Job& job : request.jobs) inputs.insert(ComparablePath(job.file));
+    QSet<QString> outputs;
+    for (Job& job : request.jobs) {
+        if (job.pdf.isEmpty()) {
+            if (!outDir) {
+                message = QStringLiteral("für %1 ist keine Ausgabe angegeben (-o DATEI.pdf oder --out-dir ORDNER).")
+                              .arg(job.file);
+                return std::nullopt;
+            }
+            job.pdf = QDir(*outDir).filePath(QFileInfo(job.file).fileName() + u'.' + request.name +
+                                             QStringLiteral(".pdf"));
+        }
+        const QString output = ComparablePath(job.pdf);
+        // A report never replaces a file that is reported, nor another report of the same call.
+        if (inputs.contains(output)) {
+            message = QStringLiteral("die Ausgabe %1 ist eine der gelesenen Dateien.").arg(job.pdf);
+            return std::nullopt;
+        }
+        if (outputs.contains(output)) {
+            message = QStringLiteral("zwei Berichte hätten dieselbe Ausgabe %1.").arg(job.pdf);
+            return std::nullopt;
+        }
+        outputs.insert(output);
+    }
+    return request;
+}
+
+QString ReportCommand::HelpText() {
+    return QStringLiteral(
+        "Aufruf: vyr [DATEI ...]\n"
+        "        vyr --report NAME DATEI -o AUSGABE.pdf [DATEI -o AUSGABE.pdf ...]\n"
+        "        vyr --report NAME --out-dir ORDNER DATEI ...\n"
+        "        vyr --help\n"
+        "\n"
+        "Ohne Optionen öffnet vyr das Programmfenster mit den genannten Dateien.\n"
+        "\n"
+        "  --report NAME      schreibt den Bericht NAME jeder Datei als PDF, ohne Fenster,\n"
+        "                     so wie ihn die Druckausgabe druckt:\n"
+        "                       grafik   Grafikbericht einer Einzelmessung (.vyr)\n"
+        "                       liste    Listenbericht einer Einzelmessung (.vyr)\n"
+        "                       versuch  Bericht eines Versuchs mit mehreren Sonden (.vyrm)\n"
+        "  -o AUSGABE.pdf     die PDF-Datei des Berichts der Datei davor\n"
+        "  --out-dir ORDNER   der Ordner der Berichte der Dateien ohne -o, je DATEI.NAME.pdf\n"
+        "  -h, --help         zeigt diese Hilfe\n"
+        "\n"
+        "Ohne Bildschirm (weder DISPLAY noch WAYLAND_DISPLAY gesetzt) läuft --report offscreen.\n"
+        "Rückgabewert: 0 alle Berichte geschrieben, 1 eine Datei nicht lesbar oder ein Bericht\n"
+        "nicht geschrieben (die übrigen werden geschrieben), 2 falscher Aufruf.\n"
+        "\n"
+        "Beispiel: vyr --report grafik becken1.vyr -o becken1-grafik.pdf\n");
+}
+
+int ReportCommand::RunInApplication(const QStringList& arguments) {
+    const ShellEnvironment environment = ShellEnvironment::fromApplication();
+    const AppFolders folders = AppFolders::resolve(environment.programFile, environment.documentsFolder);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return ReportCommand(folders.ProgramPath()).Run(arguments, out, err);
+}
+
+ReportCommand::ReportCommand(QString programPath) : programPath_(std::move(programPath)) {}
+
+int ReportCommand::Run(const QStringList& arguments, QTextStream& out, QTextStream& err) const {
+    QString message;
+    const std::optional<Request> request = Parse(arguments, message);
+    if (!request) {
+        err << "vyr: " << message << "\n" << "Aufruf: vyr --help zeigt die Möglichkeiten.\n";
+        err.flush();
+        return BadArguments;
+    }
+    if (request->help) {
+        out << HelpText();
+        out.flush();
+        return AllWritten;
+    }
+
+    const QString templateFile = programPath_ + request->templateName;
+    if (!QFileInfo(templateFile).isFile()) {
+        err << "vyr: Berichtsvorlage nicht gefunden: " << QDir::toNativeSeparators(templateFile) << "\n";
+        err.flush();
+        return SomeFailed;
+    }
+    if (!request->outDir.isEmpty() && !QDir().mkpath(request->outDir)) {
+        err << "vyr: Der Ordner kann nicht angelegt werden: " << QDir::toNativeSeparators(request->outDir)
+            << "\n";
+        err.flush();
+        return SomeFailed;
+    }
+    int exitCode = AllWritten;
+    for (const Job& job : request->jobs) {
+        const QString reason = WriteReport(request->name, job);
+        if (reason.isEmpty()) continue;
+        err << "vyr: " << job.file << ": " << reason << "\n";
+        err.flush();
+        exitCode = SomeFailed;
+    }
+    return exitCode;
+}
+
+QString ReportCommand::WriteReport(const QString& name, const Job& job) const {
+    const ReportKind* kind = FindReportKind(name);
+    if (!kind) return QStringLiteral("unbekannter Bericht \"%1\".").arg(name);
+
+    // A file of the other kind gets the reader's message when it cannot be read at all.
+    const bool testFile = IsTestFile(job.file);
+    if (testFile && !kind->severalProbes)
+        return QStringLiteral("Die Datei ist ein Versuch mit mehreren Sonden; ihr Bericht ist \"versuch\".");
+    if (!testFile && kind->severalProbes && QFileInfo(job.file).isFile() && QFileInfo(job.file).isReadable())
+        return QStringLiteral("Die Datei ist kein Versuch mit mehreren Sonden; ihre Berichte sind \"grafik\" "
+                              "und \"liste\".");
+
+    ReportInput input;
+    const QString readError =
+        kind->severalProbes ? TestReportInput(job.file, input) : MeasurementReportInput(job.file, input);
+    if (!readError.isEmpty()) return readError;
+
+    ReportPage page;
+    try {
+        page = ProduceReportPage(&input, programPath_ + QLatin1String(kind->templateName));
+    } catch (const std::exception&) {
+        return QStringLiteral("Der Bericht konnte nicht erstellt werden.");
+    }
+    if (!WriteReportPdf(page, job.pdf))
+        return QStringLiteral("Die PDF-Datei konnte nicht geschrieben werden: %1")
+            .arg(QDir::toNativeSeparators(job.pdf));
+    return {};
+}
