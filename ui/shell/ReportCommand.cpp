@@ -5,10 +5,16 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QTextStream>
+#include <QThread>
+#include <QThreadPool>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <exception>
+#include <future>
+#include <memory>
 
 #include "AppFolders.h"
 #include "Evaluate.h"
@@ -118,13 +124,15 @@ void ReportCommand::PrepareProcess(int argc, char** argv) {
     // The pictures of the charts are drawn by hidden widgets, of which an offscreen platform
     // reports what it cannot do; a script reads only the messages of its reports.
     previousMessageHandler = qInstallMessageHandler(QuietQtMessages);
-    if (!platformChosen && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (!platformChosen && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
 std::optional<ReportCommand::Request> ReportCommand::Parse(const QStringList& arguments, QString& message) {
     Request request;
-    if (arguments.size() == 1 && (arguments[0] == QLatin1String("--help") || arguments[0] == QLatin1String("-h"))) {
+    if (arguments.size() == 1 &&
+        (arguments[0] == QLatin1String("--help") || arguments[0] == QLatin1String("-h"))) {
         request.help = true;
         return request;
     }
@@ -140,7 +148,8 @@ std::optional<ReportCommand::Request> ReportCommand::Parse(const QStringList& ar
     }
     const ReportKind* kind = FindReportKind(arguments[1]);
     if (!kind) {
-        message = QStringLiteral("unbekannter Bericht \"%1\" (grafik, liste oder versuch).").arg(arguments[1]);
+        message =
+            QStringLiteral("unbekannter Bericht \"%1\" (grafik, liste oder versuch).").arg(arguments[1]);
         return std::nullopt;
     }
     request.name = QLatin1String(kind->name);
@@ -165,7 +174,8 @@ std::optional<ReportCommand::Request> ReportCommand::Parse(const QStringList& ar
             const std::optional<QString> pdf = value(a);
             if (!pdf) return std::nullopt;
             request.jobs.back().pdf = *pdf;
-        } else if (!filesOnly && (a == QLatin1String("--out-dir") || a.startsWith(QLatin1String("--out-dir=")))) {
+        } else if (!filesOnly &&
+                   (a == QLatin1String("--out-dir") || a.startsWith(QLatin1String("--out-dir=")))) {
             if (outDir) {
                 message = QStringLiteral("--out-dir ist mehr als einmal angegeben.");
                 return std::nullopt;
@@ -194,13 +204,15 @@ std::optional<ReportCommand::Request> ReportCommand::Parse(const QStringList& ar
     request.outDir = outDir.value_or(QString());
 
     QSet<QString> inputs;
-    for (const Job& job : request.jobs) inputs.insert(ComparablePath(job.file));
+    for (const Job& job : request.jobs)
+        inputs.insert(ComparablePath(job.file));
     QSet<QString> outputs;
     for (Job& job : request.jobs) {
         if (job.pdf.isEmpty()) {
             if (!outDir) {
-                message = QStringLiteral("für %1 ist keine Ausgabe angegeben (-o DATEI.pdf oder --out-dir ORDNER).")
-                              .arg(job.file);
+                message =
+                    QStringLiteral("für %1 ist keine Ausgabe angegeben (-o DATEI.pdf oder --out-dir ORDNER).")
+                        .arg(job.file);
                 return std::nullopt;
             }
             job.pdf = QDir(*outDir).filePath(QFileInfo(job.file).fileName() + u'.' + request.name +
@@ -260,7 +272,8 @@ int ReportCommand::Run(const QStringList& arguments, QTextStream& out, QTextStre
     QString message;
     const std::optional<Request> request = Parse(arguments, message);
     if (!request) {
-        err << "vyr: " << message << "\n" << "Aufruf: vyr --help zeigt die Möglichkeiten.\n";
+        err << "vyr: " << message << "\n"
+            << "Aufruf: vyr --help zeigt die Möglichkeiten.\n";
         err.flush();
         return BadArguments;
     }
@@ -282,18 +295,62 @@ int ReportCommand::Run(const QStringList& arguments, QTextStream& out, QTextStre
         err.flush();
         return SomeFailed;
     }
+    // The pages are made here, as their chart pictures are drawn by widgets; writing a page as PDF
+    // needs none and runs on other threads beside the making of the next pages. A few pages at
+    // most wait to be written, so that a long list of files does not fill the memory.
+    QThreadPool writers;
+    writers.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+    const int mostWaiting = 2 * writers.maxThreadCount();
+    struct Pending {
+        const Job* job;
+        QString reason;             // why the page could not be made
+        std::future<bool> written;  // the writing of the page made
+    };
+    std::deque<Pending> pending;
     int exitCode = AllWritten;
+    // The messages go out in the order of the files.
+    const auto finishFirst = [&] {
+        Pending& first = pending.front();
+        QString reason = first.reason;
+        if (reason.isEmpty() && !first.written.get())
+            reason = QStringLiteral("Die PDF-Datei konnte nicht geschrieben werden: %1")
+                         .arg(QDir::toNativeSeparators(first.job->pdf));
+        if (!reason.isEmpty()) {
+            err << "vyr: " << first.job->file << ": " << reason << "\n";
+            err.flush();
+            exitCode = SomeFailed;
+        }
+        pending.pop_front();
+    };
     for (const Job& job : request->jobs) {
-        const QString reason = WriteReport(request->name, job);
-        if (reason.isEmpty()) continue;
-        err << "vyr: " << job.file << ": " << reason << "\n";
-        err.flush();
-        exitCode = SomeFailed;
+        ReportPage page;
+        const QString reason = ProducePage(request->name, job, page);
+        if (reason.isEmpty()) {
+            auto writing = std::make_shared<std::packaged_task<bool()>>(
+                [page = std::move(page), pdf = job.pdf] { return WriteReportPdf(page, pdf); });
+            pending.push_back({&job, QString(), writing->get_future()});
+            writers.start([writing] { (*writing)(); });
+        } else {
+            pending.push_back({&job, reason, std::future<bool>()});
+        }
+        while (static_cast<int>(pending.size()) > mostWaiting)
+            finishFirst();
     }
+    while (!pending.empty())
+        finishFirst();
     return exitCode;
 }
 
 QString ReportCommand::WriteReport(const QString& name, const Job& job) const {
+    ReportPage page;
+    if (QString reason = ProducePage(name, job, page); !reason.isEmpty()) return reason;
+    if (!WriteReportPdf(page, job.pdf))
+        return QStringLiteral("Die PDF-Datei konnte nicht geschrieben werden: %1")
+            .arg(QDir::toNativeSeparators(job.pdf));
+    return {};
+}
+
+QString ReportCommand::ProducePage(const QString& name, const Job& job, ReportPage& page) const {
     const ReportKind* kind = FindReportKind(name);
     if (!kind) return QStringLiteral("unbekannter Bericht \"%1\".").arg(name);
 
@@ -302,22 +359,19 @@ QString ReportCommand::WriteReport(const QString& name, const Job& job) const {
     if (testFile && !kind->severalProbes)
         return QStringLiteral("Die Datei ist ein Versuch mit mehreren Sonden; ihr Bericht ist \"versuch\".");
     if (!testFile && kind->severalProbes && QFileInfo(job.file).isFile() && QFileInfo(job.file).isReadable())
-        return QStringLiteral("Die Datei ist kein Versuch mit mehreren Sonden; ihre Berichte sind \"grafik\" "
-                              "und \"liste\".");
+        return QStringLiteral(
+            "Die Datei ist kein Versuch mit mehreren Sonden; ihre Berichte sind \"grafik\" "
+            "und \"liste\".");
 
     ReportInput input;
     const QString readError =
         kind->severalProbes ? TestReportInput(job.file, input) : MeasurementReportInput(job.file, input);
     if (!readError.isEmpty()) return readError;
 
-    ReportPage page;
     try {
         page = ProduceReportPage(&input, programPath_ + QLatin1String(kind->templateName));
     } catch (const std::exception&) {
         return QStringLiteral("Der Bericht konnte nicht erstellt werden.");
     }
-    if (!WriteReportPdf(page, job.pdf))
-        return QStringLiteral("Die PDF-Datei konnte nicht geschrieben werden: %1")
-            .arg(QDir::toNativeSeparators(job.pdf));
     return {};
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 class QTextStream;
+struct ReportPage;
 
 // The command line without a window:
 //   vyr --report NAME FILE -o OUT.pdf [FILE -o OUT.pdf ...]
@@ -69,5 +70,9 @@ class ReportCommand {
     QString WriteReport(const QString& name, const Job& job) const;
 
   private:
+    // The filled page of the report `name` of one job's file; empty on success, else the German
+    // reason (without the file's name).
+    QString ProducePage(const QString& name, const Job& job, ReportPage& page) const;
+
     QString programPath_;
 };
