@@ -2,9 +2,13 @@
 // command's PDF against the report window's PDF of the same file.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <tuple>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -14,6 +18,7 @@
 #include "../report/ReportPdfText.h"
 #include "ReportCommand.h"
 #include "TMDIChild.h"
+#include "TestWindow.h"
 #include "TfrmOutp.h"
 
 namespace {
@@ -50,7 +55,8 @@ bool HaveTextTools() {
 
 QString AllPagesText(const QString& pdf) {
     QString text;
-    for (int page = 1; page <= PdfPageCount(pdf); ++page) text += PdfPageText(pdf, page);
+    for (int page = 1; page <= PdfPageCount(pdf); ++page)
+        text += PdfPageText(pdf, page);
     return text;
 }
 
@@ -107,9 +113,9 @@ INSTANTIATE_TEST_SUITE_P(Reports, MeasurementReportTest, ::testing::Values("graf
 TEST_F(ReportCommandTest, AMissingFileFailsAloneWithExitOne) {
     const ProgramRun run =
         vyr({QStringLiteral("--report"), QStringLiteral("grafik"), kExamples + QStringLiteral("becken1.vyr"),
-             QStringLiteral("-o"), path(QStringLiteral("a.pdf")), QStringLiteral("fehlt.vyr"), QStringLiteral("-o"),
-             path(QStringLiteral("b.pdf")), kExamples + QStringLiteral("hinweise.vyr"), QStringLiteral("-o"),
-             path(QStringLiteral("c.pdf"))});
+             QStringLiteral("-o"), path(QStringLiteral("a.pdf")), QStringLiteral("fehlt.vyr"),
+             QStringLiteral("-o"), path(QStringLiteral("b.pdf")), kExamples + QStringLiteral("hinweise.vyr"),
+             QStringLiteral("-o"), path(QStringLiteral("c.pdf"))});
     EXPECT_EQ(run.exitCode, ReportCommand::SomeFailed);
     EXPECT_TRUE(run.err.contains(QStringLiteral("vyr: fehlt.vyr: Datei nicht gefunden.")))
         << run.err.toStdString();
@@ -127,7 +133,8 @@ TEST_F(ReportCommandTest, AnUnwritableReportLeavesNothingBehind) {
         vyr({QStringLiteral("--report"), QStringLiteral("liste"), kExamples + QStringLiteral("becken1.vyr"),
              QStringLiteral("-o"), path(QStringLiteral("alt.pdf/neu.pdf"))});
     EXPECT_EQ(run.exitCode, ReportCommand::SomeFailed);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("becken1.vyr: Die PDF-Datei konnte nicht geschrieben werden")))
+    EXPECT_TRUE(
+        run.err.contains(QStringLiteral("becken1.vyr: Die PDF-Datei konnte nicht geschrieben werden")))
         << run.err.toStdString();
     EXPECT_EQ(written(), QStringList{QStringLiteral("alt.pdf")});
     ASSERT_TRUE(blocker.open(QIODevice::ReadOnly));
@@ -138,14 +145,15 @@ TEST_F(ReportCommandTest, AnUnwritableReportLeavesNothingBehind) {
 // same file as "grafik" is refused with its own message.
 TEST_F(ReportCommandTest, WritesTheReportOfATestIntoAFolder) {
     const QString test = kExamples + QStringLiteral("versuch4.vyrm");
-    const ProgramRun run = vyr({QStringLiteral("--report"), QStringLiteral("versuch"), QStringLiteral("--out-dir"),
-                                path(QStringLiteral("berichte")), test});
+    const ProgramRun run = vyr({QStringLiteral("--report"), QStringLiteral("versuch"),
+                                QStringLiteral("--out-dir"), path(QStringLiteral("berichte")), test});
     ASSERT_EQ(run.exitCode, ReportCommand::AllWritten) << run.err.toStdString();
     const QString pdf = path(QStringLiteral("berichte/versuch4.vyrm.versuch.pdf"));
     ASSERT_TRUE(QFileInfo::exists(pdf));
     if (HaveTextTools()) {
         const QString text = AllPagesText(pdf);
-        for (const char* probe : {"S1", "S2", "S3", "S4"}) EXPECT_TRUE(text.contains(QLatin1String(probe))) << probe;
+        for (const char* probe : {"S1", "S2", "S3", "S4"})
+            EXPECT_TRUE(text.contains(QLatin1String(probe))) << probe;
         EXPECT_TRUE(FooterOnEveryPage(pdf));
     }
 
@@ -166,15 +174,21 @@ TEST_F(ReportCommandTest, BadArgumentsWriteNothing) {
         const char* message;
     } cases[] = {
         {"no report name", {QStringLiteral("--report")}, "fehlt der Name des Berichts"},
-        {"unknown report", {QStringLiteral("--report"), QStringLiteral("bild"), file, QStringLiteral("-o"), pdf},
+        {"unknown report",
+         {QStringLiteral("--report"), QStringLiteral("bild"), file, QStringLiteral("-o"), pdf},
          "unbekannter Bericht"},
         {"no file", {QStringLiteral("--report"), QStringLiteral("grafik")}, "keine Datei"},
-        {"file without output", {QStringLiteral("--report"), QStringLiteral("grafik"), file}, "keine Ausgabe"},
-        {"output before a file", {QStringLiteral("--report"), QStringLiteral("grafik"), QStringLiteral("-o"), pdf, file},
+        {"file without output",
+         {QStringLiteral("--report"), QStringLiteral("grafik"), file},
+         "keine Ausgabe"},
+        {"output before a file",
+         {QStringLiteral("--report"), QStringLiteral("grafik"), QStringLiteral("-o"), pdf, file},
          "-o folgt"},
-        {"output without name", {QStringLiteral("--report"), QStringLiteral("grafik"), file, QStringLiteral("-o")},
+        {"output without name",
+         {QStringLiteral("--report"), QStringLiteral("grafik"), file, QStringLiteral("-o")},
          "fehlt der Name"},
-        {"unknown option", {QStringLiteral("--report"), QStringLiteral("grafik"), QStringLiteral("--farbe"), file},
+        {"unknown option",
+         {QStringLiteral("--report"), QStringLiteral("grafik"), QStringLiteral("--farbe"), file},
          "unbekannte Option"},
         {"report over its own file",
          {QStringLiteral("--report"), QStringLiteral("grafik"), file, QStringLiteral("-o"), file},
@@ -183,7 +197,9 @@ TEST_F(ReportCommandTest, BadArgumentsWriteNothing) {
          {QStringLiteral("--report"), QStringLiteral("grafik"), file, QStringLiteral("-o"), pdf,
           kExamples + QStringLiteral("hinweise.vyr"), QStringLiteral("-o"), pdf},
          "dieselbe Ausgabe"},
-        {"report option not first", {file, QStringLiteral("--report"), QStringLiteral("grafik")}, "erstes Argument"},
+        {"report option not first",
+         {file, QStringLiteral("--report"), QStringLiteral("grafik")},
+         "erstes Argument"},
     };
     for (const auto& c : cases) {
         const ProgramRun run = vyr(c.arguments);
@@ -215,35 +231,65 @@ TEST_P(WindowReportTest, MatchesTheReportWindowsPdf) {
 
     TfrmOutp frm;
     frm.setFolders(templates, out.path() + u'/');
-    TMDIChild::setReportExecutor(
-        [&frm](const ReportInput& input, const QString& t, bool preview) { return frm.Execute(input, t, preview); });
-    TMDIChild child;
-    ASSERT_TRUE(child.ReadFile(file));
-    if (QLatin1String(name) == QLatin1String("grafik"))
-        child.GrafikDrucken(true);
-    else
-        child.ListeDrucken(true);
-    TMDIChild::setReportExecutor({});
+    const auto execute = [&frm](const ReportInput& input, const QString& t, bool preview) {
+        return frm.Execute(input, t, preview);
+    };
+    if (QLatin1String(name) == QLatin1String("versuch")) {
+        TestWindow::setReportExecutor(execute);
+        TestWindow window;
+        ASSERT_TRUE(window.ReadFile(file));
+        window.VersuchDrucken(true);
+        TestWindow::setReportExecutor({});
+    } else {
+        TMDIChild::setReportExecutor(execute);
+        TMDIChild child;
+        ASSERT_TRUE(child.ReadFile(file));
+        if (QLatin1String(name) == QLatin1String("grafik"))
+            child.GrafikDrucken(true);
+        else
+            child.ListeDrucken(true);
+        TMDIChild::setReportExecutor({});
+    }
     const QString windowPdf = out.filePath(QStringLiteral("fenster.pdf"));
     ASSERT_TRUE(frm.SavePdf(windowPdf));
 
     const QString commandPdf = out.filePath(QStringLiteral("befehl.pdf"));
-    ASSERT_EQ(ReportCommand(templates).WriteReport(QLatin1String(name), {file, commandPdf}), QString());
+    QString messages;
+    QTextStream messageStream(&messages);
+    ASSERT_EQ(ReportCommand(templates).Run(
+                  {QStringLiteral("--report"), QLatin1String(name), file, QStringLiteral("-o"), commandPdf},
+                  messageStream, messageStream),
+              ReportCommand::AllWritten)
+        << messages.toStdString();
 
     const int pages = PdfPageCount(windowPdf);
     ASSERT_GE(pages, 1);
     ASSERT_EQ(PdfPageCount(commandPdf), pages);
-    for (int page = 1; page <= pages; ++page)
+    for (int page = 1; page <= pages; ++page) {
         EXPECT_EQ(PdfPageText(commandPdf, page).toStdString(), PdfPageText(windowPdf, page).toStdString())
             << "page " << page;
+        // The charts too: the pages look alike.
+        const QImage command = PdfPageImage(commandPdf, page, 50);
+        const QImage window = PdfPageImage(windowPdf, page, 50);
+        ASSERT_FALSE(window.isNull());
+        ASSERT_EQ(command.size(), window.size());
+        int differing = 0;
+        for (int y = 0; y < window.height(); ++y)
+            for (int x = 0; x < window.width(); ++x)
+                differing += std::abs(qGray(command.pixel(x, y)) - qGray(window.pixel(x, y))) > 64;
+        EXPECT_LE(differing, window.width() * window.height() / 1000) << "page " << page;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, WindowReportTest,
-                         ::testing::Combine(::testing::Values("becken1.vyr", "hinweise.vyr", "langzeit.vyr"),
-                                            ::testing::Values("grafik", "liste")),
-                         [](const auto& info) {
-                             return QFileInfo(QLatin1String(std::get<0>(info.param))).baseName().toStdString() +
-                                    "_" + std::get<1>(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Examples, WindowReportTest,
+    ::testing::Values(std::tuple("becken1.vyr", "grafik"), std::tuple("becken1.vyr", "liste"),
+                      std::tuple("hinweise.vyr", "grafik"), std::tuple("hinweise.vyr", "liste"),
+                      std::tuple("langzeit.vyr", "grafik"), std::tuple("langzeit.vyr", "liste"),
+                      std::tuple("versuch4.vyrm", "versuch")),
+    [](const auto& info) {
+        return QFileInfo(QLatin1String(std::get<0>(info.param))).baseName().toStdString() + "_" +
+               std::get<1>(info.param);
+    });
 
 }  // namespace
