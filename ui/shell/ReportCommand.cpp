@@ -137,7 +137,7 @@ std::optional<ReportCommand::Request> ReportCommand::Parse(const QStringList& ar
         return request;
     }
     if (arguments.isEmpty() || arguments[0] != QLatin1String("--report")) {
-        message = QStringLiteral("--report oder --help steht als erstes Argument und allein.");
+        message = QStringLiteral("--report steht als erstes Argument.");
         if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h")))
             message = QStringLiteral("--help steht allein.");
         return std::nullopt;
@@ -313,8 +313,8 @@ int ReportCommand::Run(const QStringList& arguments, QTextStream& out, QTextStre
         Pending& first = pending.front();
         QString reason = first.reason;
         if (reason.isEmpty() && !first.written.get())
-            reason = QStringLiteral("Die PDF-Datei konnte nicht geschrieben werden: %1")
-                         .arg(QDir::toNativeSeparators(first.job->pdf));
+            reason = QStringLiteral("Die PDF-Datei konnte nicht geschrieben werden: ") +
+                     QDir::toNativeSeparators(first.job->pdf);
         if (!reason.isEmpty()) {
             err << "vyr: " << first.job->file << ": " << reason << "\n";
             err.flush();
@@ -339,15 +339,6 @@ int ReportCommand::Run(const QStringList& arguments, QTextStream& out, QTextStre
     while (!pending.empty())
         finishFirst();
     return exitCode;
-}
-
-QString ReportCommand::WriteReport(const QString& name, const Job& job) const {
-    ReportPage page;
-    if (QString reason = ProducePage(name, job, page); !reason.isEmpty()) return reason;
-    if (!WriteReportPdf(page, job.pdf))
-        return QStringLiteral("Die PDF-Datei konnte nicht geschrieben werden: %1")
-            .arg(QDir::toNativeSeparators(job.pdf));
-    return {};
 }
 
 QString ReportCommand::ProducePage(const QString& name, const Job& job, ReportPage& page) const {

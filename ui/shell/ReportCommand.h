@@ -64,14 +64,9 @@ class ReportCommand {
     // file, to `err`. Returns the exit code. A report that fails leaves the others to be written.
     int Run(const QStringList& arguments, QTextStream& out, QTextStream& err) const;
 
-    // Writes the report `name` (grafik, liste or versuch) of one job's file into its PDF file
-    // through a temporary file; empty on success, else the German reason (without the file's
-    // name).
-    QString WriteReport(const QString& name, const Job& job) const;
-
   private:
-    // The filled page of the report `name` of one job's file; empty on success, else the German
-    // reason (without the file's name).
+    // The filled page of the report `name` (grafik, liste or versuch) of one job's file; empty on
+    // success, else the German reason (without the file's name).
     QString ProducePage(const QString& name, const Job& job, ReportPage& page) const;
 
     QString programPath_;
