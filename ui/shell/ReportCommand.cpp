@@ -20,6 +20,7 @@
 #include "Evaluate.h"
 #include "FitQuality.h"
 #include "MeasurementFile.h"
+#include "NativeFileNames.h"
 #include "ReportInput.h"
 #include "ReportProduction.h"
 #include "ResultCharts.h"
@@ -79,7 +80,7 @@ QString ComparablePath(const QString& file) {
 // the standard values and the fit's quality of that fit. Empty reason on success.
 QString MeasurementReportInput(const QString& file, ReportInput& input) {
     TDaten record;
-    const LoadResult load = LoadFromFile(file.toStdString(), record);
+    const LoadResult load = LoadFromFile(FileNamePath(file), record);
     if (load.error != FileError::None) return QString::fromStdString(FileErrorMessage(load.error));
     CorrectRange(record);
     const EvaluationResult evaluation = Evaluate(record);
@@ -97,7 +98,7 @@ QString MeasurementReportInput(const QString& file, ReportInput& input) {
 
 // The report input of a test file of several probes, evaluated as its window does.
 QString TestReportInput(const QString& file, ReportInput& input) {
-    const TestFileRead read = ReadTestFile(file.toStdString());
+    const TestFileRead read = ReadTestFile(FileNamePath(file));
     if (!read.test) return QString::fromStdString(read.error);
     input = MakeTestReportInput(*read.test, QFileInfo(file).absoluteFilePath());
     return {};
@@ -258,8 +259,7 @@ QString ReportCommand::HelpText() {
         "Beispiel: vyr --report grafik becken1.vyr -o becken1-grafik.pdf\n");
 }
 
-int ReportCommand::RunInApplication(const QStringList& arguments) {
-    const ShellEnvironment environment = ShellEnvironment::fromApplication();
+int ReportCommand::RunInApplication(const QStringList& arguments, const ShellEnvironment& environment) {
     const AppFolders folders = AppFolders::resolve(environment.programFile, environment.documentsFolder);
     QTextStream out(stdout);
     QTextStream err(stderr);

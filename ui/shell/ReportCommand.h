@@ -15,6 +15,8 @@ struct ReportPage;
 // writes the report NAME of every file as PDF exactly as the report window prints it: the same
 // templates of the program folder, placeholders, chart pictures, margins and footer. A measurement
 // (.vyr) is evaluated as when it is opened, a test of several probes (.vyrm) as its window does.
+struct ShellEnvironment;
+
 class ReportCommand {
   public:
     // Exit codes of the command line.
@@ -54,8 +56,9 @@ class ReportCommand {
     static QString HelpText();
 
     // Runs the command line in the running application: the templates come from the program
-    // folder, the help goes to stdout and the messages to stderr. Returns the exit code.
-    static int RunInApplication(const QStringList& arguments);
+    // folder (as `environment` gives it), the help goes to stdout and the messages to stderr.
+    // Returns the exit code.
+    static int RunInApplication(const QStringList& arguments, const ShellEnvironment& environment);
 
     // programPath: the folder of the report templates, ending in '/'.
     explicit ReportCommand(QString programPath);

@@ -7,6 +7,7 @@
 
 #include "AppIcons.h"
 #include "IcebergStyle.h"
+#include "NativeFileNames.h"
 #include "ReportCommand.h"
 #include "ShellEnvironment.h"
 #include "TAboutBox.h"
@@ -46,8 +47,12 @@ void PrepareApplication(QApplication& app) {
 
 int RunApplication(QApplication& app, int argc, char** argv) {
     PrepareApplication(app);
-    if (const QStringList arguments = QCoreApplication::arguments().mid(1); ReportCommand::Handles(arguments))
-        return ReportCommand::RunInApplication(arguments);
+    // The arguments as the file system's bytes, so that any file name reaches its file.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(FileNameFromBytes(QByteArray(argv[i])));
+    if (ReportCommand::Handles(arguments))
+        return ReportCommand::RunInApplication(arguments, ShellEnvironment::fromApplication(argc, argv));
 
     TMainForm mainForm(ShellEnvironment::fromApplication(argc, argv));
     AboutBox = new TAboutBox(&mainForm);
