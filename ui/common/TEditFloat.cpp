@@ -3,8 +3,11 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QPointer>
+#include <QTimer>
 #include <cmath>
 
+#include "DialogService.h"
 #include "LocalNumbers.h"
 
 TEditFloat::TEditFloat(QWidget* parent) : QLineEdit(parent) {
@@ -30,20 +33,27 @@ void TEditFloat::setAsString(const QString& s) {
     setText(s);
     if (const auto v = ParseLocalNumber(s)) {
         FValue = *v;
+        acceptedText_ = s;
         UpdateColors();
     }
+}
+
+void TEditFloat::SetAcceptedText(const QString& text) {
+    acceptedText_ = text;
+    setText(text);
 }
 
 void TEditFloat::setDisplayFormat(const QString& format) {
     if (format == FDisplayFormat) return;
     FDisplayFormat = format;
     // The format is only stored; the text shows the value in the general format.
-    setText(FormatGeneral(FValue));
+    SetAcceptedText(FormatGeneral(FValue));
 }
 
 void TEditFloat::setValue(double v) {
     FValue = v;
-    setText(FormatGeneral(v));
+    // A hidden missing value leaves no text behind that a click into the field could type into.
+    SetAcceptedText(FHideMissing && v == FValueMissing ? QString() : FormatGeneral(v));
     UpdateColors();
 }
 
@@ -94,8 +104,30 @@ void TEditFloat::SetLimits(double aMin, double aLo, double aHi, double aMax, int
 }
 
 void TEditFloat::Validate() {
-    const auto v = ParseLocalNumber(text());
-    FValue = v ? *v : FValueMissing;
+    const QString entry = text();
+    const NumberReading reading = ReadNumberText(entry);
+    switch (reading.kind) {
+        case NumberReading::Kind::Empty:
+            FValue = FValueMissing;
+            acceptedText_ = entry;
+            break;
+        case NumberReading::Kind::Number:
+            FValue = reading.value;
+            acceptedText_ = entry;
+            break;
+        case NumberReading::Kind::Ambiguous:
+        case NumberReading::Kind::NoNumber: {
+            // Nothing of the entry is taken; the message waits until the focus change or key
+            // that validated has been handled.
+            setText(acceptedText_);
+            const QString message =
+                NumberRefusal(entry, reading) + QStringLiteral(" Der Wert wurde nicht geändert.");
+            QTimer::singleShot(0, this, [field = QPointer<TEditFloat>(this), message] {
+                if (field) DialogService::instance().error(field, message);
+            });
+            break;
+        }
+    }
     UpdateColors();
     emit OnValidate(this);
 }

@@ -5,8 +5,10 @@
 
 // A single-line entry field for one decimal number. The number is held beside the text and
 // follows the text only when the entry is validated (Enter, leaving the field, Validate()).
-// An entry that is empty or no number validates to the missing value. The field colours itself
-// yellow outside its warning range and red (white text) outside its limit range.
+// An empty entry validates to the missing value; an entry that holds no number, or an ambiguous
+// one such as a pasted "1.500", is refused with a message that names it, and the field goes back
+// to its previous text and value. The field colours itself yellow outside its warning range and
+// red (white text) outside its limit range.
 class TEditFloat : public QLineEdit {
     Q_OBJECT
   public:
@@ -22,7 +24,8 @@ class TEditFloat : public QLineEdit {
     QString DisplayFormat() const { return FDisplayFormat; }
     void setDisplayFormat(const QString& format);
 
-    // Writing the value shows it in the general number format; it never validates.
+    // Writing the value shows it in the general number format, the missing value of a field that
+    // hides it as an empty text; it never validates.
     double Value() const { return FValue; }
     virtual void setValue(double v);
 
@@ -42,8 +45,9 @@ class TEditFloat : public QLineEdit {
     // All four bounds, each rounded to Decimals places (halves to even).
     void SetLimits(double aMin, double aLo, double aHi, double aMax, int Decimals);
 
-    // Converts the text into the value (missing value when empty or no number), recolours and
-    // emits OnValidate.
+    // Converts the text into the value (the missing value when empty), recolours and emits
+    // OnValidate. A text that is no number or an ambiguous one is refused: the field shows its
+    // previous text again, keeps its value and shows the refusal (after the current event).
     void Validate();
 
     QColor backgroundColor() const;
@@ -63,6 +67,7 @@ class TEditFloat : public QLineEdit {
 
   private:
     void UpdateColors();
+    void SetAcceptedText(const QString& text);
 
     QColor FFontColor;  // text colour at creation
     QColor FStdColor;   // background colour at creation
@@ -74,4 +79,5 @@ class TEditFloat : public QLineEdit {
     double FValueLo = 0;
     double FValueMin = 0;
     bool FHideMissing = false;
+    QString acceptedText_;  // the text of the value held, shown again when an entry is refused
 };

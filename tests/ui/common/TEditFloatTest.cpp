@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "ScriptedDialogs.h"
 #include "TEditFloat.h"
 
 namespace {
@@ -100,8 +102,9 @@ TEST_F(TEditFloatTest, WritingTheValueShowsItAndNeverValidates) {
     EXPECT_EQ(field.text(), "12,3");
     field.setValue(1500);
     EXPECT_EQ(field.text(), "1500");
+    // A hidden missing value leaves an empty text, so that typing into the field starts afresh.
     field.setValue(-1);
-    EXPECT_EQ(field.text(), "-1");
+    EXPECT_EQ(field.text(), "");
     EXPECT_EQ(validated.count(), 0);
     // The missing value is painted in the background colour: it cannot be seen.
     EXPECT_EQ(field.fontColor(), field.backgroundColor());
@@ -115,11 +118,43 @@ TEST_F(TEditFloatTest, TextIsTakenOverOnlyWhenItConverts) {
     field.setAsString("abc");
     EXPECT_EQ(field.text(), "abc");
     EXPECT_DOUBLE_EQ(field.Value(), 4.5);
-    // A pasted text is not filtered; a point is no decimal separator in the German setting.
-    field.setText("12.3");
-    field.Validate();
-    EXPECT_EQ(field.Value(), -1);
 }
+
+struct Entry {
+    const char* name;
+    const char* text;  // put into the field unfiltered, as a paste does
+    double value;      // after validation; the earlier 4.5 when refused
+    const char* message;
+};
+
+class TEditFloatEntry : public TEditFloatTest, public ::testing::WithParamInterface<Entry> {};
+
+TEST_P(TEditFloatEntry, IsTakenOrRefusedWithAMessage) {
+    ScriptedDialogs dialogs;
+    field.setValue(4.5);
+    field.setText(QString::fromUtf8(GetParam().text));
+    field.Validate();
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(field.Value(), GetParam().value);
+    if (*GetParam().message) {
+        EXPECT_EQ(dialogs.errors(), QStringList{QString::fromUtf8(GetParam().message)});
+        EXPECT_EQ(field.text(), "4,5");
+    } else {
+        EXPECT_TRUE(dialogs.messages.isEmpty());
+        EXPECT_EQ(field.text(), QString::fromUtf8(GetParam().text));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pasted, TEditFloatEntry,
+    ::testing::Values(Entry{"German", "12,3", 12.3, ""}, Entry{"PointDecimal", "12.3", 12.3, ""},
+                      Entry{"Grouped", "1.234,5", 1234.5, ""}, Entry{"Empty", "", -1, ""},
+                      Entry{"Ambiguous", "1.500", 4.5,
+                            "\"1.500\" ist nicht eindeutig: 1,5 oder 1500? Bitte mit Dezimalkomma oder ohne "
+                            "Tausenderpunkt angeben. Der Wert wurde nicht geändert."},
+                      Entry{"Junk", "12 kW", 4.5,
+                            "\"12 kW\" ist keine Zahl. Der Wert wurde nicht geändert."}),
+    [](const ::testing::TestParamInfo<Entry>& info) { return std::string(info.param.name); });
 
 struct Colouring {
     const char* name;

@@ -84,8 +84,8 @@ TEST_F(TransferTest, FieldsGoIntoTheRecord) {
     EXPECT_EQ(d.Volumen, 1500);
     EXPECT_DOUBLE_EQ(d.Temp, 12.3);
     EXPECT_EQ(d.Leitf, -1);  // entered and left empty: not given
-    EXPECT_EQ(d.QL, 0);      // never validated: 0 as at creation
-    EXPECT_EQ(d.Leistung, 0);
+    EXPECT_EQ(d.QL, -1);     // never validated: not given, as at creation
+    EXPECT_EQ(d.Leistung, -1);
     EXPECT_EQ(d.Interv, 60);
     EXPECT_EQ(QString::fromStdString(d.Datum.str()), QDate::currentDate().toString("dd.MM.yyyy"));
 }
@@ -171,6 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TransferTest, PasteIntoAFloatFieldValidatesIt) {
     enterSeries(ModelSeries(30));
+    typeAndEnter("edTemp", "12,3");
     showResult();
     const QString sotr = label("vl07");
     TEditFloat* volume = floatField("edVolumen");
@@ -180,12 +181,67 @@ TEST_F(TransferTest, PasteIntoAFloatFieldValidatesIt) {
     EXPECT_EQ(volume->Value(), 2000);
     EXPECT_EQ(child->Daten.Volumen, 2000);
     EXPECT_NE(label("vl07"), sotr);
-
-    volume->clear();
-    QApplication::clipboard()->setText("12.5");
-    child->PasteAny();
-    EXPECT_EQ(volume->Value(), -1);
 }
+
+TEST_F(TransferTest, TypingIntoAFieldThatShowsNothingStartsAfresh) {
+    child->Daten.CS = -1;
+    child->Daten.Volumen = -1;
+    child->SetInput();
+    TEditFloat* cs = floatField("edCS");
+    EXPECT_EQ(cs->text(), "");
+    QTest::mouseClick(cs, Qt::LeftButton, {}, QPoint(4, cs->height() / 2));
+    QTest::keyClicks(cs, "9,1");
+    QTest::keyClick(cs, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(cs->Value(), 9.1);
+    EXPECT_EQ(floatField("edVolumen")->text(), "");
+}
+
+struct FieldPaste {
+    const char* name;
+    const char* clipboard;
+    double temperature;  // 12.3 unchanged when refused
+    const char* message;
+};
+
+class FieldPasteTest : public DocumentTest, public ::testing::WithParamInterface<FieldPaste> {};
+
+// A pasted temperature with a decimal point is the same temperature, so kLa20 stays; an ambiguous
+// or unreadable one changes nothing and says so.
+TEST_P(FieldPasteTest, TemperatureTakesEitherSeparatorOrIsRefused) {
+    enterSeries(ModelSeries(30));
+    typeAndEnter("edTemp", "12,3");
+    showResult();
+    const QString kla20 = label("vl02");
+    ASSERT_NE(kla20, "-");
+    TEditFloat* temp = floatField("edTemp");
+    temp->setFocus();
+    temp->selectAll();
+    QApplication::clipboard()->setText(QString::fromUtf8(GetParam().clipboard));
+    child->PasteAny();
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(temp->Value(), GetParam().temperature);
+    EXPECT_DOUBLE_EQ(child->Daten.Temp, GetParam().temperature);
+    if (*GetParam().message) {
+        EXPECT_EQ(dialogs.errors(), QStringList{QString::fromUtf8(GetParam().message)});
+        EXPECT_EQ(temp->text(), "12,3");
+    } else {
+        EXPECT_TRUE(dialogs.messages.isEmpty());
+    }
+    if (GetParam().temperature == 12.3) {
+        EXPECT_EQ(label("vl02"), kla20);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clipboard, FieldPasteTest,
+    ::testing::Values(FieldPaste{"German", "12,3", 12.3, ""}, FieldPaste{"PointDecimal", "12.3", 12.3, ""},
+                      FieldPaste{"OtherTemperature", "15.0", 15, ""},
+                      FieldPaste{"Ambiguous", "12.300", 12.3,
+                                 "\"12.300\" ist nicht eindeutig: 12,3 oder 12300? Bitte mit Dezimalkomma "
+                                 "oder ohne Tausenderpunkt angeben. Der Wert wurde nicht geändert."},
+                      FieldPaste{"Junk", "12,3 °C", 12.3,
+                                 "\"12,3 °C\" ist keine Zahl. Der Wert wurde nicht geändert."}),
+    [](const ::testing::TestParamInfo<FieldPaste>& info) { return std::string(info.param.name); });
 
 TEST_F(TransferTest, PasteIntoTheOpenCellEditorCommitsNothing) {
     grid()->setFocus();
