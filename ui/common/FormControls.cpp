@@ -27,6 +27,8 @@ TEditFloat* NewFloatField(const QString& name, QWidget* parent) {
     field->setObjectName(name);
     field->setHideMissing(true);
     field->setValueMissing(-1);
+    // Untouched, the field holds the missing value: a test value that was never entered is not given.
+    field->setValue(-1);
     field->setMinimumWidth(48);
     field->setMaximumWidth(72);
     return field;

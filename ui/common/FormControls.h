@@ -19,7 +19,7 @@ QLabel* NewLabel(const QString& name, const QString& text, QWidget* parent,
                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
 
 // A float entry field for a test value: right-aligned, −1 for an entry without a number, whose
-// text is then not seen.
+// text is then not seen; it starts empty, holding −1.
 TEditFloat* NewFloatField(const QString& name, QWidget* parent);
 
 // A right-aligned integer spin field with its limits.

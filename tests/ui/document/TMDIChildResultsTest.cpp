@@ -49,9 +49,11 @@ TEST_F(ResultsTest, ResultViewEvaluatesAndFillsThePanelChartsAndNotes) {
     EXPECT_EQ(label("vl08"), "-");
     EXPECT_EQ(label("vl09"), "-");
     EXPECT_EQ(label("vl10"), "-");
-    // The plausibility notes, then the notes on the fit's quality.
+    // The plausibility notes, then the notes on the fit's quality; a new document's test values
+    // are not given.
     auto* notes = find<QPlainTextEdit>("Kommentar");
-    EXPECT_EQ(notes->toPlainText(), "tA/t90 < 150% !\nBereichsende unter 98 % von C* !\nVolumen fehlt !");
+    EXPECT_EQ(notes->toPlainText(),
+              "tA/t90 < 150% !\nBereichsende unter 98 % von C* !\nTemperatur fehlt !\nVolumen fehlt !");
     EXPECT_TRUE(notes->isVisible());
 
     // The quality group: a noise-free series leaves no uncertainty.
@@ -66,6 +68,7 @@ TEST_F(ResultsTest, ResultViewEvaluatesAndFillsThePanelChartsAndNotes) {
 
 TEST_F(ResultsTest, NotesBoxIsHiddenWithoutNotes) {
     enterSeries(ModelSeries(40, 9, 0.5, 0.1));
+    typeAndEnter("edTemp", "12,3");
     typeAndEnter("edVolumen", "1500");
     showResult();
     ASSERT_TRUE(child->Daten.E.Flag);
@@ -127,6 +130,7 @@ TEST_F(ResultsTest, QualityGroupKeepsToThePageWidth) {
 // their intervals and the note at once, without a new fit.
 TEST_F(ResultsTest, TemperatureNoteFollowsTheTemperatureField) {
     enterSeries(ModelSeries(40, 9, 0.5, 0.1));
+    typeAndEnter("edTemp", "12,3");
     typeAndEnter("edVolumen", "1500");
     typeAndEnter("edTemp", "12,5");
     showResult();
@@ -151,6 +155,7 @@ TEST_F(ResultsTest, TemperatureNoteFollowsTheTemperatureField) {
 
 TEST_F(ResultsTest, SpecificValuesNeedAirFlowSubmergenceAndPower) {
     enterSeries(ModelSeries(40));
+    typeAndEnter("edTemp", "12,3");
     typeAndEnter("edVolumen", "1500");
     typeAndEnter("edQLuft", "900");
     typeAndEnter("edHe", "0");
@@ -168,6 +173,7 @@ TEST_F(ResultsTest, SpecificValuesNeedAirFlowSubmergenceAndPower) {
 
 TEST_F(ResultsTest, ConfirmedVolumeRecomputesTheResultsButConductivityWaits) {
     enterSeries(ModelSeries(40));
+    typeAndEnter("edTemp", "12,3");
     showResult();
     ASSERT_EQ(label("vl07"), "-");
     typeAndEnter("edVolumen", "1500");
@@ -177,7 +183,7 @@ TEST_F(ResultsTest, ConfirmedVolumeRecomputesTheResultsButConductivityWaits) {
     EXPECT_FALSE(child->Daten.E.Flag);  // a change of an entry
 
     const QString kla20 = label("vl02");
-    typeAndEnter("edLeitf", "1500");
+    typeAndEnter("edLeitf", "3000");
     EXPECT_EQ(label("vl07"), sotr);
     EXPECT_EQ(label("vl02"), kla20);
     // The next collection takes the conductivity along.

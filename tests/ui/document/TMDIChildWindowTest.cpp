@@ -45,9 +45,10 @@ TEST_F(WindowTest, NewWindowStartsEmptyInTheInputView) {
     EXPECT_EQ(find<QDateEdit>("edDatum")->text(), QDate::currentDate().toString("dd.MM.yyyy"));
     EXPECT_EQ(spin("edVon")->value(), 0);
     EXPECT_EQ(spin("edBis")->value(), 0);
+    // Untouched test values are not given.
     for (const char* name : {"edVolumen", "edTemp", "edLeitf", "edLeistung", "edQLuft", "edHe", "edCS"}) {
         EXPECT_EQ(floatField(name)->text(), "") << name;
-        EXPECT_EQ(floatField(name)->Value(), 0) << name;
+        EXPECT_EQ(floatField(name)->Value(), -1) << name;
     }
     EXPECT_EQ(child->windowTitle(), "");
     EXPECT_FALSE(child->InputModified());
