@@ -140,6 +140,12 @@ QString NumberRefusal(const QString& text, const NumberReading& reading) {
     return {};
 }
 
+QString LocalNumberText(const QString& entry, const NumberReading& reading) {
+    if (reading.kind != NumberReading::Kind::Number) return {};
+    if (ParseLocalNumber(entry)) return entry.trimmed();
+    return FormatLocalGeneral(reading.value, 15);
+}
+
 QString FormatLocalFixed(double v, int width, int decimals) {
     return NumberLocale().toString(v, 'f', decimals).rightJustified(width, QLatin1Char(' '));
 }

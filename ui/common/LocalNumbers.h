@@ -29,6 +29,10 @@ NumberReading ReadNumberText(const QString& text);
 // for an ambiguous one, both readings. Empty for the other kinds.
 QString NumberRefusal(const QString& text, const NumberReading& reading);
 
+// The text of an entry read as Empty or Number in the user's number format: the entry itself
+// (without blanks around it) when it is one already, else the number in the general format.
+QString LocalNumberText(const QString& entry, const NumberReading& reading);
+
 // printf's "%w.df" with the locale's decimal separator: d decimals, right-aligned in at least
 // w characters, no group separators.
 QString FormatLocalFixed(double v, int width, int decimals);

@@ -5,7 +5,6 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScatterSeries>
@@ -18,10 +17,23 @@
 
 #include "ChartSetup.h"
 #include "Codepage.h"
+#include "ConcentrationTable.h"
+#include "DialogService.h"
 #include "Evaluate.h"
 #include "FormControls.h"
 #include "LocalNumbers.h"
 #include "TEditFloat.h"
+
+namespace {
+
+// The number a cell holds, its text read with either decimal separator; an ambiguous text holds none.
+std::optional<double> ReadCellNumber(const QString& text) {
+    const NumberReading reading = ReadNumberText(text);
+    if (reading.kind == NumberReading::Kind::Number) return reading.value;
+    return std::nullopt;
+}
+
+}  // namespace
 
 SeriesPage::SeriesPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TabSheetM"));
@@ -57,7 +69,7 @@ SeriesPage::SeriesPage(QWidget* parent) : QWidget(parent) {
     grid->setColumnStretch(1, 1);
     box->addLayout(grid);
     box->addWidget(NewLabel(QStringLiteral("lbTabO2"), QStringLiteral("O2-Konzentrationen"), this));
-    CreateTable();
+    GridKonz = new ConcentrationTable(MaxCCnt, this);
     box->addWidget(GridKonz);
     box->addStretch(1);
     CreateChartPage();
@@ -71,41 +83,26 @@ SeriesPage::SeriesPage(QWidget* parent) : QWidget(parent) {
     ClearSeries();
     // The table starts on its first cell, as a grid does, without a selection event.
     GridKonz->setCurrentCell(0, 0);
-    connect(GridKonz, &QTableWidget::currentCellChanged, this, [this](int row, int column, int, int) {
-        if (row >= 0) GridKonzSelectCell(column + 1, row + 1);
-    });
+    connect(GridKonz, &QTableWidget::currentCellChanged, this,
+            [this](int row, int column, int previousRow, int) {
+                if (row < 0) return;
+                // After a paste the row to commit lies past the pasted ones; the row left may
+                // have been typed into meanwhile.
+                if (previousRow >= 0 && previousRow + 1 != FLastRow && CommitRow(previousRow + 1))
+                    emit seriesEdited();
+                GridKonzSelectCell(column + 1, row + 1);
+            });
+    connect(GridKonz, &ConcentrationTable::cellEdited, this, &SeriesPage::seriesEdited);
+    // Enter on the last row commits it in place.
+    connect(GridKonz, &ConcentrationTable::lastRowConfirmed, this,
+            [this] { GridKonzSelectCell(1, GridKonz->currentRow() + 1); });
+    // Shown once the cell's edit has ended.
+    connect(
+        GridKonz, &ConcentrationTable::entryRefused, this,
+        [this](const QString& message) { DialogService::instance().error(this, message); },
+        Qt::QueuedConnection);
     FLastRow = 1;
     FiMax = 0;
-}
-
-void SeriesPage::CreateTable() {
-    GridKonz = new QTableWidget(MaxCCnt, 1, this);
-    GridKonz->setObjectName(QStringLiteral("GridKonz"));
-    SetHint(GridKonz, QStringLiteral("Messreihe der O2-Konzentration"), 1104);
-    GridKonz->setHorizontalHeaderLabels({QString()});
-    GridKonz->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
-                              QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
-    GridKonz->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    GridKonz->setShowGrid(true);
-    GridKonz->setFrameShape(QFrame::NoFrame);
-    QHeaderView* rows = GridKonz->verticalHeader();
-    rows->setMinimumSectionSize(10);
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setDefaultSectionSize(19);  // 18 pixels of row and one of grid line
-    rows->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    rows->setFixedWidth(48);
-    QHeaderView* columns = GridKonz->horizontalHeader();
-    columns->setMinimumSectionSize(10);
-    columns->setFixedHeight(19);
-    columns->setStretchLastSection(true);
-    QFont cellFont = GridKonz->font();
-    cellFont.setBold(false);
-    GridKonz->setFont(cellFont);
-    for (int r = 0; r < MaxCCnt; ++r) {
-        auto* item = new QTableWidgetItem;
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        GridKonz->setItem(r, 0, item);
-    }
 }
 
 void SeriesPage::CreateChartPage() {
@@ -203,7 +200,7 @@ void SeriesPage::CollectSeries(TDaten& d) const {
     // Only rows holding a number become values; an empty row leaves a gap in time.
     int n = 0;
     for (int r = 1; r <= FiMax + 1 && r <= MaxCCnt; ++r) {
-        if (const auto v = ParseLocalNumber(CellText(r))) {
+        if (const auto v = ReadCellNumber(CellText(r))) {
             ++n;
             d.C[n] = *v;
             d.T[n] = (r - 1) * d.Interv;
@@ -257,23 +254,29 @@ void SeriesPage::UpdateRawLeftAxis() {
 }
 
 void SeriesPage::GridKonzSelectCell(int, int Row) {
-    // Every move of the selection counts as a change; the shown result stays valid.
-    emit selectionMoved();
-    const int k = FLastRow - 1;
-    // After a paste down to the last row, the row left may lie past the table: no point there.
-    if (k >= 0 && k < MaxCCnt) {
-        const double x = static_cast<double>(k) * edInterv->value();
-        if (const auto v = ParseLocalNumber(CellText(FLastRow))) {
-            SetRawPoint(k, x, *v, true);
-            if (FiMax < k) {
-                FiMax = k;
-                SetRawBottomMax(x);
-            }
-        } else {
-            SetRawPoint(k, 0, 0, false);
-        }
-    }
+    const bool changed = CommitRow(FLastRow);
     FLastRow = Row;
+    // Only a changed value counts as a change of the document; the shown result stays valid.
+    if (changed) emit seriesEdited();
+}
+
+bool SeriesPage::CommitRow(int row) {
+    const int k = row - 1;
+    // After a paste down to the last row, the row left may lie past the table: no point there.
+    if (k < 0 || k >= MaxCCnt || k >= SeriesM->count()) return false;
+    const std::optional<double> v = ReadCellNumber(CellText(row));
+    const bool changed = valuePoint_[k] != v.has_value() || (v && SeriesM->at(k).y() != *v);
+    const double x = static_cast<double>(k) * edInterv->value();
+    if (v) {
+        SetRawPoint(k, x, *v, true);
+        if (FiMax < k) {
+            FiMax = k;
+            SetRawBottomMax(x);
+        }
+    } else {
+        SetRawPoint(k, 0, 0, false);
+    }
+    return changed;
 }
 
 void SeriesPage::edIntervChange() {
@@ -292,20 +295,51 @@ void SeriesPage::edIntervChange() {
 }
 
 void SeriesPage::PasteIntoTable() {
-    const QString text = QApplication::clipboard()->text().left(32768);
-    int line = std::max(1, GridKonz->currentRow() + 1);
-    const int col = 1;
-    QString s;
-    for (const QChar c : text) {
-        if (line > MaxCCnt) break;
-        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(',')) {
-            s += c;
-        } else if (c == QLatin1Char('\n')) {
-            // A line feed ends a value; committing it moves the row to commit next.
-            SetCellText(line, s);
-            s.clear();
-            ++line;
-            GridKonzSelectCell(col, line);
+    // The column replaces whatever the open editor held.
+    GridKonz->discardOpenEditor();
+    const QString text = QApplication::clipboard()->text();
+    QList<QStringView> lines = QStringView(text).split(u'\n');
+    // A line break after the last value ends no further line.
+    if (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
+    const int first = std::max(1, GridKonz->currentRow() + 1);
+    const int fitting = std::min<int>(int(lines.size()), MaxCCnt - first + 1);
+    QStringList cells;
+    for (int i = 0; i < fitting; ++i) {
+        const QString line = lines[i].toString();
+        const NumberReading reading = ReadNumberText(line);
+        if (reading.kind == NumberReading::Kind::Ambiguous || reading.kind == NumberReading::Kind::NoNumber) {
+            DialogService::instance().error(
+                this, QStringLiteral("Zeile %1 der Zwischenablage: %2 Es wurde nichts eingefügt.")
+                          .arg(i + 1)
+                          .arg(NumberRefusal(line, reading)));
+            return;
         }
+        cells.append(LocalNumberText(line, reading));
     }
+    // Each value written is committed by moving the row to commit on, as leaving the row does.
+    int line = first;
+    for (const QString& cell : cells) {
+        SetCellText(line, cell);
+        ++line;
+        GridKonzSelectCell(1, line);
+    }
+    if (!cells.isEmpty()) emit seriesEdited();
+    int left = 0;
+    for (qsizetype i = fitting; i < lines.size(); ++i)
+        if (!lines[i].trimmed().isEmpty()) ++left;
+    if (left > 0)
+        DialogService::instance().information(
+            this, QStringLiteral("Die Tabelle endet mit Zeile %1: %2 weitere Werte der Zwischenablage wurden "
+                                 "nicht eingefügt.")
+                      .arg(MaxCCnt)
+                      .arg(left));
+}
+
+bool SeriesPage::HasTableFocus(const QWidget* focused) const {
+    return focused && (focused == GridKonz || GridKonz->isAncestorOf(focused));
+}
+
+void SeriesPage::CommitPendingEntry() {
+    GridKonz->commitOpenEditor();
+    if (const int row = GridKonz->currentRow(); row >= 0 && CommitRow(row + 1)) emit seriesEdited();
 }

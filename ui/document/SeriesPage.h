@@ -5,13 +5,13 @@
 #include <QWidget>
 #include <array>
 
+#include "ConcentrationTable.h"
 #include "TDaten.h"
 
 class QChartView;
 class QLineEdit;
 class QScatterSeries;
 class QSpinBox;
-class QTableWidget;
 class TEditFloat;
 
 // The input page "TabSheetM" of a document and, on the graph area, the raw chart's page "PageM":
@@ -26,7 +26,7 @@ class SeriesPage : public QWidget {
     // The raw chart's page for the graph area, which takes it over.
     QWidget* graphPage() const { return PageM; }
     QChartView* chartView() const { return ChartMView; }
-    QTableWidget* table() const { return GridKonz; }
+    ConcentrationTable* table() const { return GridKonz; }
     // The page's fields in keyboard order.
     QList<QWidget*> TabOrder() const;
 
@@ -41,8 +41,16 @@ class SeriesPage : public QWidget {
     void CollectSeries(TDaten& d) const;
     // Empties the value column and makes every raw point a null point.
     void ClearSeries();
-    // Pastes the clipboard text into the table as a column of numbers, from the current row on.
+    // Pastes the clipboard text into the table as a column of numbers, one a line, from the
+    // current row on; an open cell editor is closed first. Each line is read with either decimal
+    // separator; an empty line empties its cell. A line that is no number or is ambiguous refuses
+    // the whole paste with a message naming it; lines beyond the last row are reported.
     void PasteIntoTable();
+    // True when the focused widget is the table or its open cell editor.
+    bool HasTableFocus(const QWidget* focused) const;
+    // Takes an entry not yet confirmed: the open cell editor's text and the current row, so that
+    // a value typed last is not lost when the document is collected or closed.
+    void CommitPendingEntry();
 
     int iMax() const { return FiMax; }
     int LastRow() const { return FLastRow; }
@@ -51,16 +59,16 @@ class SeriesPage : public QWidget {
   signals:
     // The text of a field changed, or the interval with it the raw chart.
     void entryChanged();
-    // The table's selection moved (the row left is committed); the document counts as changed.
-    void selectionMoved();
+    // A value of the series changed: a cell was edited or pasted, or a committed row changed its point.
+    void seriesEdited();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    void CreateTable();
     void CreateChartPage();
     void GridKonzSelectCell(int Col, int Row);
+    bool CommitRow(int row);
     void edIntervChange();
     void SeriesMClickPointer(int ValueIndex);
     void FormResize();
@@ -74,7 +82,7 @@ class SeriesPage : public QWidget {
     QLineEdit* edMessBez = nullptr;
     TEditFloat* edCS = nullptr;
     QSpinBox* edInterv = nullptr;
-    QTableWidget* GridKonz = nullptr;
+    ConcentrationTable* GridKonz = nullptr;
     QWidget* PageM = nullptr;
     QChartView* ChartMView = nullptr;
     QScatterSeries* SeriesM = nullptr;

@@ -123,8 +123,8 @@ void TMDIChild::FormCreate() {
     // Every entry's change marks the document modified and the shown result stale.
     connect(Panel1, &TestStrip::entryChanged, this, &TMDIChild::AnyChange);
     connect(TabSheetM, &SeriesPage::entryChanged, this, &TMDIChild::AnyChange);
-    // A move in the table marks the document modified; the shown result stays valid.
-    connect(TabSheetM, &SeriesPage::selectionMoved, this, [this] { FInputModified = true; });
+    // A changed value of the table marks the document modified; the shown result stays valid.
+    connect(TabSheetM, &SeriesPage::seriesEdited, this, [this] { FInputModified = true; });
     connect(Panel1, &TestStrip::testValueConfirmed, this, &TMDIChild::TestValueValidate);
     connect(TabSheetE, &ResultPage::rangeStartChanged, this, &TMDIChild::edVonChange);
     connect(TabSheetE, &ResultPage::rangeEndChanged, this, &TMDIChild::edBisChange);
@@ -214,6 +214,8 @@ void TMDIChild::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
+    // A value still being typed into the table counts as entered.
+    TabSheetM->CommitPendingEntry();
     if (FInputModified && !DialogService::instance().confirm(
                               this, QStringLiteral("Daten wurden verändert, trotzdem schließen?"))) {
         e->ignore();
@@ -278,6 +280,8 @@ void TMDIChild::WriteFile(const QString& AFileid) {
 }
 
 void TMDIChild::GetInput() {
+    // A value typed last into the table and not yet confirmed is collected too.
+    TabSheetM->CommitPendingEntry();
     Panel1->CollectTestData(Daten);
     TabSheetM->CollectSeries(Daten);
     TabSheetE->ShowValueCount(Daten.AnzWert);
@@ -333,19 +337,26 @@ void TMDIChild::edBisChange(int value) {
 void TMDIChild::PasteAny() {
     QWidget* focused = focusWidget();
     if (!focused) return;
-    // The table, or its open cell editor.
-    const bool intoTable = focused == TabSheetM->table() || TabSheetM->table()->isAncestorOf(focused);
-    if (intoTable && FTablePasteOffer && FTablePasteOffer(QApplication::clipboard()->text())) return;
-    if (focused == TabSheetM->table()) {
+    const QString clipboard = QApplication::clipboard()->text();
+    // A table of several columns may go to the import instead.
+    if (TabSheetM->HasTableFocus(focused) && FTablePasteOffer && FTablePasteOffer(clipboard)) return;
+    // A spreadsheet's single cell comes with a line break, which belongs to no field.
+    QString single = clipboard;
+    while (single.endsWith(u'\n') || single.endsWith(u'\r'))
+        single.chop(1);
+    // Several lines go into the table as a column, also from an open cell editor. A changed
+    // field or cell marks the document modified through its own change; a refused paste
+    // changes nothing.
+    const bool severalLines = single.contains(u'\n') || single.contains(u'\r');
+    if (focused == TabSheetM->table() || (severalLines && TabSheetM->HasTableFocus(focused))) {
         TabSheetM->PasteIntoTable();
     } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(focused)) {
-        if (auto* edit = spin->findChild<QLineEdit*>()) edit->paste();
+        if (auto* edit = spin->findChild<QLineEdit*>()) edit->insert(single);
     } else if (auto* edit = qobject_cast<QLineEdit*>(focused)) {
         // Text fields, float fields and the table's open cell editor.
-        edit->paste();
+        edit->insert(single);
         if (auto* field = qobject_cast<TEditFloat*>(edit)) field->Validate();
     }
-    FInputModified = true;
 }
 
 void TMDIChild::ShowNewRecord(const TDaten& record) {

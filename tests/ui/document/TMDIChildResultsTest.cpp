@@ -216,13 +216,24 @@ TEST_F(ResultsTest, RangeChangeReevaluatesOnlyAfterTheResultViewWasShown) {
     EXPECT_TRUE(child->Daten.E.Flag);
 }
 
-TEST_F(ResultsTest, TableSelectionMarksModifiedButKeepsTheResult) {
+TEST_F(ResultsTest, OnlyAChangedValueOfTheTableMarksModifiedAndTheResultStays) {
     enterSeries(ModelSeries(30));
     showResult();
     QTemporaryDir dir;
     child->WriteFile(dir.filePath("saved.vyr"));
     ASSERT_FALSE(child->InputModified());
-    grid()->setCurrentCell(7, 0);
+    // Browsing the table changes nothing.
+    for (int row : {7, 0, 29, 40, 3})
+        grid()->setCurrentCell(row, 0);
+    EXPECT_FALSE(child->InputModified());
+    // A value typed into the table does.
+    action("ViewInput")->trigger();
+    grid()->setFocus();
+    QTest::keyClicks(grid(), "5");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();  // the editor confirms after the key
+    EXPECT_EQ(cell(4), "5");
+    EXPECT_EQ(grid()->currentRow(), 4);
     EXPECT_TRUE(child->InputModified());
     EXPECT_TRUE(child->Daten.E.Flag);
 }

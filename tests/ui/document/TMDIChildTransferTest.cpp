@@ -9,6 +9,7 @@
 
 #include "ChartSetup.h"
 #include "Codepage.h"
+#include "ConcentrationTable.h"
 #include "DocumentTestSupport.h"
 
 namespace {
@@ -51,21 +52,28 @@ TEST_F(TransferTest, TypedRowsWithAGapBecomeValuesWithTheirTimes) {
     EXPECT_EQ(child->seriesByName("SeriesM")->at(3), QPointF(180, 7.9));
 }
 
-TEST_F(TransferTest, PointIsNoDecimalSeparatorInTheGermanSetting) {
-    enterSeries({"7,5", "7.5", "7,7"});
+TEST_F(TransferTest, PointInACellIsADecimalSeparatorToo) {
+    enterSeries({"7,5", "7.6", "1.500", "7,7"});
     QXYSeries* raw = child->seriesByName("SeriesM");
-    EXPECT_TRUE(PointVisible(raw, 0));
-    EXPECT_FALSE(PointVisible(raw, 1));
+    EXPECT_EQ(raw->at(1), QPointF(60, 7.6));
+    // An ambiguous text set by the program is no number.
+    EXPECT_FALSE(PointVisible(raw, 2));
     showResult();
-    EXPECT_EQ(child->Daten.AnzWert, 2);
-    EXPECT_EQ(child->Daten.T[2], 120);
+    EXPECT_EQ(child->Daten.AnzWert, 3);
+    EXPECT_DOUBLE_EQ(child->Daten.C[2], 7.6);
+    EXPECT_EQ(child->Daten.T[3], 180);
 }
 
-TEST_F(TransferTest, ValueNotYetCommittedIsNotCollected) {
+TEST_F(TransferTest, ValueTypedLastIsCollectedWithoutLeavingItsRow) {
     enterSeries({"7,5", "7,6"});
-    enterCell(3, "7,7");  // typed below the last committed row, not left yet
+    grid()->setFocus();
+    grid()->setCurrentCell(2, 0);
+    QTest::keyClicks(grid(), "7");  // opens the editor, which stays open
+    QTest::keyClicks(QApplication::focusWidget(), ",7");
     showResult();
-    EXPECT_EQ(child->Daten.AnzWert, 2);
+    EXPECT_EQ(child->Daten.AnzWert, 3);
+    EXPECT_DOUBLE_EQ(child->Daten.C[3], 7.7);
+    EXPECT_EQ(cell(3), "7,7");
 }
 
 TEST_F(TransferTest, FieldsGoIntoTheRecord) {
@@ -135,6 +143,7 @@ struct Paste {
     QStringList cells;  // rows startRow, startRow + 1, …
     int lastRow;
     QList<int> visiblePoints;
+    const char* message;  // the one message shown, or ""
 };
 
 class PasteTest : public DocumentTest, public ::testing::WithParamInterface<Paste> {};
@@ -143,13 +152,17 @@ TEST_P(PasteTest, ColumnOfNumbersGoesIntoTheTable) {
     const Paste& p = GetParam();
     grid()->setFocus();
     grid()->setCurrentCell(p.startRow - 1, 0);
-    QApplication::clipboard()->setText(QString::fromLatin1(p.clipboard));
+    QApplication::clipboard()->setText(QString::fromUtf8(p.clipboard));
     child->PasteAny();
     for (int i = 0; i < p.cells.size(); ++i)
         EXPECT_EQ(cell(p.startRow + i), p.cells[i]) << "row " << p.startRow + i;
     EXPECT_EQ(child->LastRow(), p.lastRow);
     EXPECT_EQ(grid()->currentRow(), p.startRow - 1);
-    EXPECT_TRUE(child->InputModified());
+    EXPECT_EQ(child->InputModified(), !p.visiblePoints.isEmpty());
+    QStringList messages;
+    for (const ScriptedDialogs::Message& m : dialogs.messages)
+        messages.append(m.text);
+    EXPECT_EQ(messages, *p.message ? QStringList{QString::fromUtf8(p.message)} : QStringList());
     QXYSeries* raw = child->seriesByName("SeriesM");
     ASSERT_EQ(raw->count(), 100);
     for (int k = 0; k < 100; ++k)
@@ -162,11 +175,33 @@ TEST_P(PasteTest, ColumnOfNumbersGoesIntoTheTable) {
 INSTANTIATE_TEST_SUITE_P(
     Clipboard, PasteTest,
     ::testing::Values(
-        Paste{"CrLfLines", "7,5\r\n7,6\r\n", 1, {"7,5", "7,6", ""}, 3, {0, 1}},
-        Paste{"NoFinalLineBreak", "7,5\r\n7,6", 1, {"7,5", ""}, 2, {0}},
-        Paste{"PointAndLettersAndSignsDropped", "7.5\na1b2\n-3,2\n", 5, {"75", "12", "3,2"}, 8, {4, 5, 6}},
-        Paste{"EmptyLineIsEmptyCell", "1\n\n3\n", 1, {"1", "", "3"}, 4, {0, 2}},
-        Paste{"StopsAfterTheLastRow", "1\n2\n3\n4\n5\n", 99, {"1", "2"}, 101, {98, 99}}),
+        Paste{"CrLfLines", "7,5\r\n7,6\r\n", 1, {"7,5", "7,6", ""}, 3, {0, 1}, ""},
+        Paste{"NoFinalLineBreak", "7,5\r\n7,6", 1, {"7,5", "7,6", ""}, 3, {0, 1}, ""},
+        Paste{"PointDecimals", "7.51\n12.3\n", 5, {"7,51", "12,3"}, 7, {4, 5}, ""},
+        Paste{"GroupedAndSigned", "1.234,5\n-3,2\n 8 \n", 5, {"1234,5", "-3,2", "8"}, 8, {4, 5, 6}, ""},
+        Paste{"EmptyLineIsEmptyCell", "1\n\n3\n", 1, {"1", "", "3"}, 4, {0, 2}, ""},
+        Paste{"StopsAfterTheLastRow",
+              "1\n2\n3\n4\n5\n",
+              99,
+              {"1", "2"},
+              101,
+              {98, 99},
+              "Die Tabelle endet mit Zeile 100: 3 weitere Werte der Zwischenablage wurden nicht eingefügt."},
+        Paste{"AmbiguousRefusesAll",
+              "7,5\n1.500\n7,7",
+              1,
+              {"", "", ""},
+              1,
+              {},
+              "Zeile 2 der Zwischenablage: \"1.500\" ist nicht eindeutig: 1,5 oder 1500? Bitte mit "
+              "Dezimalkomma oder ohne Tausenderpunkt angeben. Es wurde nichts eingefügt."},
+        Paste{"JunkRefusesAll",
+              "7,5\na1b2\n",
+              1,
+              {"", ""},
+              1,
+              {},
+              "Zeile 2 der Zwischenablage: \"a1b2\" ist keine Zahl. Es wurde nichts eingefügt."}),
     [](const ::testing::TestParamInfo<Paste>& info) { return std::string(info.param.name); });
 
 TEST_F(TransferTest, PasteIntoAFloatFieldValidatesIt) {
@@ -243,17 +278,24 @@ INSTANTIATE_TEST_SUITE_P(
                                  "\"12,3 °C\" ist keine Zahl. Der Wert wurde nicht geändert."}),
     [](const ::testing::TestParamInfo<FieldPaste>& info) { return std::string(info.param.name); });
 
-TEST_F(TransferTest, PasteIntoTheOpenCellEditorCommitsNothing) {
+TEST_F(TransferTest, PasteIntoTheOpenCellEditor) {
     grid()->setFocus();
     grid()->setCurrentCell(2, 0);
     QTest::keyClick(grid(), Qt::Key_F2);
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
-    QApplication::clipboard()->setText("7,5\r\n8,5\r\n");
+    // One value goes into the editor, to be confirmed as typed.
+    QApplication::clipboard()->setText("7.5\r\n");
     child->PasteAny();
-    EXPECT_TRUE(editor->text().startsWith("7,5"));
-    EXPECT_EQ(cell(4), "");
-    EXPECT_EQ(child->LastRow(), 3);
+    EXPECT_EQ(editor->text(), "7.5");
+    // Several lines are a column from the editor's row on.
+    QApplication::clipboard()->setText("8,5\r\n9,5");
+    child->PasteAny();
+    EXPECT_EQ(cell(3), "8,5");
+    EXPECT_EQ(cell(4), "9,5");
+    EXPECT_EQ(child->LastRow(), 5);
+    EXPECT_EQ(child->iMax(), 3);
+    EXPECT_EQ(child->findChild<ConcentrationTable*>()->openEditor(), nullptr);
 }
 
 struct Placement {

@@ -158,14 +158,19 @@ TEST_F(ImportCommandsTest, ATablePastedIntoADocumentIsOfferedToTheImport) {
     grid->setCurrentCell(0, 0);
     ASSERT_EQ(QApplication::focusWidget(), grid);
 
-    // Declined: pasted into the table as ever (digits and commas of each line).
+    // Declined: pasted into the table as a column, where a line of two numbers is no value, so
+    // nothing is pasted.
     QApplication::clipboard()->setText(
         QStringLiteral("0\t0,40\n60\t0,74\n120\t1,06\n180\t1,37\n240\t1,67\n"));
     dialogs.confirmAnswers = {false};
     form->EditPaste->trigger();
     ASSERT_EQ(dialogs.confirmations().size(), 1);
     EXPECT_EQ(ShownDialog(*form), nullptr);
-    EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("600,74"));
+    ASSERT_EQ(dialogs.errors().size(), 1);
+    EXPECT_TRUE(dialogs.errors().first().contains(QStringLiteral("0,40\" ist keine Zahl")))
+        << dialogs.errors().first().toStdString();
+    EXPECT_TRUE(grid->item(1, 0)->text().isEmpty());
+    EXPECT_FALSE(child->InputModified());
 
     // Taken: the dialog on the clipboard text; the document stays as it was.
     dialogs.clear();
