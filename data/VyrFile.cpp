@@ -123,6 +123,8 @@ class ItemReader {
     explicit ItemReader(std::streambuf& in) : in_(in) {}
 
     bool failed() const { return failed_; }
+    // An item was read at the end of the input, where the file held none.
+    bool endedEarly() const { return endedEarly_; }
 
     // The rest of the current line up to LF (a CR right before LF, or before the end of the
     // input, belongs to the line end), keeping at most `capacity` bytes; the reader then
@@ -131,6 +133,7 @@ class ItemReader {
         std::string text;
         std::size_t length = 0;
         int last = EOF;
+        if (in_.sgetc() == EOF) endedEarly_ = true;
         for (;;) {
             const int c = in_.sbumpc();
             if (c == EOF || c == '\n') break;
@@ -218,7 +221,10 @@ class ItemReader {
         int c = in_.sgetc();
         while (c != EOF && IsSeparator(c))
             c = in_.snextc();
-        if (c == EOF) return false;
+        if (c == EOF) {
+            endedEarly_ = true;
+            return false;
+        }
         while (c != EOF && !IsSeparator(c)) {
             if (token_.size() <= MaxNumberLength) token_.push_back(static_cast<char>(c));
             c = in_.snextc();
@@ -229,6 +235,7 @@ class ItemReader {
     std::streambuf& in_;
     std::string token_;
     bool failed_ = false;
+    bool endedEarly_ = false;
 };
 
 // Read-only stream buffer over bytes in memory.
@@ -292,7 +299,8 @@ VyrReadResult ReadVyr(std::streambuf& in, TDaten& d, VyrAllReadings* all) {
     const double interval = reader.NumberItem() * f;
 
     // The series, thinned to every s-th value so that at most MaxCCnt remain.
-    const auto n = static_cast<uint16_t>(reader.WholeItem());
+    const long long count = reader.WholeItem();
+    const auto n = static_cast<uint16_t>(count);
     r.nMax = n;
     const int s = ThinningStep(n);
     int kept = 0;
@@ -341,6 +349,7 @@ VyrReadResult ReadVyr(std::streambuf& in, TDaten& d, VyrAllReadings* all) {
     r.stored.OC = reader.NumberItem();
 
     r.status = reader.failed() ? VyrReadStatus::ReadError : VyrReadStatus::Ok;
+    r.damaged = reader.endedEarly() || count < 0 || count > 65535;
     return r;
 }
 

@@ -39,6 +39,9 @@ struct VyrReadResult {
     uint16_t nMax = 0;        // the value count that the file held
     bool thinned = false;     // FileFlag: the series was thinned to at most MaxCCnt values
     VyrStoredResults stored;  // the stored result values (0 where the file ended early)
+    // The file is incomplete or damaged although it reads: it ended before its last result value,
+    // or its value count was negative or beyond 65,535 (and was taken as unsigned 16-bit).
+    bool damaged = false;
 };
 
 // Longest first line that is taken as a header. The headers of every version are a few bytes

@@ -67,6 +67,7 @@ LoadResult LoadFromFile(const std::string& utf8Path, TDaten& d, const FitIterati
     }
     result.nMax = read.nMax;
     result.thinned = read.thinned;
+    result.damaged = read.damaged;
 
     // The stored range is evaluated; whatever it gives, the stored results follow.
     Evaluate(d, onIteration);

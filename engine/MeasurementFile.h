@@ -19,6 +19,7 @@ struct LoadResult {
     std::string header;    // the first line as read (Windows-1252 bytes, without the line end)
     uint16_t nMax = 0;     // the value count the file held
     bool thinned = false;  // FileFlag: the series was thinned to MaxCCnt
+    bool damaged = false;  // it read, but ended early or had an impossible value count
 };
 
 // Reads a .vyr file into d as the program does when it opens a file (thinning, stored range,

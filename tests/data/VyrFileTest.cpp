@@ -583,6 +583,22 @@ TEST(VyrReader, AFileThatEndsEarlyReadsZerosAndEmptyTexts) {
     EXPECT_EQ(f.E.Ende, 0);
 }
 
+TEST(VyrReader, TellsAFileThatEndsEarlyOrHasAnImpossibleCount) {
+    for (const auto& [name, damaged] :
+         {std::pair{"documented_example.vyr", false}, std::pair{"file_ending_without_line_break.vyr", false},
+          std::pair{"count_0.vyr", false}, std::pair{"header_only.vyr", true},
+          std::pair{"ends_in_values.vyr", true}, std::pair{"ends_after_flag.vyr", true},
+          std::pair{"count_65535_ends_early.vyr", true}, std::pair{"count_minus_1.vyr", true}}) {
+        TDaten d;
+        const VyrReadResult r = ReadFixture(name, d);
+        EXPECT_EQ(r.status, VyrReadStatus::Ok) << name;
+        EXPECT_EQ(r.damaged, damaged) << name;
+    }
+    TDaten d;
+    EXPECT_TRUE(ReadVyr(VyrFileText(TDaten()).substr(0, 60), d).damaged);
+    EXPECT_FALSE(ReadVyr(VyrFileText(TDaten()), d).damaged);
+}
+
 TEST(VyrReader, KeepsTheFirst80CharactersOfAPlantName) {
     TDaten d;
     ASSERT_EQ(ReadFixture("kennung_100_chars.vyr", d).status, VyrReadStatus::Ok);
