@@ -26,7 +26,8 @@ class CellEntryDelegate : public QStyledItemDelegate {
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
-        if (const auto* edit = qobject_cast<QLineEdit*>(editor)) table_->takeEntry(index.row() + 1, edit->text());
+        if (const auto* edit = qobject_cast<QLineEdit*>(editor))
+            table_->takeEntry(index.row() + 1, edit->text());
     }
 
   private:

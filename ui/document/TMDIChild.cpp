@@ -243,6 +243,14 @@ bool TMDIChild::ReadFile(const QString& AFileid) {
     FFileFlag = result.thinned;
     setFileId(AFileid);
     SetInput();
+    if (result.damaged) {
+        // What was read is shown; saving it over the file must be a conscious act.
+        FInputModified = true;
+        DialogService::instance().error(
+            this, QStringLiteral("Die Datei \"%1\" ist unvollständig oder beschädigt. Angezeigt wird, was "
+                                 "gelesen werden konnte; bitte prüfen Sie die Werte, bevor Sie speichern.")
+                      .arg(AFileid));
+    }
     RepeatPendingClose();
     return true;
 }

@@ -106,6 +106,44 @@ INSTANTIATE_TEST_SUITE_P(
                               "Fehler beim Lesen der Datei."}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
+struct DamagedFile {
+    const char* name;
+    const char* content;
+    int values;  // shown in the table
+};
+
+class DamagedFileTest : public FileTest, public ::testing::WithParamInterface<DamagedFile> {};
+
+// Read as always, but said once and marked modified, so that saving it back is a conscious act.
+TEST_P(DamagedFileTest, OpensWithOneMessageAndMarkedModified) {
+    const QString path = writeText("damaged.vyr", QByteArray(GetParam().content));
+    ASSERT_TRUE(child->ReadFile(path));
+    EXPECT_EQ(
+        dialogs.errors(),
+        QStringList{QStringLiteral("Die Datei \"%1\" ist unvollständig oder beschädigt. Angezeigt wird, was "
+                                   "gelesen werden konnte; bitte prüfen Sie die Werte, bevor Sie speichern.")
+                        .arg(path)});
+    EXPECT_EQ(child->FileId(), path);
+    EXPECT_TRUE(child->InputModified());
+    EXPECT_EQ(child->Daten.AnzWert, GetParam().values);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, DamagedFileTest,
+    ::testing::Values(
+        DamagedFile{
+            "EndsInTheValues",
+            "VYR5\r\nTest\r\n 1\r\n29.05.2019\r\n  12.3\r\n  1500\r\n   850\r\n 22.50\r\n  4.80\r\n   "
+            "900\r\n-1.000\r\nS1\r\n    60\r\n   5\r\n     0  1.00  0.50  0.00\r\n    60  2.00  1.50  "
+            "0.01\r\n",
+            5},
+        DamagedFile{
+            "CountBelowZero",
+            "VYR5\r\nTest\r\n 1\r\n29.05.2019\r\n  12.3\r\n  1500\r\n   850\r\n 22.50\r\n  4.80\r\n   "
+            "900\r\n-1.000\r\nS1\r\n    60\r\n  -1\r\n     0  1.00  0.50  0.00\r\n  0\r\n  1\r\n  1\r\n",
+            100}),
+    [](const ::testing::TestParamInfo<DamagedFile>& info) { return std::string(info.param.name); });
+
 TEST_F(FileTest, SavingAThinnedSeriesOverItsFileWarnsFirst) {
     const QString original = writeVyr("long.vyr", 250, 10, 240);
     ASSERT_TRUE(child->ReadFile(original));

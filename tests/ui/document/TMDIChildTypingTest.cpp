@@ -92,9 +92,10 @@ TEST_F(TypingTest, UnreadableEntryIsRefusedAndTheCellKeepsItsValue) {
     press(Qt::Key_Return);
     EXPECT_EQ(cell(1), "7,5");
     EXPECT_TRUE(committed(1, 7.5));
-    EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral(
-                                    "\"7.500\" ist nicht eindeutig: 7,5 oder 7500? Bitte mit Dezimalkomma oder "
-                                    "ohne Tausenderpunkt angeben. Der Wert in Zeile 1 wurde nicht geändert.")});
+    EXPECT_EQ(dialogs.errors(),
+              QStringList{
+                  QStringLiteral("\"7.500\" ist nicht eindeutig: 7,5 oder 7500? Bitte mit Dezimalkomma oder "
+                                 "ohne Tausenderpunkt angeben. Der Wert in Zeile 1 wurde nicht geändert.")});
 }
 
 }  // namespace
