@@ -271,8 +271,8 @@ void TMDIChild::WriteFile(const QString& AFileid) {
             QString::number(FnMax).rightJustified(4, QLatin1Char(' ')) +
             QStringLiteral(" Werte, diese Programmversion kann aber nur ") +
             QString::number(MaxCCnt).rightJustified(3, QLatin1Char(' ')) +
-            QStringLiteral(" Werte verarbeiten.") +
-            QStringLiteral("Um Datenverlust zu vermeiden, sollten sie diese Aktion abbrechen ") +
+            QStringLiteral(" Werte verarbeiten. ") +
+            QStringLiteral("Um Datenverlust zu vermeiden, sollten Sie diese Aktion abbrechen ") +
             QStringLiteral("und einen anderen Dateinamen wählen. Mit \"OK\" ") +
             QStringLiteral("wird die vorhandene Datei überschrieben!");
         if (!DialogService::instance().confirm(this, text)) return;

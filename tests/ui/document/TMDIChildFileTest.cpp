@@ -156,8 +156,8 @@ TEST_F(FileTest, SavingAThinnedSeriesOverItsFileWarnsFirst) {
     dialogs.confirmAnswers = {false};
     child->WriteFile(original);
     const QString warning = QString::fromUtf8(
-        "Die Ursprungsdatei enthält  250 Werte, diese Programmversion kann aber nur 100 Werte verarbeiten."
-        "Um Datenverlust zu vermeiden, sollten sie diese Aktion abbrechen und einen anderen Dateinamen "
+        "Die Ursprungsdatei enthält  250 Werte, diese Programmversion kann aber nur 100 Werte verarbeiten. "
+        "Um Datenverlust zu vermeiden, sollten Sie diese Aktion abbrechen und einen anderen Dateinamen "
         "wählen. "
         "Mit \"OK\" wird die vorhandene Datei überschrieben!");
     EXPECT_EQ(dialogs.confirmations(), QStringList{warning});
