@@ -451,12 +451,17 @@ void TMDIChild::ListeDrucken(bool Preview) {
 void TMDIChild::Report(const QString& templateName, bool preview) {
     GetInput();
     Evaluate();
-    // A report that fails shows nothing and no message.
+    const ReportExecutor& executor = InstalledReportExecutor();
+    if (!executor) return;
+    // A preview that fails shows nothing; a print that fails says so, as the preview's own print
+    // command does.
+    bool done = false;
     try {
-        if (const ReportExecutor& executor = InstalledReportExecutor())
-            executor(reportInput(), templateName, preview);
+        done = executor(reportInput(), templateName, preview);
     } catch (...) {
     }
+    if (!done && !preview)
+        DialogService::instance().error(this, QStringLiteral("Der Bericht konnte nicht gedruckt werden."));
 }
 
 ReportInput TMDIChild::reportInput() {

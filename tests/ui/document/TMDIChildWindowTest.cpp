@@ -170,7 +170,7 @@ TEST_F(WindowTest, FileIdIsTheCaption) {
     EXPECT_EQ(child->windowTitle(), "");
 }
 
-TEST_F(WindowTest, ReportsCollectEvaluateAndSwallowFailures) {
+TEST_F(WindowTest, ReportsCollectEvaluateAndAFailedPrintSaysSo) {
     enterSeries(ModelSeries(20));
     QStringList calls;
     bool evaluatedBefore = false;
@@ -186,7 +186,8 @@ TEST_F(WindowTest, ReportsCollectEvaluateAndSwallowFailures) {
     TMDIChild::setReportExecutor({});
     EXPECT_EQ(calls, (QStringList{"StdDgm.htm preview", "StdTab.htm print"}));
     EXPECT_TRUE(evaluatedBefore);
-    EXPECT_TRUE(dialogs.messages.isEmpty());
+    // The preview fails silently; the print without a printer says what the preview's print says.
+    EXPECT_EQ(dialogs.errors(), QStringList{"Der Bericht konnte nicht gedruckt werden."});
 }
 
 TEST_F(WindowTest, ChartPicturesHaveTheAskedSizeAndShowTheResult) {

@@ -135,10 +135,12 @@ TEST_F(TfrmOutpTest, ReportsTouchNothingInTheDataFolder) {
     };
     const QStringList before = entries(dataDir.path());
 
+    ScriptedDialogs dialogs;
     child.GrafikDrucken(true);
     child.ListeDrucken(true);
     printerPresent = false;  // printing fails after the page was produced
     child.GrafikDrucken(false);
+    EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("Der Bericht konnte nicht gedruckt werden.")});
     EXPECT_EQ(entries(dataDir.path()), before);
     EXPECT_EQ(QFileInfo(picture("MFR1.png")).symLinkTarget(), dataDir.filePath(QStringLiteral("victim.txt")));
     EXPECT_TRUE(QFileInfo(picture("MFR2.png")).isSymLink());
