@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <string>
+
+#include "RegularFile.h"
 
 namespace {
 
@@ -20,10 +23,15 @@ QString decodeText(const QByteArray& bytes) {
 }  // namespace
 
 IniFile::IniFile(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    const QString text = decodeText(file.readAll());
-    file.close();
+    // One byte more than the limit tells a larger file, whose cut last line is dropped.
+    std::optional<std::string> bytes =
+        ReadFileStart(std::filesystem::path(QFile::encodeName(fileName).toStdString()), MaxBytes + 1);
+    if (!bytes) return;
+    if (bytes->size() > MaxBytes) {
+        const std::size_t lastLineEnd = bytes->find_last_of('\n', MaxBytes - 1);
+        bytes->resize(lastLineEnd == std::string::npos ? 0 : lastLineEnd + 1);
+    }
+    const QString text = decodeText(QByteArray::fromStdString(*bytes));
 
     QString section;
     for (QStringView line : QStringView(text).split(u'\n')) {

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <cstddef>
 
 // A sections-and-keys text file ("[Section]", then "Key=Value" lines), read as written: section and
 // key are matched without regard to case, blanks around the value and one pair of enclosing double
@@ -10,7 +11,12 @@
 // D:\Messungen\ is taken literally). Read as UTF-8, or Windows-1252 when the file is no valid UTF-8.
 class IniFile {
   public:
-    // Reads the file; a missing or unreadable file reads as empty.
+    // The settings files are small; of a larger file only this many first bytes are read, up to
+    // its last whole line.
+    static constexpr std::size_t MaxBytes = 16 * 1024;
+
+    // Reads the file; a missing or unreadable file, or one that is no regular file (a FIFO, a
+    // device, a folder), reads as empty without waiting for it.
     explicit IniFile(const QString& fileName);
 
     bool contains(const QString& section, const QString& key) const;
