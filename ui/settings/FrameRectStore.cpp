@@ -1,13 +1,41 @@
 #include "FrameRectStore.h"
 
+#include <QFileInfo>
 #include <QSettings>
 #include <QtEndian>
+#include <memory>
 
 namespace {
 
 const QString kOrganisation = QStringLiteral("KQ");
 const QString kApplication = QStringLiteral("VYR");
-const QString kValueName = QStringLiteral("MainFormRect");
+const QString kOuterName = QStringLiteral("MainFormRect");
+const QString kInnerName = QStringLiteral("MainFormNormalRect");
+const QString kMaximizedName = QStringLiteral("MainFormMaximized");
+
+// The file of the per-user settings, found without reading it: settings read their file as soon
+// as they are made, but those of a name that nothing writes lie beside it, in a file named alike.
+QString UserSettingsFile() {
+    const QString neighbourName = kApplication + QStringLiteral(".place");
+    const QSettings neighbour(QSettings::NativeFormat, QSettings::UserScope, kOrganisation, neighbourName);
+    const QFileInfo file(neighbour.fileName());
+    return file.absolutePath() + u'/' + file.fileName().replace(neighbourName, kApplication);
+}
+
+// The per-user settings, or nothing when their file is there but no regular file: reading a
+// FIFO would wait for a writer for ever.
+std::unique_ptr<QSettings> UserSettings() {
+    const QFileInfo file(UserSettingsFile());
+    if (file.exists() && !file.isFile()) return nullptr;
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, kOrganisation,
+                                       kApplication);
+}
+
+std::optional<QRect> StoredRect(const QSettings& settings, const QString& name) {
+    const QVariant value = settings.value(name);
+    if (value.typeId() != QMetaType::QByteArray) return std::nullopt;
+    return FrameRectStore::decode(value.toByteArray());
+}
 
 }  // namespace
 
@@ -31,15 +59,29 @@ std::optional<QRect> FrameRectStore::decode(const QByteArray& bytes) {
     return QRect(v[0], v[1], int(width), int(height));
 }
 
-std::optional<QRect> FrameRectStore::load() {
-    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganisation, kApplication);
-    const QVariant value = settings.value(kValueName);
-    if (value.typeId() != QMetaType::QByteArray) return std::nullopt;
-    return decode(value.toByteArray());
+std::optional<FramePlace> FrameRectStore::load() {
+    const std::unique_ptr<QSettings> settings = UserSettings();
+    if (!settings) return std::nullopt;
+    const std::optional<QRect> outer = StoredRect(*settings, kOuterName);
+    if (!outer) return std::nullopt;
+    FramePlace place;
+    place.outer = *outer;
+    // The inner rectangle belongs to the outer one only while it lies inside it.
+    if (const std::optional<QRect> inner = StoredRect(*settings, kInnerName);
+        inner && outer->contains(*inner))
+        place.inner = inner;
+    place.maximized = settings->value(kMaximizedName).toBool();
+    return place;
 }
 
-void FrameRectStore::save(const QRect& rect) {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganisation, kApplication);
-    settings.setValue(kValueName, encode(rect));
-    settings.sync();
+void FrameRectStore::save(const FramePlace& place) {
+    const std::unique_ptr<QSettings> settings = UserSettings();
+    if (!settings) return;
+    settings->setValue(kOuterName, encode(place.outer));
+    if (place.inner)
+        settings->setValue(kInnerName, encode(*place.inner));
+    else
+        settings->remove(kInnerName);
+    settings->setValue(kMaximizedName, place.maximized);
+    settings->sync();
 }

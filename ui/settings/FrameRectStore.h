@@ -4,9 +4,19 @@
 #include <QRect>
 #include <optional>
 
-// The frame's outer rectangle in the per-user settings (organisation "KQ", application "VYR",
-// value "MainFormRect"): 16 bytes, left, top, right, bottom as signed 32-bit little-endian
-// integers; right and bottom lie just outside the rectangle.
+// Where the frame stood when it was last closed: its normal (not maximized) rectangle and whether
+// it was maximized.
+struct FramePlace {
+    QRect outer;                 // the normal rectangle with the window manager's border
+    std::optional<QRect> inner;  // the same without the border; absent in older settings
+    bool maximized = false;
+};
+
+// The frame's place in the per-user settings (organisation "KQ", application "VYR"):
+// "MainFormRect", 16 bytes, the outer rectangle: left, top, right, bottom as signed 32-bit
+// little-endian integers, right and bottom just outside the rectangle; "MainFormNormalRect",
+// the inner rectangle in the same 16 bytes; "MainFormMaximized", whether the frame was maximized.
+// Settings that are no regular file (a FIFO in their place, say) are neither read nor written.
 class FrameRectStore {
   public:
     static QByteArray encode(const QRect& rect);
@@ -14,7 +24,7 @@ class FrameRectStore {
     // describes no area.
     static std::optional<QRect> decode(const QByteArray& bytes);
 
-    // The stored rectangle, if there is a usable one.
-    static std::optional<QRect> load();
-    static void save(const QRect& rect);
+    // The stored place, if a usable outer rectangle is stored.
+    static std::optional<FramePlace> load();
+    static void save(const FramePlace& place);
 };

@@ -1,6 +1,7 @@
 // Folders, the settings file beside the program, the recent-files list and the stored frame rectangle.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -98,6 +99,10 @@ TEST(RecentFilesTest, AddKeepsOrderIgnoresDuplicatesAndDropsOldest) {
     eleven.remove("/D/F5.VYR");
     EXPECT_EQ(eleven.items().size(), 9);
     EXPECT_FALSE(eleven.items().contains("/d/F5.vyr"));
+
+    // A name opened again from the list moves to the newest end.
+    recent.moveToNewest("/D/a.vyr");
+    EXPECT_EQ(recent.items(), QStringList({"/d/B.vyr", "/D/a.vyr"}));
 }
 
 TEST(RecentFilesTest, LoadClosesGapsAndSaveRewritesOnlyFiles) {
@@ -115,6 +120,27 @@ TEST(RecentFilesTest, LoadClosesGapsAndSaveRewritesOnlyFiles) {
     RecentFiles again;
     again.load(ini);
     EXPECT_EQ(again.items(), recent.items());
+}
+
+TEST(IniFileTest, ReadsOnlyTheStartOfALargeFileAndNoFifo) {
+    QTemporaryDir dir;
+    const QString large = dir.filePath(QStringLiteral("large.ini"));
+    QByteArray text = "[Files]\nItem_0=/d/A.vyr\n";
+    while (text.size() < int(IniFile::MaxBytes) - 10)
+        text += "; padding\n";
+    text += "Item_1=/d/B.vyr\nItem_2=/d/C.vyr\n" + QByteArray(4 << 20, 'x');
+    writeText(large, text);
+    const IniFile ini(large);
+    EXPECT_EQ(ini.value("Files", "Item_0"), QStringLiteral("/d/A.vyr"));
+    // The line cut by the limit and all after it are not read.
+    EXPECT_FALSE(ini.contains("Files", "Item_1"));
+    EXPECT_FALSE(ini.contains("Files", "Item_2"));
+
+    // A FIFO without a writer, a device and a folder read as empty, at once.
+    const QString fifo = dir.filePath(QStringLiteral("fifo.ini"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& name : {fifo, QStringLiteral("/dev/zero"), dir.path()})
+        EXPECT_FALSE(IniFile(name).contains("Files", "Item_0")) << name.toStdString();
 }
 
 TEST(RecentFilesTest, LoadKeepsLaterOfEqualNamesAndEmptyFileGivesEmptyList) {
@@ -171,10 +197,22 @@ TEST(FrameRectStoreTest, StoredUnderKqVyrAndOtherValuesIgnored) {
     settings.sync();
     EXPECT_FALSE(FrameRectStore::load());
 
-    FrameRectStore::save(QRect(30, 40, 700, 500));
+    FrameRectStore::save({QRect(30, 40, 700, 500), QRect(32, 65, 696, 473), true});
     settings.sync();
     EXPECT_EQ(settings.value("MainFormRect").toByteArray().size(), 16);
-    EXPECT_EQ(FrameRectStore::load(), QRect(30, 40, 700, 500));
+    EXPECT_EQ(FrameRectStore::decode(settings.value("MainFormRect").toByteArray()), QRect(30, 40, 700, 500));
+    std::optional<FramePlace> place = FrameRectStore::load();
+    ASSERT_TRUE(place);
+    EXPECT_EQ(place->outer, QRect(30, 40, 700, 500));
+    EXPECT_EQ(place->inner, QRect(32, 65, 696, 473));
+    EXPECT_TRUE(place->maximized);
+
+    // An outer rectangle written alone (by an older version) leaves the inner one behind.
+    settings.setValue("MainFormRect", FrameRectStore::encode(QRect(500, 500, 300, 200)));
+    settings.sync();
+    place = FrameRectStore::load();
+    ASSERT_TRUE(place);
+    EXPECT_FALSE(place->inner);
 
     settings.setValue("MainFormRect", QByteArray(12, '\1'));
     settings.sync();
@@ -182,5 +220,6 @@ TEST(FrameRectStoreTest, StoredUnderKqVyrAndOtherValuesIgnored) {
     settings.setValue("MainFormRect", QStringLiteral("0123456789abcdef"));
     settings.sync();
     EXPECT_FALSE(FrameRectStore::load());
-    settings.remove("MainFormRect");
+    for (const char* key : {"MainFormRect", "MainFormNormalRect", "MainFormMaximized"})
+        settings.remove(key);
 }
