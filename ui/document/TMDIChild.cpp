@@ -31,6 +31,7 @@
 #include "SeriesPage.h"
 #include "StandardConditions.h"
 #include "TEditFloat.h"
+#include "Thinning.h"
 
 namespace {
 
@@ -139,6 +140,14 @@ void TMDIChild::FormCreate() {
 void TMDIChild::setFileId(const QString& id) {
     FFileId = id;
     setWindowTitle(FileNameForDisplay(id));
+}
+
+QString TMDIChild::ThinningNotice() const {
+    if (!FFileFlag) return {};
+    return QStringLiteral("%1 Werte auf %2 ausgedünnt (jeder %3. Wert)")
+        .arg(FnMax)
+        .arg(Daten.AnzWert)
+        .arg(ThinningStep(FnMax));
 }
 
 int TMDIChild::iMax() const {

@@ -89,6 +89,9 @@ class TMDIChild : public QWidget {
     // State for the frame and for tests.
     uint16_t nMax() const { return FnMax; }
     bool FileFlag() const { return FFileFlag; }
+    // What the thinning did to the series read, as "150 Werte auf 75 ausgedünnt (jeder 2. Wert)";
+    // empty for a series that was not thinned.
+    QString ThinningNotice() const;
     bool CalcFlag() const { return FCalcFlag; }
     int iMax() const;
     int LastRow() const;

@@ -34,6 +34,11 @@ void RecentFiles::add(const QString& fileName) {
         FItems.removeFirst();
 }
 
+void RecentFiles::moveToNewest(const QString& fileName) {
+    remove(fileName);
+    add(fileName);
+}
+
 void RecentFiles::remove(const QString& fileName) {
     FItems.removeIf([&](const QString& item) { return item.compare(fileName, Qt::CaseInsensitive) == 0; });
 }

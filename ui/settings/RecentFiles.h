@@ -14,6 +14,8 @@ class RecentFiles {
     // Appends a name unless the list holds it already (compared without regard to case; the name
     // is not moved then); beyond the capacity the oldest name is dropped.
     void add(const QString& fileName);
+    // Moves a name the list holds to its newest end, or appends it as add() does.
+    void moveToNewest(const QString& fileName);
     // Removes a name (compared without regard to case).
     void remove(const QString& fileName);
     void clear() { FItems.clear(); }

@@ -31,3 +31,13 @@ void TileSubWindows(QMdiArea& mdiArea, Qt::Orientation orientation) {
         sub->setGeometry(tile);
     }
 }
+
+void MinimizeSubWindows(QMdiArea& mdiArea) {
+    const QList<QMdiSubWindow*> windows = mdiArea.subWindowList();
+    // While one window is maximized the area maximizes whichever becomes active next, so every
+    // window is made normal first.
+    for (QMdiSubWindow* sub : windows)
+        if (sub->isMaximized()) sub->showNormal();
+    for (QMdiSubWindow* sub : windows)
+        sub->showMinimized();
+}

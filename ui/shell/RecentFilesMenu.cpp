@@ -23,6 +23,11 @@ void RecentFilesMenu::add(const QString& fileName) {
     Rebuild();
 }
 
+void RecentFilesMenu::moveToNewest(const QString& fileName) {
+    list_.moveToNewest(fileName);
+    Rebuild();
+}
+
 void RecentFilesMenu::remove(const QString& fileName) {
     list_.remove(fileName);
     Rebuild();

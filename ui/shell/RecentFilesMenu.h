@@ -21,6 +21,7 @@ class RecentFilesMenu : public QObject {
     // Writes the list into its file; nothing when the name is empty.
     void save(const QString& iniFile) const;
     void add(const QString& fileName);
+    void moveToNewest(const QString& fileName);
     void remove(const QString& fileName);
 
   signals:

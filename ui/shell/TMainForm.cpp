@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
@@ -20,7 +21,6 @@
 #include "IcebergStyle.h"
 #include "ImportCommands.h"
 #include "ImportSource.h"
-#include "MdiTiling.h"
 #include "NativeFileNames.h"
 #include "RecentFilesMenu.h"
 #include "TAboutBox.h"
@@ -29,8 +29,10 @@
 #include "TMDIChild.h"
 #include "TestWindow.h"
 #include "TestWindowCommands.h"
+#include "WindowMenu.h"
 
-const char* const kHomepageUrl = "https://www.example.org/vyr/";
+// Set when the program is built (VYR_HOMEPAGE_URL); without one the command is hidden.
+const char* const kHomepageUrl = VYR_HOMEPAGE_URL;
 const char* const kManualFileName = "VYRW.html";
 
 namespace {
@@ -52,13 +54,20 @@ TMainForm::TMainForm(const ShellEnvironment& environment, QWidget* parent)
     FMdiArea = new QMdiArea(this);
     FMdiArea->setObjectName(QStringLiteral("MdiArea"));
     FMdiArea->setBackground(IcebergWorkspaceColor());
+    // Windows tiled or cascaded below their minimum size stay reachable.
+    FMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    FMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(FMdiArea);
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    // What became of the active document's series when it was read, beside the hints.
+    FSeriesNote = new QLabel(this);
+    FSeriesNote->setObjectName(QStringLiteral("SeriesNote"));
+    statusBar()->addPermanentWidget(FSeriesNote);
     FCalculator = new TCalculatorDialog(this);
     FImport = new ImportCommands(
         *this, FFolders,
         [this] {
-            QMdiSubWindow* sub = CreateMDIChild();
+            QMdiSubWindow* sub = AddDocumentWindow(new TMDIChild);
             sub->widget()->setWindowTitle(QStringLiteral("Noname%1").arg(FMdiArea->subWindowList().size()));
             return qobject_cast<TMDIChild*>(sub->widget());
         },
@@ -70,6 +79,8 @@ TMainForm::TMainForm(const ShellEnvironment& environment, QWidget* parent)
     connect(FMdiArea, &QMdiArea::subWindowActivated, this, [this] {
         MergeDocumentMenu();
         UpdateActions();
+        TMDIChild* child = ActiveMDIChild();
+        FSeriesNote->setText(child ? child->ThinningNotice() : QString());
     });
     qApp->installEventFilter(this);
 
@@ -173,15 +184,6 @@ void TMainForm::CreateActions() {
     connect(EditCut, &QAction::triggered, this, &TMainForm::EditCutExecute);
     connect(EditCopy, &QAction::triggered, this, &TMainForm::EditCopyExecute);
     connect(EditPaste, &QAction::triggered, this, &TMainForm::EditPasteExecute);
-    connect(WindowCascade, &QAction::triggered, FMdiArea, &QMdiArea::cascadeSubWindows);
-    connect(WindowTileHorizontal, &QAction::triggered, this,
-            [this] { TileSubWindows(*FMdiArea, Qt::Vertical); });
-    connect(WindowTileVertical, &QAction::triggered, this,
-            [this] { TileSubWindows(*FMdiArea, Qt::Horizontal); });
-    connect(WindowMinimizeAll, &QAction::triggered, this, [this] {
-        for (QMdiSubWindow* sub : FMdiArea->subWindowList())
-            sub->showMinimized();
-    });
     // The report commands of the active document: chart or table report, printed or previewed.
     for (auto [action, chart, preview] : {std::tuple{FilePrintGraph, true, false},
                                           {FilePrintList, false, false},
@@ -197,6 +199,7 @@ void TMainForm::CreateActions() {
     });
     connect(HelpAbout, &QAction::triggered, this, &TMainForm::HelpAboutExecute);
     connect(HelpHomepage, &QAction::triggered, this, &TMainForm::HelpHomepageExecute);
+    HelpHomepage->setVisible(*kHomepageUrl != '\0');
     connect(HelpManual, &QAction::triggered, this, [this] { ShowHelp(0); });
     connect(HelpContext, &QAction::triggered, this, &TMainForm::HelpContextExecute);
 }
@@ -213,7 +216,8 @@ void TMainForm::CreateMenus() {
         parent->addAction(m->menuAction());
         return m;
     };
-    MenuFile = menu(bar, "MenuFile", QStringLiteral("Datei"), {FileNew, FileOpen, FileImport});
+    // Every menu has its access key (Alt+D, Alt+F, Alt+X, Alt+H; the document's Alt+A).
+    MenuFile = menu(bar, "MenuFile", QStringLiteral("&Datei"), {FileNew, FileOpen, FileImport});
     FileRecent = menu(MenuFile, "FileRecent", QStringLiteral("&Zuletzt verwendet"), {});
     MenuFile->addActions({FileClose, FileSave, FileSaveAs});
     MenuFile->addSeparator();
@@ -225,9 +229,15 @@ void TMainForm::CreateMenus() {
     MenuWindow = menu(bar, "MenuWindow", QStringLiteral("&Fenster"),
                       {WindowCascade, WindowTileHorizontal, WindowTileVertical, WindowMinimizeAll});
     MenuExtras = menu(bar, "MenuExtras", QStringLiteral("E&xtras"), {ExtraCalculator, ExtraCS});
-    MenuHelp = menu(bar, "MenuHelp", QStringLiteral("Hilfe"), {HelpAbout, HelpHomepage, HelpManual});
+    MenuHelp = menu(bar, "MenuHelp", QStringLiteral("&Hilfe"), {HelpAbout, HelpHomepage, HelpManual});
     for (QMenu* m : {MenuFile, MenuWindow})
         connect(m, &QMenu::aboutToShow, this, &TMainForm::UpdateActions);
+    new WindowMenu(MenuWindow, FMdiArea, WindowCascade, WindowTileHorizontal, WindowTileVertical,
+                   WindowMinimizeAll, this);
+    // F10 opens the first menu, as on other desktops.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this,
+            [this] { menuBar()->setActiveAction(MenuFile->menuAction()); });
 
     FTestCommands = new TestWindowCommands(*this);
 
@@ -313,10 +323,6 @@ TestWindow* TMainForm::OpenTest(const MultiProbeTest& test, const QString& title
     return FTestCommands->OpenTest(test, title);
 }
 
-QMdiSubWindow* TMainForm::CreateMDIChild() {
-    return AddDocumentWindow(new TMDIChild);
-}
-
 QMdiSubWindow* TMainForm::AddDocumentWindow(QWidget* document) {
     QMdiSubWindow* sub = FMdiArea->addSubWindow(document);
     sub->setWindowIcon(AppIcon(AppIconKind::Program));
@@ -330,25 +336,26 @@ QMdiSubWindow* TMainForm::AddDocumentWindow(QWidget* document) {
     return sub;
 }
 
-void TMainForm::OpenFile(const QString& fileName) {
-    if (IsImportFileName(fileName)) {
-        FImport->ImportFile(fileName);
-        return;
-    }
+bool TMainForm::OpenFile(const QString& fileName) {
+    if (IsImportFileName(fileName)) return FImport->ImportFile(fileName) != nullptr;
     if (IsTestFile(fileName)) {
-        if (FTestCommands->OpenTestFile(fileName)) FRecentMenu->add(fileName);
+        const bool opened = FTestCommands->OpenTestFile(fileName) != nullptr;
+        if (opened) FRecentMenu->add(fileName);
         UpdateActions();
-        return;
+        return opened;
     }
-    QMdiSubWindow* sub = CreateMDIChild();
-    auto* child = qobject_cast<TMDIChild*>(sub->widget());
-    if (child->ReadFile(fileName)) {
-        FRecentMenu->add(fileName);
-    } else {
-        // The unread window goes at once, without the question of a modified document.
-        delete sub;
+    // The file is read before its window joins the others, so that a failed open leaves the
+    // windows, the active one's state and the frame's title as they were. The unshown document
+    // belongs to the frame meanwhile, which its messages then stand in front of.
+    auto* child = new TMDIChild(this);
+    if (!child->ReadFile(fileName)) {
+        delete child;
+        return false;
     }
+    AddDocumentWindow(child);
+    FRecentMenu->add(fileName);
     UpdateActions();
+    return true;
 }
 
 void TMainForm::DropFiles(const QStringList& fileNames) {
@@ -363,9 +370,10 @@ void TMainForm::DropFiles(const QStringList& fileNames) {
         window->ReadFile(fileNames.first());
         return;
     }
-    QMdiSubWindow* sub = CreateMDIChild();
+    auto* child = new TMDIChild;
+    AddDocumentWindow(child);
     // On failure the empty window stays, as it is.
-    qobject_cast<TMDIChild*>(sub->widget())->ReadFile(fileNames.first());
+    if (child->ReadFile(fileNames.first())) FSeriesNote->setText(child->ThinningNotice());
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
@@ -422,13 +430,16 @@ void TMainForm::MergeDocumentMenu() {
 }
 
 void TMainForm::RecentItemClick(const QString& fileName) {
-    OpenFile(fileName);
-    FRecentMenu->remove(fileName);
+    // A file that opens becomes the newest of the list; one that cannot be read leaves it.
+    if (OpenFile(fileName))
+        FRecentMenu->moveToNewest(fileName);
+    else
+        FRecentMenu->remove(fileName);
     UpdateActions();
 }
 
 void TMainForm::FileNewExecute() {
-    QMdiSubWindow* sub = CreateMDIChild();
+    QMdiSubWindow* sub = AddDocumentWindow(new TMDIChild);
     // Named by the count of open windows, the new one included; a name may repeat after a close.
     sub->widget()->setWindowTitle(QStringLiteral("Noname%1").arg(FMdiArea->subWindowList().size()));
 }
@@ -508,7 +519,7 @@ void TMainForm::HelpAboutExecute() {
 }
 
 void TMainForm::HelpHomepageExecute() {
-    QDesktopServices::openUrl(QUrl(QString::fromLatin1(kHomepageUrl)));
+    if (*kHomepageUrl) QDesktopServices::openUrl(QUrl(QString::fromUtf8(kHomepageUrl)));
 }
 
 void TMainForm::ShowHelp(int helpContext) {

@@ -10,6 +10,7 @@
 
 class HelpWindow;
 class ImportCommands;
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class RecentFilesMenu;
@@ -19,7 +20,7 @@ class TestWindow;
 class TestWindowCommands;
 struct MultiProbeTest;
 
-// The address of the product homepage, opened by "Homepage".
+// The address of the product homepage, opened by "Homepage"; empty when none was set at build time.
 extern const char* const kHomepageUrl;
 // The manual beside the program; its topics are anchors named after the help context numbers.
 extern const char* const kManualFileName;
@@ -49,8 +50,8 @@ class TMainForm : public QMainWindow {
     TestWindowCommands* TestCommands() const { return FTestCommands; }
 
     // Opens one file in a new document window, a measurement or a test by the file's content; a
-    // file that cannot be read leaves no window behind.
-    void OpenFile(const QString& fileName);
+    // file that cannot be read changes nothing.
+    bool OpenFile(const QString& fileName);
     // Files dropped on the frame: only the first is opened, and it does not join the recent list.
     void DropFiles(const QStringList& fileNames);
     // Enables the commands that need a document.
@@ -108,7 +109,6 @@ class TMainForm : public QMainWindow {
     void FormClose();
     void CreateActions();
     void CreateMenus();
-    QMdiSubWindow* CreateMDIChild();
     void MergeDocumentMenu();
     void RecentItemClick(const QString& fileName);
 
@@ -131,9 +131,10 @@ class TMainForm : public QMainWindow {
     TCalculatorDialog* FCalculator;
     HelpWindow* FHelp = nullptr;
     ImportCommands* FImport = nullptr;
-    QPointer<QMenu> FMergedMenu;  // the active document's "&Ansicht", while it is in the menu bar
-    QString FOpenFileName;        // the open dialog's name from its previous use
-    QString FSaveFileName;        // the save dialog's name from its previous use
-    FramePlacement FPlacement;    // where the frame opens
+    QLabel* FSeriesNote = nullptr;  // the thinning of the active document's series
+    QPointer<QMenu> FMergedMenu;    // the active document's "&Ansicht", while it is in the menu bar
+    QString FOpenFileName;          // the open dialog's name from its previous use
+    QString FSaveFileName;          // the save dialog's name from its previous use
+    FramePlacement FPlacement;      // where the frame opens
     bool FShown = false;
 };

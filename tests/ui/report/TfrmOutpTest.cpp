@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Failures, TfrmOutpFailureTest, ::testing::ValuesIn(fail
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The report commands of the document collect and evaluate first and swallow every failure.
-TEST_F(TfrmOutpTest, DocumentReportCommandsEvaluateAndSwallowFailures) {
+TEST_F(TfrmOutpTest, DocumentReportCommandsEvaluateAndSayOnlyThatAPrintFailed) {
     ScriptedDialogs dialogs;
     child.GrafikDrucken(true);
     ASSERT_TRUE(frm.isVisible());
@@ -237,7 +237,7 @@ TEST_F(TfrmOutpTest, DocumentReportCommandsEvaluateAndSwallowFailures) {
     child.ListeDrucken(false);
     EXPECT_FALSE(frm.isVisible());
     EXPECT_EQ(printed, 0);
-    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("Der Bericht konnte nicht gedruckt werden.")});
     EXPECT_TRUE(dataFiles().isEmpty());
 }
 

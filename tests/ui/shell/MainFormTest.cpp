@@ -126,9 +126,11 @@ TEST_F(MainFormTest, SaveAndPrintCommandsNeedADocument) {
                                               form->FilePrintList,
                                               form->FilePreviewGraph,
                                               form->FilePreviewList};
-    const QList<QAction*> alwaysEnabled = {form->FileNew,         form->FileOpen,   form->FileExit,
-                                           form->ExtraCalculator, form->ExtraCS,    form->HelpAbout,
-                                           form->HelpHomepage,    form->HelpManual, form->EditPaste};
+    const QList<QAction*> alwaysEnabled = {form->FileNew,         form->FileOpen, form->FileExit,
+                                           form->ExtraCalculator, form->ExtraCS,  form->HelpAbout,
+                                           form->HelpManual,      form->EditPaste};
+    // The homepage is offered only when the build names one.
+    EXPECT_EQ(form->HelpHomepage->isVisible(), *kHomepageUrl != '\0');
     for (QAction* a : documentCommands)
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     for (QAction* a : alwaysEnabled)
@@ -149,13 +151,13 @@ TEST_F(MainFormTest, SaveAndPrintCommandsNeedADocument) {
 
 TEST_F(MainFormTest, MenuBarMergesTheActiveDocumentsViewMenu) {
     auto form = makeForm();
-    EXPECT_EQ(menuTitles(form->menuBar()), QStringList({"Datei", "&Fenster", "E&xtras", "Hilfe"}));
+    EXPECT_EQ(menuTitles(form->menuBar()), QStringList({"&Datei", "&Fenster", "E&xtras", "&Hilfe"}));
     form->FileNew->trigger();
     EXPECT_EQ(menuTitles(form->menuBar()),
-              QStringList({"Datei", "&Fenster", "&Ansicht", "E&xtras", "Hilfe"}));
+              QStringList({"&Datei", "&Fenster", "&Ansicht", "E&xtras", "&Hilfe"}));
     form->MdiArea()->subWindowList().first()->close();
     QApplication::processEvents();
-    EXPECT_EQ(menuTitles(form->menuBar()), QStringList({"Datei", "&Fenster", "E&xtras", "Hilfe"}));
+    EXPECT_EQ(menuTitles(form->menuBar()), QStringList({"&Datei", "&Fenster", "E&xtras", "&Hilfe"}));
 
     QStringList fileItems;
     for (QAction* a : form->MenuFile->actions())
@@ -235,7 +237,7 @@ TEST_F(MainFormTest, FailedOpenDiscardsWindowAndLeavesList) {
     EXPECT_EQ(dialogs.errors().size(), 1);
 }
 
-TEST_F(MainFormTest, RecentListKeepsLastTenAndChosenNameLeaves) {
+TEST_F(MainFormTest, RecentListKeepsLastTenAndAChosenNameMovesToTheNewestEnd) {
     auto form = makeForm();
     QStringList files;
     for (int i = 1; i <= 11; ++i)
@@ -246,18 +248,20 @@ TEST_F(MainFormTest, RecentListKeepsLastTenAndChosenNameLeaves) {
     ASSERT_EQ(form->FileRecent->actions().size(), 10);
     EXPECT_EQ(form->FileRecent->actions().first()->text(), files.at(1));
 
-    // Choosing an item opens it and takes it off the list, also when it cannot be read.
+    // Choosing an item opens it and moves it to the newest end; one that cannot be read leaves.
     QFile::remove(files.at(3));
     const int windows = int(form->MdiArea()->subWindowList().size());
     form->FileRecent->actions().at(4)->trigger();  // F6
+    QApplication::processEvents();
     form->FileRecent->actions().at(2)->trigger();  // F4, deleted meanwhile
     QApplication::processEvents();
     EXPECT_EQ(form->MdiArea()->subWindowList().size(), windows + 1);
     EXPECT_EQ(titles(*form).last(), files.at(5));
-    EXPECT_FALSE(form->Recent().items().contains(files.at(5)));
+    EXPECT_EQ(form->Recent().items().last(), files.at(5));
     EXPECT_FALSE(form->Recent().items().contains(files.at(3)));
-    EXPECT_EQ(form->Recent().items().size(), 8);
-    EXPECT_EQ(form->FileRecent->actions().size(), 8);
+    EXPECT_EQ(form->Recent().items().size(), 9);
+    EXPECT_EQ(form->FileRecent->actions().size(), 9);
+    EXPECT_EQ(form->FileRecent->actions().last()->text(), files.at(5));
 }
 
 TEST_F(MainFormTest, ListAndRectangleStoredWhenFrameCloses) {

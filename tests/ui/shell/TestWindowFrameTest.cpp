@@ -76,14 +76,14 @@ TEST_F(TestWindowFrameTest, OpensEachFileInTheWindowOfItsContent) {
     // The test's own menu and report while its window is active; the chart and table reports not.
     form->MdiArea()->setActiveSubWindow(subs[0]);
     EXPECT_EQ(menuTitles(form->menuBar()),
-              QStringList({"Datei", "&Fenster", "&Versuch", "E&xtras", "Hilfe"}));
+              QStringList({"&Datei", "&Fenster", "&Versuch", "E&xtras", "&Hilfe"}));
     TestWindowCommands* commands = form->TestCommands();
     EXPECT_TRUE(commands->FilePreviewTest->isEnabled());
     EXPECT_FALSE(form->FilePreviewGraph->isEnabled());
     EXPECT_TRUE(commands->TestRemoveProbe->isEnabled());
     form->MdiArea()->setActiveSubWindow(subs[1]);
     EXPECT_EQ(menuTitles(form->menuBar()),
-              QStringList({"Datei", "&Fenster", "&Ansicht", "E&xtras", "Hilfe"}));
+              QStringList({"&Datei", "&Fenster", "&Ansicht", "E&xtras", "&Hilfe"}));
     EXPECT_FALSE(commands->FilePreviewTest->isEnabled());
     EXPECT_TRUE(form->FilePreviewGraph->isEnabled());
 
