@@ -1,9 +1,8 @@
 #include "ChartSetup.h"
 
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
-#include <QDateTime>
-#include <QDateTimeAxis>
 #include <QFont>
 #include <QGraphicsLayout>
 #include <QLineSeries>
@@ -65,11 +64,12 @@ QValueAxis* NewLeftAxis(QChart& chart) {
     return axis;
 }
 
-QDateTimeAxis* NewTimeAxis(QChart& chart) {
-    auto* axis = new QDateTimeAxis;
+QCategoryAxis* NewTimeAxis(QChart& chart) {
+    auto* axis = new QCategoryAxis;
     axis->setObjectName(QStringLiteral("TimeAxis"));
     StyleAxis(*axis, QStringLiteral("Zeit [HH:MM]"));
-    axis->setFormat(QStringLiteral("HH:mm"));
+    // Each label stands at its time, under its grid line.
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     chart.addAxis(axis, Qt::AlignBottom);
     SetTimeAxisRange(*axis, 0, 60);
     return axis;
@@ -95,30 +95,51 @@ double NiceStep(double rough) {
 
 }  // namespace
 
-double TimeAxisValue(double seconds) {
-    // The axis labels local time; this offset makes them show the time from 00:00.
-    static const double zoneShiftMs = -1000.0 * QDateTime::fromMSecsSinceEpoch(0).offsetFromUtc();
-    return seconds * 1000.0 + zoneShiftMs;
-}
-
-void SetTimeAxisRange(QDateTimeAxis& axis, double t0, double t1) {
-    // Steps of whole minutes, at most seven of them across the axis.
+void SetTimeAxisRange(QCategoryAxis& axis, double t0, double t1) {
+    // At most seven steps across the axis: whole seconds for a span below ten minutes, whole
+    // minutes above.
+    static const int kStepsSeconds[] = {10, 15, 20, 30, 60, 120};
     static const int kStepsMinutes[] = {1, 2, 5, 10, 15, 20, 30, 60, 120, 180, 240, 360, 720, 1440};
-    const double spanMinutes = std::max(0.0, t1 - t0) / 60;
-    int step = kStepsMinutes[std::size(kStepsMinutes) - 1];
-    for (int s : kStepsMinutes) {
-        if (spanMinutes / s <= 7) {
+    const double span = std::max(0.0, t1 - t0);
+    const bool short_ = span < 600;
+    int step = short_ ? 120 : 1440 * 60;
+    for (int s : kStepsSeconds)
+        if (short_ && span / s <= 7) {
             step = s;
             break;
         }
+    for (int m : kStepsMinutes)
+        if (!short_ && span / (m * 60) <= 7) {
+            step = m * 60;
+            break;
+        }
+    const double lo = std::floor(t0 / step) * step;
+    double hi = std::ceil(t1 / step) * step;
+    if (hi <= lo) hi = lo + step;
+    const double margin = (hi - lo) * PlotMarginShare;
+
+    for (const QString& label : axis.categoriesLabels())
+        axis.remove(label);
+    axis.setStartValue(TimeAxisValue(lo - margin));
+    for (double t = lo; t <= hi + step / 2.0; t += step) {
+        // Elapsed time: hours may pass 24 and minutes 60.
+        const long long whole = std::llround(std::abs(t));
+        const long long first = short_ ? whole / 60 : whole / 3600;
+        const long long second = short_ ? whole % 60 : whole / 60 % 60;
+        axis.append(QString::asprintf("%s%02lld:%02lld", t < 0 ? "-" : "", first, second), TimeAxisValue(t));
     }
-    const double stepSeconds = step * 60.0;
-    const double lo = std::floor(t0 / stepSeconds) * stepSeconds;
-    double hi = std::ceil(t1 / stepSeconds) * stepSeconds;
-    if (hi <= lo) hi = lo + stepSeconds;
-    axis.setTickCount(static_cast<int>(std::lround((hi - lo) / stepSeconds)) + 1);
-    axis.setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(TimeAxisValue(lo)))),
-                  QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(TimeAxisValue(hi)))));
+    axis.setRange(TimeAxisValue(lo - margin), TimeAxisValue(hi + margin));
+    axis.setTitleText(short_ ? QStringLiteral("Zeit [MM:SS]") : QStringLiteral("Zeit [HH:MM]"));
+}
+
+void CopyTimeAxis(QCategoryAxis& from, QCategoryAxis& to) {
+    for (const QString& label : to.categoriesLabels())
+        to.remove(label);
+    to.setStartValue(from.startValue());
+    for (const QString& label : from.categoriesLabels())
+        to.append(label, from.endValue(label));
+    to.setRange(from.min(), from.max());
+    to.setTitleText(from.titleText());
 }
 
 void SetNiceRange(QValueAxis& axis, double lo, double hi) {
@@ -141,12 +162,13 @@ void SetRangeFromZero(QValueAxis& axis, double max) {
     axis.setTickType(QValueAxis::TicksDynamic);
     axis.setTickAnchor(0);
     const double interval = NiceStep(max / 6);
+    const double margin = max * PlotMarginShare;
     // Range and interval change in the order that never lays out more ticks than either needs.
     if (interval > axis.tickInterval()) {
         axis.setTickInterval(interval);
-        axis.setRange(0, max);
+        axis.setRange(-margin, max + margin);
     } else {
-        axis.setRange(0, max);
+        axis.setRange(-margin, max + margin);
         axis.setTickInterval(interval);
     }
 }
@@ -169,7 +191,7 @@ QChart* CreateRawChart() {
 
 QChart* CreateFitChart() {
     QChart* chart = NewChart(QStringLiteral("ChartF"), QStringLiteral("Messreihe und Ausgleichsfunktion"));
-    QDateTimeAxis* bottom = NewTimeAxis(*chart);
+    QCategoryAxis* bottom = NewTimeAxis(*chart);
     QValueAxis* left = NewLeftAxis(*chart);
     QScatterSeries* points = NewPointSeries(QStringLiteral("SeriesM1"), QColor(0, 0, 255));
     auto* curve = new QLineSeries;
@@ -188,7 +210,7 @@ QChart* CreateFitChart() {
 
 QChart* CreateResidualChart() {
     QChart* chart = NewChart(QStringLiteral("ChartR"), QStringLiteral("Residuen"));
-    QDateTimeAxis* bottom = NewTimeAxis(*chart);
+    QCategoryAxis* bottom = NewTimeAxis(*chart);
     QValueAxis* left = NewLeftAxis(*chart);
     left->setRange(-0.1, 0.1);
     auto* residuals = new QLineSeries;
@@ -260,12 +282,16 @@ QValueAxis* LeftAxis(const QChart& chart) {
 
 QValueAxis* RawBottomAxis(const QChart& chart) {
     const auto axes = chart.axes(Qt::Horizontal);
-    return axes.isEmpty() ? nullptr : qobject_cast<QValueAxis*>(axes.first());
+    // A time axis is a value axis too, but not this one.
+    if (axes.isEmpty() || axes.first()->objectName() != QLatin1String("RawBottomAxis")) return nullptr;
+    return qobject_cast<QValueAxis*>(axes.first());
 }
 
-QDateTimeAxis* TimeAxis(const QChart& chart) {
+QCategoryAxis* TimeAxis(const QChart& chart) {
     const auto axes = chart.axes(Qt::Horizontal);
-    return axes.isEmpty() ? nullptr : qobject_cast<QDateTimeAxis*>(axes.first());
+    // The probe axis of a test's kLa20 chart is a category axis too, but not this one.
+    if (axes.isEmpty() || axes.first()->objectName() != QLatin1String("TimeAxis")) return nullptr;
+    return qobject_cast<QCategoryAxis*>(axes.first());
 }
 
 void CopyChartContent(const QChart& from, QChart& to) {
@@ -282,10 +308,9 @@ void CopyChartContent(const QChart& from, QChart& to) {
         LeftAxis(to)->setRange(a->min(), a->max());
         LeftAxis(to)->setTickCount(a->tickCount());
     }
-    if (QDateTimeAxis* a = TimeAxis(from); a && TimeAxis(to)) {
-        TimeAxis(to)->setTickCount(a->tickCount());
-        TimeAxis(to)->setRange(a->min(), a->max());
+    if (QCategoryAxis* a = TimeAxis(from); a && TimeAxis(to)) CopyTimeAxis(*a, *TimeAxis(to));
+    if (QValueAxis* a = RawBottomAxis(from); a && RawBottomAxis(to)) {
+        RawBottomAxis(to)->setRange(a->min(), a->max());
+        RawBottomAxis(to)->setTickInterval(a->tickInterval());
     }
-    if (QValueAxis* a = RawBottomAxis(from); a && RawBottomAxis(to))
-        SetRangeFromZero(*RawBottomAxis(to), a->max());
 }

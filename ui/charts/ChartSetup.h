@@ -2,9 +2,9 @@
 
 #include <QString>
 
+class QCategoryAxis;
 class QChart;
 class QChartView;
-class QDateTimeAxis;
 class QValueAxis;
 class QWidget;
 class QXYSeries;
@@ -23,6 +23,10 @@ QChart* CreateResidualChart();
 // A view that shows a chart on screen (taking it over) under the chart's name, on white.
 QChartView* NewChartView(QChart* chart, QWidget* parent);
 
+// Share of a time axis' span left free before its first and after its last point, so that their
+// markers lie wholly inside the plot area.
+inline constexpr double PlotMarginShare = 0.025;
+
 // Marker size in pixels of a point series for a size step (4, 3 or 2) of the evaluation.
 inline int MarkerPixelSize(int sizeStep) {
     return 2 * sizeStep + 1;
@@ -38,14 +42,22 @@ void AlignPlotAreas(QChart& a, QChart& b);
 QXYSeries* FindSeries(const QChart& chart, const QString& name);
 QValueAxis* LeftAxis(const QChart& chart);
 QValueAxis* RawBottomAxis(const QChart& chart);
-QDateTimeAxis* TimeAxis(const QChart& chart);
+// The bottom axis of the fit and residual charts: elapsed time, labelled at round steps.
+QCategoryAxis* TimeAxis(const QChart& chart);
 
-// x value of a time axis for a time in seconds from the start of the series. The axis labels
-// show it as HH:mm of elapsed time, whatever the local time zone.
-double TimeAxisValue(double seconds);
-// Sets a time axis to whole steps of minutes around t0 … t1 (seconds), ticks on every step.
-void SetTimeAxisRange(QDateTimeAxis& axis, double t0, double t1);
-// Sets a value axis to exactly 0 … max, with ticks at round numbers.
+// x value of a time axis for a time in seconds from the start of the series.
+inline double TimeAxisValue(double seconds) {
+    return seconds;
+}
+// Sets a time axis to whole steps around t0 … t1 (seconds), labelled on every step as elapsed
+// hours and minutes ("Zeit [HH:MM]"), or minutes and seconds when t0 … t1 spans less than ten
+// minutes ("Zeit [MM:SS]"); a margin of PlotMarginShare lies beyond both ends.
+void SetTimeAxisRange(QCategoryAxis& axis, double t0, double t1);
+// Gives a time axis the range, labels and title of another one (Qt hands out the labels of a
+// category axis only from a changeable one).
+void CopyTimeAxis(QCategoryAxis& from, QCategoryAxis& to);
+// Sets a value axis to 0 … max with a margin of PlotMarginShare before 0 and after max, with
+// ticks at round numbers from 0.
 void SetRangeFromZero(QValueAxis& axis, double max);
 // Sets a value axis to a rounded range that holds lo … hi.
 void SetNiceRange(QValueAxis& axis, double lo, double hi);

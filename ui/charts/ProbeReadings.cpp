@@ -1,8 +1,7 @@
 #include "ProbeReadings.h"
 
+#include <QCategoryAxis>
 #include <QChart>
-#include <QDateTime>
-#include <QDateTimeAxis>
 #include <QPainter>
 #include <QPixmap>
 #include <QValueAxis>
@@ -14,8 +13,8 @@ ProbeReadings::ProbeReadings(QChart* chart) : QGraphicsObject(chart), chart_(cha
     setZValue(3.5);
     connect(chart, &QChart::plotAreaChanged, this, &ProbeReadings::refresh);
     // The axes must be in the chart before the item is made.
-    if (QDateTimeAxis* time = TimeAxis(*chart))
-        connect(time, &QDateTimeAxis::rangeChanged, this, &ProbeReadings::refresh);
+    if (QCategoryAxis* time = TimeAxis(*chart))
+        connect(time, &QValueAxis::rangeChanged, this, &ProbeReadings::refresh);
     if (QValueAxis* left = LeftAxis(*chart))
         connect(left, &QValueAxis::rangeChanged, this, &ProbeReadings::refresh);
 }
@@ -64,11 +63,11 @@ QRectF ProbeReadings::boundingRect() const {
 
 void ProbeReadings::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     const QRectF area = chart_->plotArea();
-    const QDateTimeAxis* time = TimeAxis(*chart_);
+    const QCategoryAxis* time = TimeAxis(*chart_);
     const QValueAxis* left = LeftAxis(*chart_);
     if (area.isEmpty() || !time || !left) return;
-    const double x0 = static_cast<double>(time->min().toMSecsSinceEpoch());
-    const double x1 = static_cast<double>(time->max().toMSecsSinceEpoch());
+    const double x0 = time->min();
+    const double x1 = time->max();
     const double y0 = left->min();
     const double y1 = left->max();
     if (!(x1 > x0) || !(y1 > y0)) return;

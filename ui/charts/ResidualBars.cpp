@@ -2,7 +2,6 @@
 
 #include <QAbstractAxis>
 #include <QChart>
-#include <QDateTimeAxis>
 #include <QPainter>
 #include <QValueAxis>
 #include <QXYSeries>
@@ -19,10 +18,9 @@ ResidualBars::ResidualBars(QChart* chart, QXYSeries* series)
     connect(series, &QXYSeries::pointRemoved, this, &ResidualBars::refresh);
     // The axes must be attached before the bars are made.
     for (QAbstractAxis* axis : series->attachedAxes()) {
+        // The time axis is a value axis too.
         if (auto* value = qobject_cast<QValueAxis*>(axis))
             connect(value, &QValueAxis::rangeChanged, this, &ResidualBars::refresh);
-        if (auto* time = qobject_cast<QDateTimeAxis*>(axis))
-            connect(time, &QDateTimeAxis::rangeChanged, this, &ResidualBars::refresh);
     }
 }
 

@@ -1,8 +1,7 @@
 #include "ResultCharts.h"
 
+#include <QCategoryAxis>
 #include <QChart>
-#include <QDateTime>
-#include <QDateTimeAxis>
 #include <QList>
 #include <QPointF>
 #include <QValueAxis>
@@ -62,19 +61,15 @@ void ShowFitCurves(QChart& fitChart, QChart& residualChart, const TDaten& d) {
     SetNiceRange(*LeftAxis(fitChart), std::min(lo, 0.0), hi);
 
     // The residual chart's time axis is the fit chart's.
-    QDateTimeAxis* fitAxis = TimeAxis(fitChart);
-    QDateTimeAxis* residualAxis = TimeAxis(residualChart);
-    residualAxis->setFormat(fitAxis->format());
-    residualAxis->setTickCount(fitAxis->tickCount());
-    residualAxis->setRange(fitAxis->min(), fitAxis->max());
+    CopyTimeAxis(*TimeAxis(fitChart), *TimeAxis(residualChart));
+    const QCategoryAxis* residualAxis = TimeAxis(residualChart);
 
     // The guide lines at ±2·E.E. span the whole time axis; the axis leaves room above them.
     QList<QPointF> upper;
     QList<QPointF> lower;
     const double guide = 2 * e.EE;
     if (std::isfinite(guide) && guide > 0) {
-        for (const QDateTime& t : {residualAxis->min(), residualAxis->max()}) {
-            const double x = static_cast<double>(t.toMSecsSinceEpoch());
+        for (const double x : {residualAxis->min(), residualAxis->max()}) {
             upper.append(QPointF(x, guide));
             lower.append(QPointF(x, -guide));
         }

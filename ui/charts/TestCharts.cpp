@@ -3,7 +3,6 @@
 #include <QAreaSeries>
 #include <QCategoryAxis>
 #include <QChart>
-#include <QDateTimeAxis>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -92,8 +91,8 @@ void FitProbesAxes(QChart& chart) {
         take(p.inRange);
         take(p.outside);
     }
-    const double zero = TimeAxisValue(0);
-    SetTimeAxisRange(*TimeAxis(chart), 0, any ? (tMax - zero) / 1000 : 60);
+    // The axis values are seconds from the start.
+    SetTimeAxisRange(*TimeAxis(chart), 0, any ? tMax : 60);
     SetNiceRange(*LeftAxis(chart), 0, any ? yMax : 10);
 }
 

@@ -1,12 +1,12 @@
 // The result charts drawn from a record alone, as a report without a document window needs them.
 #include <gtest/gtest.h>
 
+#include <QCategoryAxis>
 #include <QChart>
 #include <QColor>
-#include <QDateTime>
-#include <QDateTimeAxis>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QValueAxis>
 #include <QXYSeries>
 #include <cmath>
@@ -87,9 +87,9 @@ TEST(ResultChartsTest, ResidualGuidesLieAtTwiceTheStandardError) {
         }
         ASSERT_EQ(upper->count(), 2);
         ASSERT_EQ(lower->count(), 2);
-        const QDateTimeAxis* time = TimeAxis(*residuals);
-        EXPECT_DOUBLE_EQ(upper->at(0).x(), static_cast<double>(time->min().toMSecsSinceEpoch()));
-        EXPECT_DOUBLE_EQ(upper->at(1).x(), static_cast<double>(time->max().toMSecsSinceEpoch()));
+        const QCategoryAxis* time = TimeAxis(*residuals);
+        EXPECT_DOUBLE_EQ(upper->at(0).x(), time->min());
+        EXPECT_DOUBLE_EQ(upper->at(1).x(), time->max());
         for (int k = 0; k < 2; ++k) {
             EXPECT_DOUBLE_EQ(upper->at(k).y(), 2 * ee);
             EXPECT_DOUBLE_EQ(lower->at(k).y(), -2 * ee);
@@ -98,5 +98,50 @@ TEST(ResultChartsTest, ResidualGuidesLieAtTwiceTheStandardError) {
         EXPECT_LT(LeftAxis(*residuals)->min(), -2 * ee);
     }
 }
+
+// A short test labels minutes and seconds, a long one hours and minutes; the first and last points
+// lie inside the axis, and the residual chart shares the fit chart's axis.
+struct TimeAxisCase {
+    const char* name;
+    double interval;
+    const char* title;
+    QStringList labels;
+};
+
+class TimeAxisTest : public ::testing::TestWithParam<TimeAxisCase> {};
+
+TEST_P(TimeAxisTest, LabelsSuitTheSpanAndLeaveRoomAtBothEnds) {
+    const TimeAxisCase& c = GetParam();
+    TDaten d = TypicalTestData();
+    FillModelSeries(d, 30, c.interval);
+    d.E.Anf = 1;
+    d.E.Ende = 30;
+    Evaluate(d);
+    ASSERT_TRUE(d.E.Flag);
+    const std::unique_ptr<QChart> fit(CreateFitChart());
+    const std::unique_ptr<QChart> residuals(CreateResidualChart());
+    ShowRangePoints(*fit, d, 4);
+    ShowFitCurves(*fit, *residuals, d);
+    for (QChart* chart : {fit.get(), residuals.get()}) {
+        QCategoryAxis* axis = TimeAxis(*chart);
+        EXPECT_EQ(axis->titleText(), c.title);
+        EXPECT_EQ(axis->categoriesLabels(), c.labels);
+        EXPECT_LT(axis->min(), TimeAxisValue(d.T[1]));
+        EXPECT_GT(axis->max(), TimeAxisValue(d.T[30]));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spans, TimeAxisTest,
+    ::testing::Values(
+        TimeAxisCase{
+            "FiveMinutes", 10, "Zeit [MM:SS]", {"00:00", "01:00", "02:00", "03:00", "04:00", "05:00"}},
+        TimeAxisCase{"HalfAnHour",
+                     60,
+                     "Zeit [HH:MM]",
+                     {"00:00", "00:05", "00:10", "00:15", "00:20", "00:25", "00:30"}},
+        TimeAxisCase{
+            "FiveHours", 600, "Zeit [HH:MM]", {"00:00", "01:00", "02:00", "03:00", "04:00", "05:00"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

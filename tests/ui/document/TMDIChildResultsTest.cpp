@@ -35,8 +35,8 @@ TEST_F(ResultsTest, ResultViewEvaluatesAndFillsThePanelChartsAndNotes) {
     QXYSeries* residuals = child->seriesByName("SeriesR");
     EXPECT_EQ(residuals->count(), 40);
     EXPECT_EQ(residuals->property("barWidth").toInt(), 4);
-    // Both result charts share one time axis, in ms: 39 minutes between first and last point.
-    EXPECT_NEAR(points->at(39).x() - points->at(0).x(), 39 * 60000.0, 1e-6);
+    // Both result charts share one time axis, in seconds: 39 minutes between first and last point.
+    EXPECT_NEAR(points->at(39).x() - points->at(0).x(), 39 * 60.0, 1e-6);
 
     // "%5.2f" and friends with the decimal comma; "-" where a quantity is not computable.
     EXPECT_EQ(label("vl00"), "  135");

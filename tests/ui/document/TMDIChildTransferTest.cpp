@@ -20,8 +20,11 @@ bool PointVisible(QXYSeries* s, int k) {
     return s->pointConfiguration(k).value(QXYSeries::PointConfiguration::Visibility, true).toBool();
 }
 
+// The time of the last point, which the axis shows with a margin after it.
 double RawBottomMax(TMDIChild& child) {
-    return qobject_cast<QValueAxis*>(child.chartByName("ChartM")->axes(Qt::Horizontal).first())->max();
+    const double end =
+        qobject_cast<QValueAxis*>(child.chartByName("ChartM")->axes(Qt::Horizontal).first())->max();
+    return std::round(end / (1 + PlotMarginShare) * 1000) / 1000;
 }
 
 TEST_F(TransferTest, TypedRowsWithAGapBecomeValuesWithTheirTimes) {
