@@ -47,6 +47,8 @@ ResultPage::ResultPage(QWidget* parent) : QWidget(parent) {
     Kommentar->setReadOnly(true);
     Kommentar->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Kommentar->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Each note on one line; the box scrolls sideways for a long one.
+    Kommentar->setLineWrapMode(QPlainTextEdit::NoWrap);
     QPalette notes = Kommentar->palette();
     notes.setColor(QPalette::Base, QColor(240, 240, 240));
     notes.setColor(QPalette::Text, Qt::red);
@@ -109,7 +111,8 @@ QList<QWidget*> ResultPage::TabOrder() const {
 }
 
 void ResultPage::ShowValueCount(int count) {
-    lbAnz->setText(QString::asprintf("Messreihe umfasst %3d Werte,\n\rauswerten", count));
+    // One line break: a carriage return after it would show as a blank before "auswerten".
+    lbAnz->setText(QString::asprintf("Messreihe umfasst %3d Werte,\nauswerten", count));
 }
 
 ValueRange ResultPage::Range() const {

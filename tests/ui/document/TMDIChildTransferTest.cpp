@@ -108,7 +108,7 @@ TEST_F(TransferTest, RangeFieldsAreCorrectedOnCollection) {
     EXPECT_EQ(spin("edBis")->value(), 40);
     EXPECT_EQ(child->Daten.E.Anf, 1);
     EXPECT_EQ(child->Daten.E.Ende, 40);
-    EXPECT_EQ(label("lbAnz"), "Messreihe umfasst  40 Werte,\n\rauswerten");
+    EXPECT_EQ(label("lbAnz"), "Messreihe umfasst  40 Werte,\nauswerten");
 
     spin("edBis")->setValue(55);
     EXPECT_EQ(spin("edBis")->value(), 40);

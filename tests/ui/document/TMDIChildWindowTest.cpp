@@ -117,7 +117,7 @@ TEST_F(WindowTest, ViewsSwitchByActionsAndTabsAndKeepTheCalcFlag) {
 
 TEST_F(WindowTest, UntouchedWindowShownInResultViewIsModifiedAndHasNoResult) {
     showResult();
-    EXPECT_EQ(label("lbAnz"), "Messreihe umfasst   0 Werte,\n\rauswerten");
+    EXPECT_EQ(label("lbAnz"), "Messreihe umfasst   0 Werte,\nauswerten");
     EXPECT_EQ(spin("edVon")->value(), 1);
     EXPECT_EQ(spin("edBis")->value(), 0);
     EXPECT_FALSE(child->Daten.E.Flag);
