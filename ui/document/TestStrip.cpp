@@ -1,5 +1,6 @@
 #include "TestStrip.h"
 
+#include <QCalendarWidget>
 #include <QDate>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -86,6 +87,7 @@ TestStrip::TestStrip(QWidget* parent) : QFrame(parent) {
     edDatum = new QDateEdit(this);
     edDatum->setObjectName(QStringLiteral("edDatum"));
     edDatum->setCalendarPopup(true);
+    edDatum->calendarWidget()->window()->setWindowTitle(QStringLiteral("Datum..."));
     edDatum->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     SetHint(edDatum, QStringLiteral("Versuchsdatum\r\n(zur Dokumentation)"), 1003);
     edVersNr = NewSpinField(QStringLiteral("edVersNr"), 1, 99, this);

@@ -1,4 +1,5 @@
 // The document window: creation, views, raw chart, resizing, close question, reports, pictures.
+#include <QCalendarWidget>
 #include <QChart>
 #include <QChartView>
 #include <QDate>
@@ -96,6 +97,7 @@ TEST_F(WindowTest, ControlsCarryNamesHintsAndHelpContexts) {
     for (const char* name : {"SeriesM", "SeriesM1", "SeriesF", "SeriesR"})
         EXPECT_NE(child->seriesByName(name), nullptr) << name;
     EXPECT_EQ(child->chartByName("ChartF")->title(), "Messreihe und Ausgleichsfunktion");
+    EXPECT_EQ(find<QDateEdit>("edDatum")->calendarWidget()->window()->windowTitle(), "Datum...");
 }
 
 TEST_F(WindowTest, ViewsSwitchByActionsAndTabsAndKeepTheCalcFlag) {
