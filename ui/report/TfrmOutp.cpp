@@ -77,7 +77,8 @@ TfrmOutp::TfrmOutp(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     HtmlViewer1 = new QTextBrowser(this);
     HtmlViewer1->setOpenLinks(false);
-    HtmlViewer1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Selectable with the mouse; no text caret in a page that cannot be edited.
+    HtmlViewer1->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -60,12 +60,17 @@ int RunApplication(QApplication& app, int argc, char** argv) {
     frmOutp = new TfrmOutp;
     frmOutp->setAttribute(Qt::WA_QuitOnClose, false);
     frmOutp->setFolders(mainForm.Folders().ProgramPath(), mainForm.Folders().DataPath());
-    TMDIChild::setReportExecutor([](const ReportInput& input, const QString& templateName, bool preview) {
+    // The preview opens centred on the frame; while open it stays where the user put it.
+    const auto execute = [&mainForm](const ReportInput& input, const QString& templateName, bool preview) {
+        if (preview && !frmOutp->isVisible()) {
+            QRect place = frmOutp->frameGeometry();
+            place.moveCenter(mainForm.frameGeometry().center());
+            frmOutp->move(place.topLeft());
+        }
         return frmOutp->Execute(input, templateName, preview);
-    });
-    TestWindow::setReportExecutor([](const ReportInput& input, const QString& templateName, bool preview) {
-        return frmOutp->Execute(input, templateName, preview);
-    });
+    };
+    TMDIChild::setReportExecutor(execute);
+    TestWindow::setReportExecutor(execute);
 
     mainForm.show();
     const int exitCode = QApplication::exec();
