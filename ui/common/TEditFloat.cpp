@@ -144,10 +144,8 @@ void TEditFloat::UpdateColors() {
     QPalette pal = palette();
     QColor font = FFontColor;
     QColor back = FStdColor;
-    if (FValue == FValueMissing) {
-        // The missing value's text is painted in the background colour, so it cannot be seen.
-        if (FHideMissing) font = FStdColor;
-    } else {
+    // A missing value is not coloured; a field that hides it shows it as an empty text.
+    if (FValue != FValueMissing) {
         const bool warnRange = FValueLo < FValueHi;
         const bool limitRange = FValueMin < FValueMax;
         // A bound missed by up to a thousandth of itself still passes.

@@ -106,8 +106,8 @@ TEST_F(TEditFloatTest, WritingTheValueShowsItAndNeverValidates) {
     field.setValue(-1);
     EXPECT_EQ(field.text(), "");
     EXPECT_EQ(validated.count(), 0);
-    // The missing value is painted in the background colour: it cannot be seen.
-    EXPECT_EQ(field.fontColor(), field.backgroundColor());
+    // Its empty text hides it; the colours stay readable for what is typed next.
+    EXPECT_EQ(field.fontColor(), normalText);
     field.setValue(3);
     EXPECT_EQ(field.fontColor(), normalText);
 }
@@ -184,7 +184,7 @@ TEST_P(TEditFloatColours, FollowTheRangesWithATolerance) {
             break;
         case Colouring::Hidden:
             EXPECT_EQ(field.backgroundColor(), normalBackground);
-            EXPECT_EQ(field.fontColor(), normalBackground);
+            EXPECT_EQ(field.fontColor(), normalText);
             break;
     }
 }

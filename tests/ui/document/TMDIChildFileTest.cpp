@@ -60,6 +60,7 @@ TEST_F(FileTest, ReadingShowsTheTestUnderItsName) {
     EXPECT_EQ(child->Daten.AnzWert, 40);
     EXPECT_EQ(find<QLineEdit>("edKennung")->text(), "Becken 1");
     EXPECT_EQ(floatField("edVolumen")->Value(), 1500);
+    EXPECT_EQ(floatField("edVolumen")->text(), "1500");
     EXPECT_EQ(floatField("edCS")->Value(), -1);
     EXPECT_EQ(cell(1), "0,5");
     EXPECT_EQ(cell(40), QLocale().toString(9 - 8.5 * std::exp(-0.08 * 39), 'f', 2));

@@ -363,7 +363,7 @@ TEST_F(TransferTest, SetInputShowsTheRecord) {
     EXPECT_EQ(floatField("edTemp")->text(), "12,3");
     EXPECT_EQ(floatField("edVolumen")->Value(), 1500);
     EXPECT_EQ(floatField("edLeitf")->Value(), -1);
-    EXPECT_EQ(floatField("edLeitf")->fontColor(), floatField("edLeitf")->backgroundColor());
+    EXPECT_EQ(floatField("edLeitf")->text(), "");
     EXPECT_EQ(spin("edInterv")->value(), 30);
     EXPECT_EQ(child->Messtakt(), 30);
     EXPECT_EQ(d.Interv, 30.5);  // until the next collection
