@@ -7,7 +7,8 @@
 
 ReportInput MakeReportInput(const TDaten& record, const QString& fileName, std::optional<FitQuality> quality,
                             ReportChartRenderer renderChart) {
-    ReportInput input{record, fileName, DeriveQuantities(record), {}, {}, {}, std::move(renderChart)};
+    ReportInput input{record, fileName, DeriveQuantities(record), {},
+                      {},     {},       std::move(renderChart),   nullptr};
     if (!record.E.Flag) return input;
     std::vector<std::string> notes = PlausibilityNotes(record, input.quantities);
     if (quality) {

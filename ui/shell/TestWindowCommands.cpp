@@ -107,14 +107,15 @@ TestWindow* TestWindowCommands::NewTest() {
 }
 
 TestWindow* TestWindowCommands::OpenTestFile(const QString& fileName) {
-    auto* window = new TestWindow;
-    QMdiSubWindow* sub = AddTestWindow(window);
+    // The file is read before its window joins the others, so that a failed open leaves the
+    // windows, the active one's state and the frame's title as they were. The unshown window
+    // belongs to the frame meanwhile, which its messages then stand in front of.
+    auto* window = new TestWindow(&frame_);
     if (!window->ReadFile(fileName)) {
-        // The unread window goes at once, without the question of a changed test.
-        delete sub;
-        frame_.UpdateActions();
+        delete window;
         return nullptr;
     }
+    AddTestWindow(window);
     frame_.UpdateActions();
     return window;
 }

@@ -128,10 +128,17 @@ TEST_F(FrameUseTest, FailedOpenChangesNothing) {
     EXPECT_FALSE(form->OpenFile(dir.filePath("docs/missing.vyr")));
     for (int i = 0; i < 3; ++i)
         form->FileOpen->trigger();
+    // A test file of a later version goes the way of a test of several probes.
+    QFile later(dir.filePath("docs/später.vyrm"));
+    ASSERT_TRUE(later.open(QIODevice::WriteOnly));
+    later.write("{\"format\": \"vyr-test\", \"version\": 2}");
+    later.close();
+    EXPECT_FALSE(form->OpenFile(later.fileName()));
     QApplication::processEvents();
     EXPECT_EQ(dialogs.errors(),
               QStringList({"Datei nicht gefunden.", "Fehler beim Öffnen der Datei.",
-                           "Fehler beim Öffnen der Datei.", "Fehler beim Öffnen der Datei."}));
+                           "Fehler beim Öffnen der Datei.", "Fehler beim Öffnen der Datei.",
+                           "Die Datei hat Version 2; gelesen werden Dateien bis Version 1."}));
     EXPECT_EQ(form->MdiArea()->subWindowList().size(), 1);
     EXPECT_EQ(form->MdiArea()->activeSubWindow(), sub);
     EXPECT_TRUE(sub->isMaximized());
