@@ -95,8 +95,8 @@ double NiceStep(double rough) {
 
 }  // namespace
 
-void SetTimeAxisRange(QCategoryAxis& axis, double t0, double t1) {
-    // At most seven steps across the axis: whole seconds for a span below ten minutes, whole
+void SetTimeAxisRange(QCategoryAxis& axis, double t0, double t1, int maxSteps) {
+    // At most maxSteps steps across the axis: whole seconds for a span below ten minutes, whole
     // minutes above.
     static const int kStepsSeconds[] = {10, 15, 20, 30, 60, 120};
     static const int kStepsMinutes[] = {1, 2, 5, 10, 15, 20, 30, 60, 120, 180, 240, 360, 720, 1440};
@@ -104,12 +104,12 @@ void SetTimeAxisRange(QCategoryAxis& axis, double t0, double t1) {
     const bool short_ = span < 600;
     int step = short_ ? 120 : 1440 * 60;
     for (int s : kStepsSeconds)
-        if (short_ && span / s <= 7) {
+        if (short_ && span / s <= maxSteps) {
             step = s;
             break;
         }
     for (int m : kStepsMinutes)
-        if (!short_ && span / (m * 60) <= 7) {
+        if (!short_ && span / (m * 60) <= maxSteps) {
             step = m * 60;
             break;
         }
@@ -142,7 +142,7 @@ void CopyTimeAxis(QCategoryAxis& from, QCategoryAxis& to) {
     to.setTitleText(from.titleText());
 }
 
-void SetNiceRange(QValueAxis& axis, double lo, double hi) {
+void SetNiceRange(QValueAxis& axis, double lo, double hi, int steps) {
     if (!std::isfinite(lo) || !std::isfinite(hi)) return;
     if (hi < lo) std::swap(lo, hi);
     if (hi - lo < 1e-9) {
@@ -150,7 +150,7 @@ void SetNiceRange(QValueAxis& axis, double lo, double hi) {
         lo -= pad;
         hi += pad;
     }
-    const double step = NiceStep((hi - lo) / 5);
+    const double step = NiceStep((hi - lo) / steps);
     const double niceLo = std::floor(lo / step) * step;
     const double niceHi = std::ceil(hi / step) * step;
     axis.setRange(niceLo, niceHi);

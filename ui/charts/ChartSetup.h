@@ -51,13 +51,15 @@ inline double TimeAxisValue(double seconds) {
 }
 // Sets a time axis to whole steps around t0 … t1 (seconds), labelled on every step as elapsed
 // hours and minutes ("Zeit [HH:MM]"), or minutes and seconds when t0 … t1 spans less than ten
-// minutes ("Zeit [MM:SS]"); a margin of PlotMarginShare lies beyond both ends.
-void SetTimeAxisRange(QCategoryAxis& axis, double t0, double t1);
+// minutes ("Zeit [MM:SS]"); a margin of PlotMarginShare lies beyond both ends. A narrow chart
+// asks for fewer steps than the seven that fit a wide one.
+void SetTimeAxisRange(QCategoryAxis& axis, double t0, double t1, int maxSteps = 7);
 // Gives a time axis the range, labels and title of another one (Qt hands out the labels of a
 // category axis only from a changeable one).
 void CopyTimeAxis(QCategoryAxis& from, QCategoryAxis& to);
 // Sets a value axis to 0 … max with a margin of PlotMarginShare before 0 and after max, with
 // ticks at round numbers from 0.
 void SetRangeFromZero(QValueAxis& axis, double max);
-// Sets a value axis to a rounded range that holds lo … hi.
-void SetNiceRange(QValueAxis& axis, double lo, double hi);
+// Sets a value axis to a rounded range that holds lo … hi, in about `steps` round steps (a low
+// chart asks for fewer: Qt cuts labels that stand too close to "...").
+void SetNiceRange(QValueAxis& axis, double lo, double hi, int steps = 5);

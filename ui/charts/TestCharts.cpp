@@ -22,6 +22,11 @@
 namespace {
 
 const QString kProbesChart = QStringLiteral("ChartSonden");
+
+// Steps of the residual chart's axes: the chart is about a third of the window's width and a
+// quarter of its height at the frame's designed size, where more labels would be cut to "...".
+constexpr int kResidualTimeSteps = 3;
+constexpr int kResidualValueSteps = 3;
 const QString kKla20Chart = QStringLiteral("ChartKla20");
 
 QString CurveName(std::size_t index) {
@@ -408,14 +413,15 @@ void ShowProbeResiduals(QChart& residualChart, const ProbeSeries& probe, const P
             residuals.append(QPointF(TimeAxisValue(t), r));
             spread = std::max(spread, std::abs(r));
         }
+        // The chart shares its row with the kLa20 chart: fewer labels, which stay readable.
         SetTimeAxisRange(*TimeAxis(residualChart), probe.TimeOf(static_cast<std::size_t>(probe.from - 1)),
-                         probe.TimeOf(static_cast<std::size_t>(probe.to - 1)));
+                         probe.TimeOf(static_cast<std::size_t>(probe.to - 1)), kResidualTimeSteps);
     }
     bars->replace(residuals);
     bars->setProperty("barWidth", MarkerSizeForSpan(probe.to - probe.from) - 1);
     if (auto* painter = ItemOf<ResidualBars>(residualChart)) painter->setColor(color);
     if (!(spread > 0)) spread = 0.01;
-    SetNiceRange(*LeftAxis(residualChart), -spread, spread);
+    SetNiceRange(*LeftAxis(residualChart), -spread, spread, kResidualValueSteps);
 }
 
 QImage RenderTestChart(const MultiProbeTest& test, const TestEvaluation& evaluation,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QFile>
 #include <QLabel>
@@ -16,8 +17,10 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QValueAxis>
 #include <filesystem>
 
+#include "ChartSetup.h"
 #include "LocalNumbers.h"
 #include "MeasurementFile.h"
 #include "NativeFileNames.h"
@@ -132,6 +135,12 @@ TEST_F(TestWindowTest, OpensATestAndShowsWhatItsEvaluationGives) {
     EXPECT_TRUE(dialogs.errors().first().startsWith(QStringLiteral("Versuchsdaten: ")));
     EXPECT_EQ(window->FileId(), kExample);
     EXPECT_EQ(table()->rowCount(), 4);
+
+    // The first probe's residual chart shares a row with the kLa20 chart: few enough labels
+    // that Qt cuts none (at the frame's designed size seven value labels became "...").
+    const QChart* residuals = window->chartByName(QStringLiteral("ChartR"));
+    EXPECT_LE(LeftAxis(*residuals)->tickCount(), 5);
+    EXPECT_LE(TimeAxis(*residuals)->categoriesLabels().size(), 4);
 }
 
 TEST_F(TestWindowTest, TypingARangeReevaluatesThatProbeAtOnce) {
