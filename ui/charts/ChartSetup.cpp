@@ -93,6 +93,31 @@ double NiceStep(double rough) {
     return nice * magnitude;
 }
 
+// One label of a time axis and the value it stands at.
+struct TimeAxisLabel {
+    QString text;
+    double value;
+};
+
+// Gives a time axis its labels, range and title. Most range keystrokes keep them: the axis is
+// then left alone, since every relabelling lays the chart out anew.
+void ApplyTimeAxis(QCategoryAxis& axis, double start, const QList<TimeAxisLabel>& labels, double end,
+                   const QString& title) {
+    const QStringList current = axis.categoriesLabels();
+    bool same = axis.startValue() == start && axis.min() == start && axis.max() == end &&
+                current.size() == labels.size() && axis.titleText() == title;
+    for (qsizetype i = 0; same && i < labels.size(); ++i)
+        same = current[i] == labels[i].text && axis.endValue(current[i]) == labels[i].value;
+    if (same) return;
+    for (const QString& label : current)
+        axis.remove(label);
+    axis.setStartValue(start);
+    for (const TimeAxisLabel& label : labels)
+        axis.append(label.text, label.value);
+    axis.setRange(start, end);
+    axis.setTitleText(title);
+}
+
 }  // namespace
 
 void SetTimeAxisRange(QCategoryAxis& axis, double t0, double t1, int maxSteps) {
@@ -118,28 +143,24 @@ void SetTimeAxisRange(QCategoryAxis& axis, double t0, double t1, int maxSteps) {
     if (hi <= lo) hi = lo + step;
     const double margin = (hi - lo) * PlotMarginShare;
 
-    for (const QString& label : axis.categoriesLabels())
-        axis.remove(label);
-    axis.setStartValue(TimeAxisValue(lo - margin));
+    QList<TimeAxisLabel> labels;
     for (double t = lo; t <= hi + step / 2.0; t += step) {
         // Elapsed time: hours may pass 24 and minutes 60.
         const long long whole = std::llround(std::abs(t));
         const long long first = short_ ? whole / 60 : whole / 3600;
         const long long second = short_ ? whole % 60 : whole / 60 % 60;
-        axis.append(QString::asprintf("%s%02lld:%02lld", t < 0 ? "-" : "", first, second), TimeAxisValue(t));
+        labels.append(
+            {QString::asprintf("%s%02lld:%02lld", t < 0 ? "-" : "", first, second), TimeAxisValue(t)});
     }
-    axis.setRange(TimeAxisValue(lo - margin), TimeAxisValue(hi + margin));
-    axis.setTitleText(short_ ? QStringLiteral("Zeit [MM:SS]") : QStringLiteral("Zeit [HH:MM]"));
+    ApplyTimeAxis(axis, TimeAxisValue(lo - margin), labels, TimeAxisValue(hi + margin),
+                  short_ ? QStringLiteral("Zeit [MM:SS]") : QStringLiteral("Zeit [HH:MM]"));
 }
 
 void CopyTimeAxis(QCategoryAxis& from, QCategoryAxis& to) {
-    for (const QString& label : to.categoriesLabels())
-        to.remove(label);
-    to.setStartValue(from.startValue());
+    QList<TimeAxisLabel> labels;
     for (const QString& label : from.categoriesLabels())
-        to.append(label, from.endValue(label));
-    to.setRange(from.min(), from.max());
-    to.setTitleText(from.titleText());
+        labels.append({label, from.endValue(label)});
+    ApplyTimeAxis(to, from.startValue(), labels, from.max(), from.titleText());
 }
 
 void SetNiceRange(QValueAxis& axis, double lo, double hi, int steps) {
