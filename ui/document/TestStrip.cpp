@@ -16,7 +16,7 @@
 namespace {
 
 // A float field of the strip: its place, texts and record field.
-struct ValueFieldSpec {
+struct ValueFieldLayout {
     const char* name;
     const char* label;
     const char* labelName;
@@ -30,7 +30,7 @@ struct ValueFieldSpec {
     bool confirmsAtOnce;
 };
 
-const ValueFieldSpec kValueFields[] = {
+const ValueFieldLayout kValueFields[] = {
     {"edVolumen", "Volumen", "lbVolumen", "m³", "EinhVol", "Volumen des Versuchsbeckens", 1005, 0, 4,
      &TDaten::Volumen, true},
     {"edTemp", "Temperatur", "lbTemp", "°C", "lbEinhTemp", "Wassertemperatur während des Versuchs", 1006, 0,
@@ -101,7 +101,7 @@ TestStrip::TestStrip(QWidget* parent) : QFrame(parent) {
     grid->addWidget(edVersNr, 1, 3);
 
     for (std::size_t i = 0; i < valueFields_.size(); ++i) {
-        const ValueFieldSpec& c = kValueFields[i];
+        const ValueFieldLayout& c = kValueFields[i];
         TEditFloat* field = NewFloatField(QString::fromUtf8(c.name), this);
         SetHint(field, QString::fromUtf8(c.hint), c.help);
         grid->addWidget(NewLabel(QString::fromUtf8(c.labelName), QString::fromUtf8(c.label), this, right),

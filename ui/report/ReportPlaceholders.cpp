@@ -8,9 +8,9 @@
 
 #include "Codepage.h"
 
-const ReportPictureSpec& PictureSpec(ReportChart chart) {
-    static const ReportPictureSpec series{"ChartF", QSize(600, 440), "vyrchart:ChartF.png", "Messreihe"};
-    static const ReportPictureSpec residuals{"ChartR", QSize(600, 250), "vyrchart:ChartR.png", "Residuen"};
+const ReportPicture& PictureOf(ReportChart chart) {
+    static const ReportPicture series{"ChartF", QSize(600, 440), "vyrchart:ChartF.png", "Messreihe"};
+    static const ReportPicture residuals{"ChartR", QSize(600, 250), "vyrchart:ChartR.png", "Residuen"};
     return chart == ReportChart::Series ? series : residuals;
 }
 
@@ -69,7 +69,7 @@ QString HalfWidth(const std::optional<Uncertainty>& u, int decimals) {
 }
 
 QString PictureElement(ReportChart chart, const ReportPictureWriter& writePicture) {
-    const ReportPictureSpec& picture = PictureSpec(chart);
+    const ReportPicture& picture = PictureOf(chart);
     const QString src = writePicture(chart);
     return QStringLiteral("<img src=\"") + src.toHtmlEscaped() + QStringLiteral("\" alt=\"") +
            QLatin1String(picture.alt) + QStringLiteral("\">");

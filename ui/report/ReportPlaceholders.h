@@ -16,14 +16,14 @@ enum class ReportChart {
 
 // How a chart becomes a picture of the report. The pictures live in memory with the page, under a
 // name of their own that no file path can take: a report writes no file.
-struct ReportPictureSpec {
+struct ReportPicture {
     const char* chartName;  // the document's chart
     QSize size;             // exact picture size, pixels
     const char* src;        // the name the image element gives as its source
     const char* alt;        // alternative text of the image element
 };
 
-const ReportPictureSpec& PictureSpec(ReportChart chart);
+const ReportPicture& PictureOf(ReportChart chart);
 
 // Draws the picture of a chart for the page and returns the name under which the page finds it.
 // Throws on failure.

@@ -8,7 +8,7 @@
 namespace {
 
 QString DrawChartPicture(const ReportInput& input, ReportChart chart, ReportPictures& pictures) {
-    const ReportPictureSpec& picture = PictureSpec(chart);
+    const ReportPicture& picture = PictureOf(chart);
     QImage image = input.renderChart ? input.renderChart(QString::fromLatin1(picture.chartName), picture.size)
                                      : QImage();
     if (image.isNull()) throw std::runtime_error("chart picture cannot be rendered");

@@ -11,14 +11,14 @@
 namespace {
 
 // The pictures of the report: chart, size in pixels and alternative text.
-struct TestPictureSpec {
+struct TestPicture {
     const char* placeholder;
     const char* chartName;
     QSize size;
     const char* alt;
 };
 
-const TestPictureSpec kPictures[] = {
+const TestPicture kPictures[] = {
     {"DIAGSONDEN", "ChartSonden", QSize(660, 320), "Messreihen der Sonden"},
     {"DIAGKLA20", "ChartKla20", QSize(340, 230), "kLa20 der Sonden"},
 };
@@ -112,14 +112,14 @@ QString TestReportReplacement(const ReportInput& input, const QString& TagString
     const TestSummary& s = data.evaluation.summary;
     const QString name = TagString.toUpper();
 
-    for (const TestPictureSpec& spec : kPictures) {
-        if (name != QLatin1String(spec.placeholder)) continue;
-        const QString src = picture(QString::fromLatin1(spec.chartName), spec.size);
+    for (const TestPicture& shown : kPictures) {
+        if (name != QLatin1String(shown.placeholder)) continue;
+        const QString src = picture(QString::fromLatin1(shown.chartName), shown.size);
         return QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\" alt=\"%4\">")
             .arg(src.toHtmlEscaped())
-            .arg(spec.size.width())
-            .arg(spec.size.height())
-            .arg(QString::fromUtf8(spec.alt));
+            .arg(shown.size.width())
+            .arg(shown.size.height())
+            .arg(QString::fromUtf8(shown.alt));
     }
     if (name == u"KENNUNG") return Text(t.Kennung);
     if (name == u"DATUM") return Text(t.Datum);

@@ -95,7 +95,7 @@ void TMainForm::CreateActions() {
     // Each command with its caption, its hint (short part as tool tip, long part for the status
     // bar; without a long part the status bar shows the short one), its category, its shortcut and
     // its picture.
-    struct ActionSpec {
+    struct CommandEntry {
         QAction* TMainForm::*action;
         const char* name;
         const char* caption;
@@ -106,7 +106,7 @@ void TMainForm::CreateActions() {
         std::optional<AppIconKind> icon;
     };
     const Qt::Key none = Qt::Key_unknown;
-    const ActionSpec specs[] = {
+    const CommandEntry commands[] = {
         {&TMainForm::FileNew, "FileNew", "&Neu", "Neu", "Neue Datei erstellen", "Datei", Qt::CTRL | Qt::Key_N,
          AppIconKind::FileNew},
         {&TMainForm::FileOpen, "FileOpen", "Ö&ffnen", "Öffnen", "Eine Datei öffnen", "Datei",
@@ -156,17 +156,17 @@ void TMainForm::CreateActions() {
         {&TMainForm::HelpContext, "HelpContext", "Hilfe zum Eingabefeld", "", "", "Hilfe", Qt::Key_F1,
          std::nullopt},
     };
-    for (const ActionSpec& spec : specs) {
-        auto* action = new QAction(QString::fromUtf8(spec.caption), this);
-        action->setObjectName(QLatin1String(spec.name));
-        const QString hint = QString::fromUtf8(spec.hint);
-        const QString status = *spec.longHint ? QString::fromUtf8(spec.longHint) : hint;
+    for (const CommandEntry& command : commands) {
+        auto* action = new QAction(QString::fromUtf8(command.caption), this);
+        action->setObjectName(QLatin1String(command.name));
+        const QString hint = QString::fromUtf8(command.hint);
+        const QString status = *command.longHint ? QString::fromUtf8(command.longHint) : hint;
         if (!hint.isEmpty()) action->setToolTip(hint);
         if (!status.isEmpty()) action->setStatusTip(status);
-        action->setProperty("category", QString::fromUtf8(spec.category));
-        if (spec.shortcut.key() != none) action->setShortcut(QKeySequence(spec.shortcut));
-        if (spec.icon) action->setIcon(AppIcon(*spec.icon));
-        this->*spec.action = action;
+        action->setProperty("category", QString::fromUtf8(command.category));
+        if (command.shortcut.key() != none) action->setShortcut(QKeySequence(command.shortcut));
+        if (command.icon) action->setIcon(AppIcon(*command.icon));
+        this->*command.action = action;
     }
 
     // The edit commands and F1 have no menu entries: the frame itself carries their shortcuts.

@@ -23,13 +23,13 @@ class FillingScope {
     bool was_;
 };
 
-struct ColumnSpec {
+struct ColumnLayout {
     const char* caption;
     const char* hint;
     int width;
 };
 
-const ColumnSpec kColumns[ProbeTable::ColumnCount] = {
+const ColumnLayout kColumns[ProbeTable::ColumnCount] = {
     {"", "Sonde geht in das Ergebnis des Versuchs ein\r\n(ohne Haken: ausgeschlossen, mit Grund)", 24},
     {"Sonde", "Name der Sonde (1 bis 20 Zeichen)", 90},
     {"Position", "Lage der Sonde im Becken (zur Dokumentation)", 120},

@@ -49,7 +49,7 @@ class ReportPlaceholderTest : public ::testing::Test {
         return ReportReplacement(MakeReportInput(d, QString(), {}), QString::fromLatin1(name),
                                  [this](ReportChart chart) {
                                      pictures.push_back(chart);
-                                     return QString::fromLatin1(PictureSpec(chart).src);
+                                     return QString::fromLatin1(PictureOf(chart).src);
                                  });
     }
 

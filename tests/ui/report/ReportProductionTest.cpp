@@ -63,9 +63,8 @@ TEST_F(ReportProductionTest, ARecordAloneGivesTheFilledPageWithItsCharts) {
     EXPECT_TRUE(page.html.contains(QStringLiteral("<li>Bereichsende unter 98 % von C* !</li>")));
     EXPECT_FALSE(page.html.contains(QStringLiteral("<#")));
     ASSERT_EQ(page.pictures.size(), 2);
-    EXPECT_EQ(page.pictures.value(QLatin1String(PictureSpec(ReportChart::Series).src)).size(),
-              QSize(600, 440));
-    EXPECT_EQ(page.pictures.value(QLatin1String(PictureSpec(ReportChart::Residuals).src)).size(),
+    EXPECT_EQ(page.pictures.value(QLatin1String(PictureOf(ReportChart::Series).src)).size(), QSize(600, 440));
+    EXPECT_EQ(page.pictures.value(QLatin1String(PictureOf(ReportChart::Residuals).src)).size(),
               QSize(600, 250));
     EXPECT_TRUE(dataFiles().isEmpty()) << dataFiles().join(u' ').toStdString();
 
