@@ -146,24 +146,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DamagedFile>& info) { return std::string(info.param.name); });
 
 TEST_F(FileTest, SavingAThinnedSeriesOverItsFileWarnsFirst) {
-    const QString original = writeVyr("long.vyr", 250, 10, 240);
-    ASSERT_TRUE(child->ReadFile(original));
+    const QString longFile = writeVyr("long.vyr", 250, 10, 240);
+    ASSERT_TRUE(child->ReadFile(longFile));
     EXPECT_TRUE(child->FileFlag());
     EXPECT_EQ(child->nMax(), 250);
     EXPECT_EQ(child->Daten.AnzWert, 84);
     EXPECT_EQ(spin("edInterv")->value(), 180);
-    const QByteArray before = contents(original);
+    const QByteArray before = contents(longFile);
 
     dialogs.confirmAnswers = {false};
-    child->WriteFile(original);
+    child->WriteFile(longFile);
     const QString warning = QString::fromUtf8(
         "Die Ursprungsdatei enthält  250 Werte, diese Programmversion kann aber nur 100 Werte verarbeiten. "
         "Um Datenverlust zu vermeiden, sollten Sie diese Aktion abbrechen und einen anderen Dateinamen "
         "wählen. "
         "Mit \"OK\" wird die vorhandene Datei überschrieben!");
     EXPECT_EQ(dialogs.confirmations(), QStringList{warning});
-    EXPECT_EQ(contents(original), before);
-    EXPECT_EQ(child->FileId(), original);
+    EXPECT_EQ(contents(longFile), before);
+    EXPECT_EQ(child->FileId(), longFile);
 
     // A new name that does not exist yet: no warning; saving over it later warns again.
     dialogs.clear();
@@ -189,9 +189,9 @@ TEST_F(FileTest, FailedSaveKeepsNameAndModifiedFlag) {
 // before saving over it, and saves under a new such name without creating any other name.
 TEST_F(FileTest, NameThatIsNotUtf8OpensAndSavesByItsBytes) {
     ScratchDir scratch;
-    const std::filesystem::path original = scratch / "M\xe4rz.vyr";
-    std::filesystem::copy_file(writeVyr("long.vyr", 250, 10, 240).toStdString(), original);
-    const QString name = FileNameFromBytes(QByteArray::fromStdString(original.string()));
+    const std::filesystem::path latin1 = scratch / "M\xe4rz.vyr";
+    std::filesystem::copy_file(writeVyr("long.vyr", 250, 10, 240).toStdString(), latin1);
+    const QString name = FileNameFromBytes(QByteArray::fromStdString(latin1.string()));
 
     ASSERT_TRUE(child->ReadFile(name));
     EXPECT_TRUE(dialogs.messages.isEmpty());
