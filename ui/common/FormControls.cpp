@@ -1,5 +1,6 @@
 #include "FormControls.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QSpinBox>
 #include <QVariant>
@@ -40,4 +41,13 @@ QSpinBox* NewSpinField(const QString& name, int min, int max, QWidget* parent) {
     spin->setRange(min, max);
     spin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return spin;
+}
+
+void SetUpDocumentWindow(QWidget& window) {
+    window.setAttribute(Qt::WA_DeleteOnClose);
+    window.setMinimumSize(750, 550);
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(11);
+    f.setBold(true);
+    window.setFont(f);
 }

@@ -14,6 +14,10 @@ class TEditFloat;
 // lines, the status bar one line. A help context above 0 is the topic of the manual for the control.
 void SetHint(QWidget* w, const QString& hint, int helpContext = 0);
 
+// What the frame's document windows share: deleted when closed, at least 750 × 550 pixels, and
+// the bold 11-pixel font that their captions use.
+void SetUpDocumentWindow(QWidget& window);
+
 // A label showing plain text.
 QLabel* NewLabel(const QString& name, const QString& text, QWidget* parent,
                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);

@@ -43,12 +43,7 @@ TMDIChild::ReportExecutor& InstalledReportExecutor() {
 }  // namespace
 
 TMDIChild::TMDIChild(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setMinimumSize(750, 550);
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(11);
-    f.setBold(true);
-    setFont(f);
+    SetUpDocumentWindow(*this);
 
     Panel1 = new TestStrip(this);
     // The pages are made without a parent, so that the table takes its cell font from the plain

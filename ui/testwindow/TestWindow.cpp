@@ -71,12 +71,7 @@ std::size_t Characters(const QString& s) {
 }  // namespace
 
 TestWindow::TestWindow(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setMinimumSize(750, 550);
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(11);
-    f.setBold(true);
-    setFont(f);
+    SetUpDocumentWindow(*this);
 
     Panel1 = new TestStrip(this);
     auto* main = new QVBoxLayout(this);
