@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <new>
 #include <ostream>
 #include <sstream>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "TestEval.h"
 #include "Thinning.h"
 #include "Utf8.h"
+#include "VyrFile.h"
 
 namespace {
 
@@ -278,6 +280,7 @@ std::string JsonLine(const FileEvaluation& e) {
     key("values", std::to_string(d.AnzWert));
     key("stored_values", std::to_string(e.load.nMax));
     key("thinned", e.load.thinned ? "true" : "false");
+    key("damaged", e.load.damaged ? JsonString(DamagedFileNotice) : "false");
     key("interval", JsonNumber(d.Interv));
     key("from", std::to_string(d.E.Anf));
     key("to", std::to_string(d.E.Ende));
@@ -323,6 +326,7 @@ std::string TextReport(const FileEvaluation& e) {
     const auto text = [](const std::string& bytes) { return TerminalText(Cp1252ToUtf8(bytes)); };
 
     row("Datei", TerminalText(e.file));
+    if (e.load.damaged) row("Achtung", std::string(DamagedFileNotice));
     row("Kopfzeile", text(e.load.header));
     row("Kennung", text(d.Kennung.str()));
     row("Versuch-Nr.", text(d.VersNr.str()));
@@ -378,20 +382,31 @@ int RunVyrEval(const EvalOptions& options, std::ostream& out, std::ostream& err)
     int status = 0;
     bool first = true;
     for (const std::string& file : options.files) {
-        if (IsTestFile(file)) {
-            if (!PrintTestFile(file, options, first, out, err)) status = 1;
-            continue;
-        }
-        const FileEvaluation e = EvaluateFile(file, options.range);
-        if (!e.readable()) status = 1;
-        if (options.json) {
-            out << JsonLine(e) << '\n';
-        } else if (e.readable()) {
-            if (!first) out << "\n";
-            out << TextReport(e);
-            first = false;
-        } else {
-            err << "vyr-eval: " << TerminalText(file) << ": " << FileErrorMessage(e.load.error) << "\n";
+        // A file that needs more memory than there is fails alone; the others are evaluated.
+        try {
+            if (IsTestFile(file)) {
+                if (!PrintTestFile(file, options, first, out, err)) status = 1;
+                continue;
+            }
+            const FileEvaluation e = EvaluateFile(file, options.range);
+            if (!e.readable()) status = 1;
+            if (options.json) {
+                out << JsonLine(e) << '\n';
+            } else if (e.readable()) {
+                if (!first) out << "\n";
+                out << TextReport(e);
+                first = false;
+            } else {
+                err << "vyr-eval: " << TerminalText(file) << ": " << FileErrorMessage(e.load.error) << "\n";
+            }
+        } catch (const std::bad_alloc&) {
+            status = 1;
+            if (options.json) {
+                out << "{\"file\": " << JsonString(file)
+                    << ", \"error\": " << JsonString(NotEnoughMemoryMessage) << "}\n";
+            } else {
+                err << "vyr-eval: " << TerminalText(file) << ": " << NotEnoughMemoryMessage << "\n";
+            }
         }
     }
     return status;

@@ -1,13 +1,17 @@
+#include <cstdio>
+#include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "TestEval.h"
+#include "Utf8.h"
 #include "VyrEval.h"
 
-int main(int argc, char** argv) {
-    std::ios::sync_with_stdio(false);
-    const std::vector<std::string> args(argv + 1, argv + argc);
+namespace {
+
+int Run(const std::vector<std::string>& args) {
     CombineOptions combine;
     std::string message;
     switch (ParseCombineArguments(args, combine, message)) {
@@ -30,7 +34,36 @@ int main(int argc, char** argv) {
         case ParseOutcome::Run:
             break;
     }
-    const int status = RunVyrEval(options, std::cout, std::cerr);
+    return RunVyrEval(options, std::cout, std::cerr);
+}
+
+// Whether everything printed reached the standard output (a full disk, /dev/full or a closed
+// pipe make it fail).
+bool OutputWritten() {
     std::cout.flush();
-    return std::cout ? status : 1;
+    const bool written = static_cast<bool>(std::cout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) && written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    int status = 1;
+    // No input may end the program by an exception: a file's lack of memory is reported with the
+    // file (RunVyrEval); what is left is reported here.
+    try {
+        status = Run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::bad_alloc&) {
+        std::cerr << "vyr-eval: Nicht genug Arbeitsspeicher.\n";
+        status = 1;
+    } catch (const std::exception& e) {
+        std::cerr << "vyr-eval: Unerwarteter Fehler: " << TerminalText(e.what()) << "\n";
+        status = 1;
+    }
+    if (!OutputWritten()) {
+        std::cerr << "vyr-eval: Die Ausgabe konnte nicht geschrieben werden.\n";
+        return status == 0 ? 1 : status;
+    }
+    return status;
 }

@@ -42,6 +42,8 @@ RegularFile::RegularFile(const std::filesystem::path& path) {
     // O_NONBLOCK stays set: it changes nothing for a file on a disk, and it keeps a read of a
     // kernel pseudo-file that waits for data from blocking.
     buffer_.resize(kReadChunk);
+    size_ = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    identity_ = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
     status_ = OpenStatus::Ok;
 }
 

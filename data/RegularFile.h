@@ -1,11 +1,19 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <streambuf>
 #include <string>
 #include <vector>
+
+// A file's device and inode.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
 
 // How opening a file for reading ended.
 enum class OpenStatus {
@@ -29,6 +37,13 @@ class RegularFile final : public std::streambuf {
 
     OpenStatus status() const { return status_; }
 
+    // The file's size in bytes when it was opened (0 for a kernel pseudo-file, which tells none).
+    std::uint64_t size() const { return size_; }
+
+    // What tells the opened file apart from every other one on the machine: two names of one file
+    // (links, "a" and "./a") have the same identity.
+    FileIdentity identity() const { return identity_; }
+
     // A read failed; the input ended there.
     bool readFailed() const { return readFailed_; }
 
@@ -41,6 +56,8 @@ class RegularFile final : public std::streambuf {
   private:
     int fd_ = -1;
     OpenStatus status_ = OpenStatus::OpenFailed;
+    std::uint64_t size_ = 0;
+    FileIdentity identity_;
     bool readFailed_ = false;
     bool atEnd_ = false;  // a read gave no more bytes, or failed
     std::vector<char> buffer_;

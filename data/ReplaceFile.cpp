@@ -10,10 +10,13 @@
 #include <random>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -188,15 +191,65 @@ std::string RandomName(std::size_t length) {
     return name;
 }
 
-// ".NAME.XXXXXXXXXXXX.tmp", with NAME cut (never inside a UTF-8 character) so that the whole
-// fits in `longest` bytes.
-std::string RandomTemporaryName(const std::string& targetName, std::size_t longest) {
+// ".NAME.", the start of the temporary names of a target: NAME cut (never inside a UTF-8
+// character) so that the whole temporary name fits in `longest` bytes.
+std::string TemporaryPrefix(const std::string& targetName, std::size_t longest) {
     const std::size_t fixed = 1 + 1 + kRandomLetters + 4;
     std::size_t keep = std::min(targetName.size(), longest > fixed ? longest - fixed : 0);
     while (keep > 0 && keep < targetName.size() &&
            (static_cast<unsigned char>(targetName[keep]) & 0xC0) == 0x80)
         --keep;
-    return "." + targetName.substr(0, keep) + "." + RandomName(kRandomLetters) + ".tmp";
+    return "." + targetName.substr(0, keep) + ".";
+}
+
+// ".NAME.XXXXXXXXXXXX.tmp": the prefix, random letters and digits, ".tmp".
+std::string RandomTemporaryName(const std::string& targetName, std::size_t longest) {
+    return TemporaryPrefix(targetName, longest) + RandomName(kRandomLetters) + ".tmp";
+}
+
+// Whether `name` is one that RandomTemporaryName gives for the prefix.
+bool IsTemporaryName(std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + kRandomLetters + 4 || !name.starts_with(prefix) ||
+        !name.ends_with(".tmp"))
+        return false;
+    const std::string_view letters = name.substr(prefix.size(), kRandomLetters);
+    return std::all_of(letters.begin(), letters.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+}
+
+// Removes the temporary files that killed saves of a target left in its folder: the names of
+// the target's temporary files (`prefix`), if they are regular files of the user that no save in
+// progress holds (a save locks its temporary file until the rename). Nothing at such a name is
+// opened unless it is a regular file, and no link is followed.
+void RemoveLeftoverTemporaries(int folder, const std::string& prefix) {
+    const int listFd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listFd < 0) return;
+    DIR* list = ::fdopendir(listFd);
+    if (!list) {
+        ::close(listFd);
+        return;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(list)) {
+        if (IsTemporaryName(entry->d_name, prefix)) names.emplace_back(entry->d_name);
+    }
+    ::closedir(list);
+
+    for (const std::string& name : names) {
+        struct stat before {};
+        if (::fstatat(folder, name.c_str(), &before, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(before.st_mode) ||
+            before.st_uid != ::geteuid())
+            continue;
+        const Descriptor file(
+            ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat opened {};
+        if (file.get() < 0 || ::fstat(file.get(), &opened) != 0 || opened.st_dev != before.st_dev ||
+            opened.st_ino != before.st_ino)
+            continue;
+        if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) continue;  // a save is writing it
+        ::unlinkat(folder, name.c_str(), 0);
+    }
 }
 
 }  // namespace
@@ -252,6 +305,10 @@ ReplaceFileStatus ReplaceFile(const fs::path& requested, const std::function<boo
     }
     if (fd < 0) return ReplaceFileStatus::OpenFailed;
     TemporaryFile file(folder.get(), temporary, fd);
+    // Locked until after the rename (through a second descriptor of the same open file, which
+    // outlives the closing of the first), so that no other save takes it for a leftover.
+    const Descriptor lock(::dup(file.fd()));
+    if (lock.get() >= 0) ::flock(lock.get(), LOCK_EX | LOCK_NB);
 
     DescriptorOutput buffer(file.fd());
     std::ostream out(&buffer);
@@ -277,5 +334,35 @@ ReplaceFileStatus ReplaceFile(const fs::path& requested, const std::function<boo
     // The rename itself on the disk. A folder that cannot be synced at all (EINVAL) has nothing
     // that could be lost.
     if (::fsync(folder.get()) != 0 && errno != EINVAL) return ReplaceFileStatus::WriteFailed;
+
+    RemoveLeftoverTemporaries(folder.get(), TemporaryPrefix(name, longest));
     return ReplaceFileStatus::Ok;
+}
+
+std::string ReplaceFileMessage(const fs::path& target, ReplaceFileStatus status) {
+    switch (status) {
+        case ReplaceFileStatus::Ok:
+            return {};
+        case ReplaceFileStatus::WriteFailed:
+            return "Fehler beim Schreiben der Datei.";
+        case ReplaceFileStatus::OpenFailed:
+            break;
+    }
+    const std::string opening = "Fehler beim Öffnen der Datei.";
+    fs::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    const std::size_t nameBytes = target.filename().native().size();
+    long longestName = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (longestName <= 0) longestName = NAME_MAX;
+    if (nameBytes > static_cast<std::size_t>(longestName))
+        return opening + " Der Dateiname ist mit " + std::to_string(nameBytes) +
+               " Bytes zu lang; höchstens " + std::to_string(longestName) + " sind möglich.";
+    if (target.native().size() >= PATH_MAX)
+        return opening + " Der Pfad ist mit " + std::to_string(target.native().size()) +
+               " Bytes zu lang; höchstens " + std::to_string(PATH_MAX - 1) + " sind möglich.";
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+        ::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EROFS))
+        return opening + " Der Ordner ist schreibgeschützt.";
+    return opening;
 }

@@ -26,8 +26,10 @@ enum class ReplaceFileStatus {
 // or over an existing file, so that nobody can plant anything at it), readable by the user alone
 // until it is complete, and then the target's mode, owner and group as far as the user may set
 // them (a new file: the mode that the umask leaves of 0666). Its name is the target's name, cut
-// where needed so that it fits whenever the target's name fits. Temporary files that a crashed
-// save left behind never stand in the way of a later save.
+// where needed so that it fits whenever the target's name fits (".NAME.XXXXXXXXXXXX.tmp"). Temporary
+// files that a crashed save left behind never stand in the way of a later save, and a successful
+// save removes those of its target: regular files of the user at the target's temporary names
+// that no save in progress holds (a save keeps its temporary file locked), never through a link.
 //
 // An existing target is replaced only when it is a regular file that has a write permission bit
 // and that the user may write. A symbolic link as target is followed, so the link stays, except
@@ -44,3 +46,9 @@ using TemporaryNameSource = std::function<std::string(const std::string& targetN
 ReplaceFileStatus ReplaceFile(const std::filesystem::path& target,
                               const std::function<bool(std::ostream&)>& write,
                               const TemporaryNameSource& temporaryNames);
+
+// The German message of a save that ended with `status`: empty for Ok, "Fehler beim Schreiben der
+// Datei." for WriteFailed, and for OpenFailed "Fehler beim Öffnen der Datei." with the cause where
+// it is one that the user can mend: a file name longer than the folder takes, a path longer than
+// the system takes, or a folder that may not be written (also on a read-only file system).
+std::string ReplaceFileMessage(const std::filesystem::path& target, ReplaceFileStatus status);

@@ -9,6 +9,9 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
+#include <new>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -21,10 +24,6 @@ namespace {
 
 // Objects keep the order of their keys, so that unknown keys go back in the order they came.
 using Json = nlohmann::ordered_json;
-
-// Deeper nesting is refused: no test file comes near it, and the unknown keys are written back
-// by a recursive writer.
-constexpr int kMaxNesting = 512;
 
 constexpr std::array<const char*, 4> kTopKeys = {"format", "version", "test", "probes"};
 constexpr std::array<const char*, 10> kTestKeys = {"KENNUNG", "DATUM",    "VERSNR", "TEMP", "VOLUMEN",
@@ -164,86 +163,134 @@ struct ParseFailure {
     bool utf8 = false;         // a string held a malformed UTF-8 sequence
 };
 
+// Walks the file's bytes for the parser and records how far it has come, so that a problem found
+// while parsing can name its line.
+class TrackedBytes {
+  public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    TrackedBytes(const char* at, const char** reached) : at_(at), reached_(reached) {}
+    reference operator*() const { return *at_; }
+    TrackedBytes& operator++() {
+        *reached_ = ++at_;
+        return *this;
+    }
+    TrackedBytes operator++(int) {
+        TrackedBytes before = *this;
+        ++*this;
+        return before;
+    }
+    bool operator==(const TrackedBytes& other) const { return at_ == other.at_; }
+
+  private:
+    const char* at_;
+    const char** reached_;
+};
+
+bool IsKnownKey(const auto& known, const std::string& key) {
+    return std::find(known.begin(), known.end(), key) != known.end();
+}
+
 // Builds the JSON tree of a test file from the parser's events, except for the "values" and
 // "times" arrays of the probes: their numbers go into CapturedArray, and the tree holds a
 // binary value in their place whose subtype is the array's index (JSON text has no binary
-// values, so the mark cannot be confused with the file's own).
+// values, so the mark cannot be confused with the file's own). Probes beyond MaxProbes are
+// counted, not kept. What the tree holds is bounded (MaxTestFileEntries, MaxTestFileTextBytes,
+// MaxTestFileNesting), and a key that stands twice in its object is refused.
 class TestFileBuilder {
   public:
     using string_t = Json::string_t;
 
-    explicit TestFileBuilder(std::vector<CapturedArray>& arrays) : arrays_(arrays) {}
+    // `reached` is where the parser has come in `bytes`.
+    TestFileBuilder(std::string_view bytes, const char* const& reached, std::vector<CapturedArray>& arrays)
+        : bytes_(bytes), reached_(reached), arrays_(arrays) {}
 
     Json& root() { return root_; }
     const std::optional<ParseFailure>& failure() const { return failure_; }
-    bool tooDeep() const { return tooDeep_; }
+    // Why the builder stopped the parser; empty when it did not.
+    const std::string& refusal() const { return refusal_; }
+    // Elements of "probes", also those beyond MaxProbes that were not kept.
+    std::size_t probeCount() const { return probeCount_; }
 
-    bool null() { return capturing_ ? CaptureOther() : Add(Json(nullptr)); }
-    bool boolean(bool v) { return capturing_ ? CaptureOther() : Add(Json(v)); }
+    bool null() { return Scalar(Json(nullptr), 0); }
+    bool boolean(bool v) { return Scalar(Json(v), 0); }
     bool number_integer(Json::number_integer_t v) {
-        return capturing_ ? CaptureNumber(static_cast<double>(v)) : Add(Json(v));
+        return capturing_ ? CaptureNumber(static_cast<double>(v)) : Scalar(Json(v), 0);
     }
     bool number_unsigned(Json::number_unsigned_t v) {
-        return capturing_ ? CaptureNumber(static_cast<double>(v)) : Add(Json(v));
+        return capturing_ ? CaptureNumber(static_cast<double>(v)) : Scalar(Json(v), 0);
     }
     bool number_float(Json::number_float_t v, const string_t&) {
-        return capturing_ ? CaptureNumber(v) : Add(Json(v));
+        return capturing_ ? CaptureNumber(v) : Scalar(Json(v), 0);
     }
-    bool string(string_t& v) { return capturing_ ? CaptureOther() : Add(Json(std::move(v))); }
-    bool binary(Json::binary_t&) { return capturing_ ? CaptureOther() : Add(Json(nullptr)); }
+    bool string(string_t& v) {
+        const std::size_t length = v.size();
+        return Scalar(Json(std::move(v)), length);
+    }
+    bool binary(Json::binary_t&) { return Scalar(Json(nullptr), 0); }
 
     bool start_object(std::size_t) {
+        if (Depth() >= static_cast<std::size_t>(MaxTestFileNesting)) return Deep();
         if (capturing_) return CaptureOpen();
-        if (frames_.size() >= kMaxNesting) return Deep();
+        if (skipping_ > 0 || SkipsProbe()) {
+            ++skipping_;
+            return true;
+        }
         const Kind parent = frames_.empty() ? Kind::None : frames_.back().kind;
-        const std::size_t index = parent == Kind::Probes ? frames_.back().node->size() : 0;
+        const std::size_t index = parent == Kind::Probes ? probeCount_ - 1 : 0;
+        if (!Spend(1, 0)) return false;
         Json* node = AddContainer(Json::object());
         frames_.push_back({node,
                            parent == Kind::None     ? Kind::Root
                            : parent == Kind::Probes ? Kind::Probe
                                                     : Kind::Other,
                            {},
+                           {},
                            index});
         return true;
     }
 
     bool key(string_t& k) {
-        if (capturing_) return true;
-        frames_.back().key = std::move(k);
+        if (capturing_ || skipping_ > 0) return true;
+        if (!Spend(0, k.size())) return false;
+        Frame& f = frames_.back();
+        if (!f.keys.insert(k).second)
+            return Refuse(Place() + Quoted(k) + " steht doppelt (Zeile " + std::to_string(Line()) + ").");
+        f.key = std::move(k);
         return true;
     }
 
-    bool end_object() {
-        if (capturing_) return CaptureClose();
-        frames_.pop_back();
-        return true;
-    }
+    bool end_object() { return Close(); }
 
     bool start_array(std::size_t) {
+        if (Depth() >= static_cast<std::size_t>(MaxTestFileNesting)) return Deep();
         if (capturing_) return CaptureOpen();
-        if (frames_.size() >= kMaxNesting) return Deep();
-        const Frame* parent = frames_.empty() ? nullptr : &frames_.back();
-        if (parent && parent->kind == Kind::Probe && (parent->key == "values" || parent->key == "times")) {
-            const std::size_t probe = parent->index;
+        if (frames_.empty()) return Refuse("Die Datei enthält eine JSON-Liste, kein JSON-Objekt.");
+        if (skipping_ > 0 || SkipsProbe()) {
+            ++skipping_;
+            return true;
+        }
+        const Frame& parent = frames_.back();
+        if (parent.kind == Kind::Probe && (parent.key == "values" || parent.key == "times")) {
+            if (!Spend(1, 0)) return false;
             Add(Json::binary(Json::binary_t::container_type{}, static_cast<std::uint64_t>(arrays_.size())));
             arrays_.emplace_back();
             capturing_ = true;
             nested_ = 0;
-            store_ = probe < static_cast<std::size_t>(MaxProbes);
             return true;
         }
-        const Kind kind =
-            parent && parent->kind == Kind::Root && parent->key == "probes" ? Kind::Probes : Kind::Other;
+        const Kind kind = parent.kind == Kind::Root && parent.key == "probes" ? Kind::Probes : Kind::Other;
+        if (!Spend(1, 0)) return false;
         Json* node = AddContainer(Json::array());
-        frames_.push_back({node, kind, {}, 0});
+        frames_.push_back({node, kind, {}, {}, 0});
         return true;
     }
 
-    bool end_array() {
-        if (capturing_) return CaptureClose();
-        frames_.pop_back();
-        return true;
-    }
+    bool end_array() { return Close(); }
 
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
         failure_ =
@@ -257,17 +304,114 @@ class TestFileBuilder {
     struct Frame {
         Json* node;
         Kind kind;
-        std::string key;    // the key whose value comes next (objects)
-        std::size_t index;  // a probe's place in "probes"
+        std::string key;                       // the key whose value comes next (objects)
+        std::unordered_set<std::string> keys;  // the keys met so far (objects)
+        std::size_t index;                     // a probe's place in "probes"
     };
+
+    std::size_t Depth() const {
+        return frames_.size() + static_cast<std::size_t>(nested_) + static_cast<std::size_t>(skipping_);
+    }
+
+    // Line of the byte the parser has come to.
+    std::size_t Line() const {
+        const std::size_t offset =
+            std::min(static_cast<std::size_t>(reached_ - bytes_.data()), bytes_.size());
+        return 1 + static_cast<std::size_t>(std::count(bytes_.begin(), bytes_.begin() + offset, '\n'));
+    }
+
+    bool Refuse(std::string message) {
+        refusal_ = std::move(message);
+        return false;
+    }
+
+    bool Deep() {
+        return Refuse("Die Datei ist tiefer als " + std::to_string(MaxTestFileNesting) +
+                      " Ebenen verschachtelt.");
+    }
+
+    // The place of the object that the parser is in, as messages begin: a probe, the test data,
+    // or nothing for the file's top level.
+    std::string Place() const {
+        if (frames_.size() >= 3 && frames_[2].kind == Kind::Probe) return ProbePlace(frames_[2].index);
+        if (frames_.size() >= 2 && frames_[0].key == "test") return kTestPlace;
+        return {};
+    }
+
+    // The unknown key that the parser is in, with the place of its object (first: place, second:
+    // key); nothing when it is in no unknown key.
+    std::optional<std::pair<std::string, std::string>> UnknownKey() const {
+        if (frames_.empty()) return std::nullopt;
+        const std::string& top = frames_[0].key;
+        if (!IsKnownKey(kTopKeys, top)) return std::pair(std::string(), top);
+        if (top == "test" && frames_.size() >= 2 && frames_[1].node->is_object() &&
+            !IsKnownKey(kTestKeys, frames_[1].key))
+            return std::pair(kTestPlace, frames_[1].key);
+        if (frames_.size() >= 3 && frames_[2].kind == Kind::Probe && !IsKnownKey(kProbeKeys, frames_[2].key))
+            return std::pair(ProbePlace(frames_[2].index), frames_[2].key);
+        return std::nullopt;
+    }
+
+    // Counts entries and text bytes of the tree against their bounds.
+    bool Spend(std::size_t entries, std::size_t textBytes) {
+        entries_ += entries;
+        textBytes_ += textBytes;
+        const bool tooMany = entries_ > MaxTestFileEntries;
+        if (!tooMany && textBytes_ <= MaxTestFileTextBytes) return true;
+        const std::string bound =
+            tooMany ? "Außerhalb der Messwerte sind höchstens " +
+                          GermanCount(static_cast<long long>(MaxTestFileEntries)) + " Einträge möglich."
+                    : "Alle Texte zusammen dürfen höchstens " +
+                          std::to_string(MaxTestFileTextBytes / (1024 * 1024)) + " MiB lang sein.";
+        const std::string line = "Zeile " + std::to_string(Line());
+        if (const auto unknown = UnknownKey())
+            return Refuse(unknown->first + "Der unbekannte Schlüssel " + Quoted(unknown->second) +
+                          " ist zu groß (" + line + "): " + bound);
+        return Refuse(line + ": " + bound);
+    }
+
+    // Whether the next element of "probes" is one beyond MaxProbes, which is counted only.
+    bool SkipsProbe() {
+        if (frames_.empty() || frames_.back().kind != Kind::Probes) return false;
+        ++probeCount_;
+        return probeCount_ > static_cast<std::size_t>(MaxProbes);
+    }
+
+    bool Scalar(Json&& value, std::size_t textBytes) {
+        if (capturing_) return CaptureOther();
+        if (skipping_ > 0 || SkipsProbe()) return true;
+        if (!Spend(1, textBytes)) return false;
+        return Add(std::move(value));
+    }
+
+    bool Close() {
+        if (capturing_) return CaptureClose();
+        if (skipping_ > 0) {
+            --skipping_;
+            return true;
+        }
+        frames_.pop_back();
+        return true;
+    }
+
+    // The object's keys are unique (key() refuses a second one), so the value is appended without
+    // a search, which would make a large object cost quadratic time.
+    Json& Append(Json&& value) {
+        Frame& f = frames_.back();
+        if (f.node->is_object()) {
+            auto& members = static_cast<Json::object_t::Container&>(f.node->get_ref<Json::object_t&>());
+            members.emplace_back(f.key, std::move(value));
+            return members.back().second;
+        }
+        f.node->push_back(std::move(value));
+        return f.node->back();
+    }
 
     bool Add(Json&& value) {
         if (frames_.empty()) {
             root_ = std::move(value);
-        } else if (Frame& f = frames_.back(); f.node->is_object()) {
-            (*f.node)[f.key] = std::move(value);
         } else {
-            f.node->push_back(std::move(value));
+            Append(std::move(value));
         }
         return true;
     }
@@ -277,26 +421,14 @@ class TestFileBuilder {
             root_ = std::move(empty);
             return &root_;
         }
-        Frame& f = frames_.back();
-        if (f.node->is_object()) {
-            Json& slot = (*f.node)[f.key];
-            slot = std::move(empty);
-            return &slot;
-        }
-        f.node->push_back(std::move(empty));
-        return &f.node->back();
-    }
-
-    bool Deep() {
-        tooDeep_ = true;
-        return false;
+        return &Append(std::move(empty));
     }
 
     CapturedArray& current() { return arrays_.back(); }
 
     bool CaptureNumber(double v) {
         if (nested_ > 0) return true;
-        if (store_ && current().numbers.size() < static_cast<std::size_t>(MaxProbeReadings))
+        if (current().numbers.size() < static_cast<std::size_t>(MaxProbeReadings))
             current().numbers.push_back(v);
         ++current().count;
         return true;
@@ -310,7 +442,6 @@ class TestFileBuilder {
     }
 
     bool CaptureOpen() {
-        if (frames_.size() + static_cast<std::size_t>(nested_) >= kMaxNesting) return Deep();
         CaptureOther();
         ++nested_;
         return true;
@@ -325,14 +456,19 @@ class TestFileBuilder {
         return true;
     }
 
+    std::string_view bytes_;
+    const char* const& reached_;
     std::vector<CapturedArray>& arrays_;
     Json root_;
     std::vector<Frame> frames_;
     bool capturing_ = false;
-    int nested_ = 0;      // depth inside an element of the captured array
-    bool store_ = false;  // keep the numbers (only of the first MaxProbes probes)
+    int nested_ = 0;    // depth inside an element of the captured array
+    int skipping_ = 0;  // depth inside a probe beyond MaxProbes
+    std::size_t probeCount_ = 0;
+    std::size_t entries_ = 0;    // entries of the tree
+    std::size_t textBytes_ = 0;  // bytes of its texts and keys
     std::optional<ParseFailure> failure_;
-    bool tooDeep_ = false;
+    std::string refusal_;
 };
 
 // "Zeile L, Spalte C" of the byte at `offset` (0-based), columns counted in characters.
@@ -436,7 +572,7 @@ long long WholeOf(const Json& v, const char* key, const std::string& place) {
 UnknownKeys UnknownKeysOf(const Json& object, const auto& known) {
     UnknownKeys keys;
     for (const auto& [key, value] : object.items()) {
-        if (std::find(known.begin(), known.end(), key) != known.end()) continue;
+        if (IsKnownKey(known, key)) continue;
         keys.emplace_back(key, value.dump());
     }
     return keys;
@@ -444,7 +580,9 @@ UnknownKeys UnknownKeysOf(const Json& object, const auto& known) {
 
 class TreeReader {
   public:
-    explicit TreeReader(std::vector<CapturedArray>& arrays) : arrays_(arrays) {}
+    // `probeCount`: the elements of "probes", also those that were not kept.
+    TreeReader(std::vector<CapturedArray>& arrays, std::size_t probeCount)
+        : arrays_(arrays), probeCount_(probeCount) {}
 
     MultiProbeTest Read(const Json& root) {
         if (!root.is_object()) throw Refusal{"Die Datei enthält kein JSON-Objekt."};
@@ -465,7 +603,7 @@ class TreeReader {
         test.data = ReadTestData(Required(root, "test", ""));
         const Json& probes = Required(root, "probes", "");
         if (!probes.is_array()) throw Refusal{"\"probes\" muss eine Liste sein."};
-        Check(ProbeCountProblem(probes.size()));
+        Check(ProbeCountProblem(probeCount_));
         test.probes.reserve(probes.size());
         for (std::size_t i = 0; i < probes.size(); ++i)
             test.probes.push_back(ReadProbe(probes[i], i));
@@ -552,6 +690,7 @@ class TreeReader {
     }
 
     std::vector<CapturedArray>& arrays_;
+    std::size_t probeCount_;
 };
 
 // ---- Writing ------------------------------------------------------------------------------
@@ -612,12 +751,32 @@ fs::path PathFromUtf8(const std::string& utf8) {
     return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// JSON text in UTF-16: its byte-order mark, or a first character that JSON may begin with ("{",
+// "[" or white space) and a NUL byte beside it.
+bool IsUtf16(std::string_view bytes) {
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
+    if (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
+    if (bytes.size() < 2 || (bytes[0] == '\0') == (bytes[1] == '\0')) return false;
+    const char c = bytes[0] == '\0' ? bytes[1] : bytes[0];
+    return std::string_view("{[ \t\r\n").find(c) != std::string_view::npos;
+}
+
+std::string TooLargeMessage(std::uint64_t size) {
+    return "Die Datei ist mit " + GermanCount(static_cast<long long>(size)) +
+           " Bytes zu groß für eine Versuchsdatei; höchstens " +
+           GermanCount(static_cast<long long>(MaxTestFileSize)) + " Bytes sind möglich.";
+}
+
 }  // namespace
 
 bool LooksLikeTestFile(std::string_view firstBytes) {
-    if (firstBytes.substr(0, 3) == "\xEF\xBB\xBF") firstBytes.remove_prefix(3);
+    if (IsUtf16(firstBytes)) return true;
+    while (firstBytes.starts_with(kUtf8Bom))
+        firstBytes.remove_prefix(kUtf8Bom.size());
     const std::size_t first = firstBytes.find_first_not_of(" \t\r\n");
-    return first != std::string_view::npos && firstBytes[first] == '{';
+    return first != std::string_view::npos && (firstBytes[first] == '{' || firstBytes[first] == '[');
 }
 
 TestFileRead ParseTestFile(std::string_view bytes) {
@@ -626,22 +785,32 @@ TestFileRead ParseTestFile(std::string_view bytes) {
         result.error = "Die Datei ist leer.";
         return result;
     }
-    std::vector<CapturedArray> arrays;
-    TestFileBuilder builder(arrays);
-    const bool parsed = Json::sax_parse(bytes.begin(), bytes.end(), &builder);
-    if (!parsed) {
-        if (builder.failure()) {
-            result.error = ParseFailureMessage(bytes, *builder.failure());
-        } else {
-            result.error =
-                "Die Datei ist tiefer als " + std::to_string(kMaxNesting) + " Ebenen verschachtelt.";
-        }
+    // What the parser would call invalid JSON in the first line: a file saved in the wrong form.
+    if (IsUtf16(bytes)) {
+        result.error = "Die Datei ist in UTF-16 gespeichert; eine Versuchsdatei muss UTF-8 sein.";
+        return result;
+    }
+    if (bytes.starts_with(kUtf8Bom) && bytes.substr(kUtf8Bom.size()).starts_with(kUtf8Bom)) {
+        result.error = "Die Datei beginnt mit zwei Byte-Order-Marks (BOM); erlaubt ist höchstens eines.";
         return result;
     }
     try {
-        result.test = TreeReader(arrays).Read(builder.root());
+        std::vector<CapturedArray> arrays;
+        const char* reached = bytes.data();
+        TestFileBuilder builder(bytes, reached, arrays);
+        const bool parsed = Json::sax_parse(TrackedBytes(bytes.data(), &reached),
+                                            TrackedBytes(bytes.data() + bytes.size(), &reached), &builder);
+        if (!parsed) {
+            result.error =
+                builder.failure() ? ParseFailureMessage(bytes, *builder.failure()) : builder.refusal();
+            return result;
+        }
+        result.test = TreeReader(arrays, builder.probeCount()).Read(builder.root());
     } catch (const Refusal& r) {
         result.error = r.message;
+    } catch (const std::bad_alloc&) {
+        result.test.reset();
+        result.error = std::string(NotEnoughMemoryMessage);
     }
     return result;
 }
@@ -664,10 +833,27 @@ TestFileRead ReadTestFile(const std::string& utf8Path) {
             result.error = "Fehler beim Öffnen der Datei.";
             return result;
     }
+    // A file larger than any test file is not read at all; one that grows while it is read stops
+    // at the bound.
+    if (file.size() > MaxTestFileSize) {
+        result.error = TooLargeMessage(file.size());
+        return result;
+    }
     std::string bytes;
-    std::array<char, 1 << 16> chunk;
-    for (std::streamsize n; (n = file.sgetn(chunk.data(), chunk.size())) > 0;)
-        bytes.append(chunk.data(), static_cast<std::size_t>(n));
+    try {
+        bytes.reserve(static_cast<std::size_t>(file.size()));
+        std::array<char, 1 << 16> chunk;
+        for (std::streamsize n; (n = file.sgetn(chunk.data(), chunk.size())) > 0;) {
+            if (bytes.size() + static_cast<std::size_t>(n) > MaxTestFileSize) {
+                result.error = TooLargeMessage(bytes.size() + static_cast<std::size_t>(n));
+                return result;
+            }
+            bytes.append(chunk.data(), static_cast<std::size_t>(n));
+        }
+    } catch (const std::bad_alloc&) {
+        result.error = std::string(NotEnoughMemoryMessage);
+        return result;
+    }
     file.close();
     if (file.readFailed()) {
         result.error = "Fehler beim Lesen der Datei.";
@@ -773,17 +959,10 @@ std::string WriteTestFile(const MultiProbeTest& test, const std::string& utf8Pat
     if (std::string problem = ValidateTest(test); !problem.empty()) return problem;
     if (utf8Path.empty()) return "Fehler beim Öffnen der Datei.";
     const std::string text = TestFileText(test);
-    const ReplaceFileStatus status = ReplaceFile(PathFromUtf8(utf8Path), [&text](std::ostream& out) {
+    const fs::path path = PathFromUtf8(utf8Path);
+    const ReplaceFileStatus status = ReplaceFile(path, [&text](std::ostream& out) {
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         return static_cast<bool>(out);
     });
-    switch (status) {
-        case ReplaceFileStatus::Ok:
-            return {};
-        case ReplaceFileStatus::OpenFailed:
-            return "Fehler beim Öffnen der Datei.";
-        case ReplaceFileStatus::WriteFailed:
-            return "Fehler beim Schreiben der Datei.";
-    }
-    return "Fehler beim Schreiben der Datei.";
+    return ReplaceFileMessage(path, status);
 }

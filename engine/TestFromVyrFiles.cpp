@@ -54,7 +54,8 @@ struct ReadFile {
     TDaten d;
     VyrAllReadings all;
     bool thinned = false;
-    std::string error;  // empty when the file was read
+    FileIdentity identity;  // which file was read, whatever its name
+    std::string error;      // empty when the file was read
 };
 
 ReadFile ReadWholeFile(const std::string& utf8Path) {
@@ -75,6 +76,7 @@ ReadFile ReadWholeFile(const std::string& utf8Path) {
             r.error = FileErrorMessage(FileError::OpenFailed);
             return r;
     }
+    r.identity = file.identity();
     const VyrReadResult read = ReadVyr(file, r.d, &r.all);
     file.close();
     if (read.status == VyrReadStatus::NotVyr) r.error = FileErrorMessage(FileError::NotVyr);
@@ -139,6 +141,7 @@ CombinedTest TestFromVyrFiles(const std::vector<std::string>& utf8Paths) {
 
     MultiProbeTest test;
     TDaten first;
+    std::vector<FileIdentity> read;  // of the files before the current one
     for (std::size_t i = 0; i < utf8Paths.size(); ++i) {
         const std::string& path = utf8Paths[i];
         ReadFile f = ReadWholeFile(path);
@@ -146,6 +149,14 @@ CombinedTest TestFromVyrFiles(const std::vector<std::string>& utf8Paths) {
             result.error = path + ": " + f.error;
             return result;
         }
+        // One file is one probe: the same file under a second name (a link, "./a.vyr") too.
+        if (const auto same = std::find(read.begin(), read.end(), f.identity); same != read.end()) {
+            const std::string& earlier = utf8Paths[static_cast<std::size_t>(same - read.begin())];
+            result.error = path + ": Die Datei ist schon als " + std::to_string(same - read.begin() + 1) +
+                           ". Datei angegeben" + (earlier == path ? "." : " (" + earlier + ").");
+            return result;
+        }
+        read.push_back(f.identity);
         if (f.all.T.empty()) {
             result.error = path + ": Die Datei enthält keine Messwerte.";
             return result;

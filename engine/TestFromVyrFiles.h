@@ -22,7 +22,8 @@ struct CombinedTest {
 // range fields correct it). The probe is named after the file's probe name; when that is
 // empty or already taken, after the file name (at most 20 characters), else "Sonde k".
 // A file that cannot be read, holds no reading or has times that do not increase is refused,
-// as are more than MaxProbes files. utf8Paths are UTF-8 paths; messages name them as given.
+// as are more than MaxProbes files and a file given twice (also under another name: the same
+// device and inode). utf8Paths are UTF-8 paths; messages name them as given.
 CombinedTest TestFromVyrFiles(const std::vector<std::string>& utf8Paths);
 
 // Adds the probes of single-probe files (.vyr) to a test, by the rules of TestFromVyrFiles: the
