@@ -803,6 +803,7 @@ TestFileRead ParseTestFile(std::string_view bytes) {
         if (!parsed) {
             result.error =
                 builder.failure() ? ParseFailureMessage(bytes, *builder.failure()) : builder.refusal();
+            if (result.error.empty()) result.error = "Die Datei ist kein gültiges JSON.";
             return result;
         }
         result.test = TreeReader(arrays, builder.probeCount()).Read(builder.root());

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "MeasurementFile.h"
@@ -151,6 +152,23 @@ TEST_F(TestEvalFiles, TellsTestFilesFromMeasurementFilesByContent) {
     EXPECT_EQ(tableErr.str(), "vyr-eval: " + broken + ": \"test\" fehlt.\n");
 }
 
+// A test file saved in the wrong form is named as such, not as a measurement file that is none.
+TEST_F(TestEvalFiles, NamesATestFileSavedInTheWrongForm) {
+    const std::string data = std::string(VYR_TEST_DATA_DIR) + "/vyrm/";
+    EvalOptions options;
+    options.files = {data + "utf16.vyrm", data + "bom_twice.vyrm", data + "not_an_object.vyrm"};
+    std::ostringstream out, err;
+    EXPECT_EQ(RunVyrEval(options, out, err), 1);
+    EXPECT_EQ(err.str(),
+              "vyr-eval: " + options.files[0] +
+                  ": Die Datei ist in UTF-16 gespeichert; eine Versuchsdatei muss UTF-8 sein.\n"
+                  "vyr-eval: " +
+                  options.files[1] +
+                  ": Die Datei beginnt mit zwei Byte-Order-Marks (BOM); erlaubt ist höchstens eines.\n"
+                  "vyr-eval: " +
+                  options.files[2] + ": Die Datei enthält eine JSON-Liste, kein JSON-Objekt.\n");
+}
+
 TEST(TestEvalText, ShowsTheProbesTheSummaryAndTheNotes) {
     const std::string text = TestTextReport(EvaluateTestFile(Example("versuch4.vyrm"), {}));
     for (const char* part :
@@ -243,6 +261,28 @@ TEST_F(TestEvalFiles, NeverOverwritesAMeasurementFile) {
     EXPECT_EQ(RunCombine({a, {b}}, o2, e2), 2);
     EXPECT_EQ(e2.str(), "vyr-eval: " + a + " ist keine Versuchsdatei und wird nicht überschrieben.\n");
     EXPECT_EQ(FileText(a), before);
+}
+
+// One file gives one probe: the same file twice, under its own name or another one (a link, a
+// path through "."), is refused with the name of both, and nothing is written.
+TEST_F(TestEvalFiles, RefusesOneFileGivenTwice) {
+    const std::string a = SaveVyr("a.vyr", TypicalTestData());
+    TDaten other = TypicalTestData();
+    other.SondBez = "S2";
+    const std::string b = SaveVyr("b.vyr", other);
+    const std::string link = (dir_ / "link.vyr").string();
+    fs::create_symlink("a.vyr", link);
+    const std::string dotted = (dir_ / "." / "a.vyr").string();
+    const std::string out = (dir_ / "t.vyrm").string();
+    for (const auto& [second, message] :
+         {std::pair(a, a + ": Die Datei ist schon als 1. Datei angegeben."),
+          std::pair(link, link + ": Die Datei ist schon als 1. Datei angegeben (" + a + ")."),
+          std::pair(dotted, dotted + ": Die Datei ist schon als 1. Datei angegeben (" + a + ").")}) {
+        std::ostringstream o, e;
+        EXPECT_EQ(RunCombine({out, {a, b, second}}, o, e), 1);
+        EXPECT_EQ(e.str(), "vyr-eval: " + message + "\n");
+        EXPECT_FALSE(fs::exists(out));
+    }
 }
 
 TEST_F(TestEvalFiles, ReportsFilesOfAnotherTestWithStatus1) {

@@ -16,6 +16,7 @@
 #include "ScratchDir.h"
 #include "TestRecords.h"
 #include "Utf8.h"
+#include "VyrFile.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ TEST(VyrEvalFile, WritesEveryKeyInOrder) {
     // clang-format off
     const char* const keys[] = {
         "file",        "header",    "values",         "stored_values",
-        "thinned",     "interval",  "from",           "to",
+        "thinned",     "damaged",   "interval",       "from",           "to",
         "valid",       "KENNUNG",   "VERSNR",         "DATUM",
         "MESSP",       "TEMP",      "VOLUMEN",        "LEITF",
         "LEISTUNG",    "HE",        "QL",             "CS",
@@ -153,6 +154,25 @@ TEST(VyrEvalFile, WritesEveryKeyInOrder) {
     EXPECT_NE(line.find("\"stop\": \"parameters\", \"converged\": true"), std::string::npos);
     EXPECT_NE(line.find("\"warnings\": []}}"), std::string::npos);
     EXPECT_EQ(line.find('\n'), std::string::npos);
+}
+
+// A file that reads but is incomplete is evaluated as the window shows it, and says so as the
+// window does: in the line and in the table.
+TEST(VyrEvalFile, TellsADamagedFile) {
+    const std::string notice(DamagedFileNotice);
+    for (const char* name : {"ends_in_values.vyr", "count_minus_1.vyr"}) {
+        const FileEvaluation damaged = EvaluateFile(DataFile(name), {});
+        ASSERT_TRUE(damaged.readable()) << name;
+        EXPECT_NE(JsonLine(damaged).find(", \"damaged\": " + JsonString(notice) + ", \"interval\": "),
+                  std::string::npos)
+            << JsonLine(damaged);
+        EXPECT_NE(TextReport(damaged).find("\nAchtung          " + notice + "\nKopfzeile  "),
+                  std::string::npos)
+            << TextReport(damaged);
+    }
+    const FileEvaluation whole = EvaluateFile(Example("becken1.vyr"), {});
+    EXPECT_NE(JsonLine(whole).find("\"thinned\": false, \"damaged\": false, "), std::string::npos);
+    EXPECT_EQ(TextReport(whole).find("Achtung"), std::string::npos);
 }
 
 TEST(VyrEvalFile, WritesTheFitsIntervalsAroundItsValues) {
@@ -213,7 +233,8 @@ TEST(VyrEvalFile, ShowsNotesAndMissingQuantities) {
 TEST(VyrEvalFile, ReportsAThinnedFile) {
     const FileEvaluation e = EvaluateFile(Example("langzeit.vyr"), {});
     const std::string line = JsonLine(e);
-    EXPECT_NE(line.find("\"values\": 75, \"stored_values\": 150, \"thinned\": true, \"interval\": 40.0"),
+    EXPECT_NE(line.find("\"values\": 75, \"stored_values\": 150, \"thinned\": true, \"damaged\": false, "
+                        "\"interval\": 40.0"),
               std::string::npos);
 }
 

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -229,6 +231,105 @@ TEST_F(ReplaceFileTest, ASaveKilledBeforeTheRenameKeepsTheOldFileAndBlocksNothin
 
     EXPECT_EQ(ReplaceFile(target, WriteNew), ReplaceFileStatus::Ok);
     EXPECT_EQ(Read(target), "new");
+    EXPECT_TRUE(TemporaryFiles().empty());  // the next successful save removed the killed saves' files
+}
+
+// A successful save removes what killed saves of its target left, and nothing else: not what
+// merely looks alike, not another target's leftovers, nothing that is not a regular file (a link
+// is not followed), another user's file, nor the temporary file of a save still in progress.
+TEST_F(ReplaceFileTest, ASaveRemovesOnlyTheLeftoversOfItsTarget) {
+    const fs::path target = dir_ / "ziel.vyr";
+    const std::vector<std::string> kept = {
+        ".ziel.vyr.ABCDEFGHIJK.tmp",     // 11 letters
+        ".ziel.vyr.ABCDEFGHIJK-.tmp",    // not a letter or digit
+        ".ziel.vyr.ABCDEFGHIJKL.tmp2",   // another ending
+        "ziel.vyr.ABCDEFGHIJKL.tmp",     // no leading dot
+        ".andere.vyr.ABCDEFGHIJKL.tmp",  // another target's
+        ".ziel.vyr.LINKLINKLINK.tmp",    // a link to a file
+        ".ziel.vyr.DIRDIRDIRDIR.tmp",    // a folder
+        ".ziel.vyr.FIFOFIFOFIFO.tmp",    // a FIFO
+        ".ziel.vyr.LOCKEDLOCKED.tmp",    // held by a save in progress
+        ".ziel.vyr.OTHERUSER123.tmp"};   // another user's (when the test may give it away)
+    for (const std::string& name : kept)
+        Write(dir_ / name, "kept");
+    Write(dir_ / "opfer.vyr", "victim");
+    fs::remove(dir_ / kept[5]);
+    fs::create_symlink("opfer.vyr", dir_ / kept[5]);
+    fs::remove(dir_ / kept[6]);
+    fs::create_directory(dir_ / kept[6]);
+    fs::remove(dir_ / kept[7]);
+    ASSERT_EQ(mkfifo((dir_ / kept[7]).c_str(), 0600), 0);
+    const int held = open((dir_ / kept[8]).c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    if (geteuid() == 0) ASSERT_EQ(chown((dir_ / kept[9]).c_str(), 65534, 65534), 0);
+    const std::vector<std::string> leftovers = {".ziel.vyr.ABCDEFGHIJKL.tmp", ".ziel.vyr.0123456789az.tmp"};
+    for (const std::string& name : leftovers)
+        Write(dir_ / name, "leftover");
+
+    EXPECT_EQ(ReplaceFile(target, WriteNew), ReplaceFileStatus::Ok);
+    close(held);
+    for (const std::string& name : leftovers)
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir_ / name))) << name;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (i == 9 && geteuid() != 0) continue;  // the user's own file, a leftover like any other
+        EXPECT_TRUE(fs::exists(fs::symlink_status(dir_ / kept[i]))) << kept[i];
+    }
+    EXPECT_EQ(Read(dir_ / "opfer.vyr"), "victim");
+}
+
+// Two saves of one target at once: the one that ends first leaves the other's temporary file alone,
+// and the other ends well.
+TEST_F(ReplaceFileTest, ASaveLeavesTheTemporaryFileOfASaveInProgress) {
+    const fs::path target = dir_ / "ziel.vyr";
+    const auto slow = [&target](std::ostream& out) {
+        out << "first";
+        EXPECT_EQ(ReplaceFile(target, WriteNew), ReplaceFileStatus::Ok);
+        return static_cast<bool>(out);
+    };
+    EXPECT_EQ(ReplaceFile(target, slow), ReplaceFileStatus::Ok);
+    EXPECT_EQ(Read(target), "first");
+    EXPECT_EQ(FilesInDir(), 1u);
+}
+
+// A save that cannot create its file says why where the user can mend it.
+TEST_F(ReplaceFileTest, NamesTheCauseOfAFailedOpen) {
+    const fs::path longName = dir_ / std::string(256, 'a');
+    EXPECT_EQ(ReplaceFile(longName, WriteNew), ReplaceFileStatus::OpenFailed);
+    EXPECT_EQ(
+        ReplaceFileMessage(longName, ReplaceFileStatus::OpenFailed),
+        "Fehler beim Öffnen der Datei. Der Dateiname ist mit 256 Bytes zu lang; höchstens 255 sind möglich.");
+
+    fs::path longPath = dir_;
+    while (longPath.native().size() < 4200)
+        longPath /= std::string(100, 'o');
+    longPath /= "x.vyr";
+    EXPECT_EQ(ReplaceFile(longPath, WriteNew), ReplaceFileStatus::OpenFailed);
+    EXPECT_EQ(ReplaceFileMessage(longPath, ReplaceFileStatus::OpenFailed),
+              "Fehler beim Öffnen der Datei. Der Pfad ist mit " + std::to_string(longPath.native().size()) +
+                  " Bytes zu lang; höchstens 4095 sind möglich.");
+
+    EXPECT_EQ(ReplaceFileMessage(dir_ / "fehlt" / "x.vyr", ReplaceFileStatus::OpenFailed),
+              "Fehler beim Öffnen der Datei.");
+    EXPECT_EQ(ReplaceFileMessage(dir_ / "x.vyr", ReplaceFileStatus::WriteFailed),
+              "Fehler beim Schreiben der Datei.");
+    EXPECT_EQ(ReplaceFileMessage(dir_ / "x.vyr", ReplaceFileStatus::Ok), "");
+
+    // A folder that the user may not write: as the user, or as another user when the test runs as root.
+    fs::permissions(dir_, fs::perms(0755));
+    const fs::path readOnly = dir_ / "nur_lesen";
+    fs::create_directory(readOnly);
+    fs::permissions(readOnly, fs::perms(0555));
+    const auto saveThere = [&readOnly] {
+        const fs::path target = readOnly / "x.vyr";
+        return ReplaceFile(target, WriteNew) == ReplaceFileStatus::OpenFailed &&
+                       ReplaceFileMessage(target, ReplaceFileStatus::OpenFailed) ==
+                           "Fehler beim Öffnen der Datei. Der Ordner ist schreibgeschützt."
+                   ? 0
+                   : 1;
+    };
+    EXPECT_EQ(geteuid() == 0 ? AsOtherUser(saveThere) : saveThere(), 0);
+    fs::permissions(readOnly, fs::perms(0755));
 }
 
 // The longest names that a folder takes can be saved: the temporary name is cut to fit.

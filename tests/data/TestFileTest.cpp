@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "ScratchDir.h"
 
@@ -100,7 +102,13 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"not_json", "Die Datei ist kein gültiges JSON (Zeile 3, Spalte 108)."},
         BrokenCase{"trailing_text", "Die Datei ist kein gültiges JSON (Zeile 6, Spalte 1)."},
         BrokenCase{"invalid_utf8", "Die Datei enthält ungültiges UTF-8 (Zeile 5, Spalte 16)."},
-        BrokenCase{"not_an_object", "Die Datei enthält kein JSON-Objekt."},
+        BrokenCase{"not_an_object", "Die Datei enthält eine JSON-Liste, kein JSON-Objekt."},
+        BrokenCase{"utf16", "Die Datei ist in UTF-16 gespeichert; eine Versuchsdatei muss UTF-8 sein."},
+        BrokenCase{"bom_twice",
+                   "Die Datei beginnt mit zwei Byte-Order-Marks (BOM); erlaubt ist höchstens eines."},
+        BrokenCase{"duplicate_temp", "Versuchsdaten: \"TEMP\" steht doppelt (Zeile 4)."},
+        BrokenCase{"duplicate_values", "Sonde 1: \"values\" steht doppelt (Zeile 6)."},
+        BrokenCase{"duplicate_in_unknown_key", "\"id\" steht doppelt (Zeile 5)."},
         BrokenCase{"format_missing", "Datei ist keine Versuchsdatei: \"format\" fehlt."},
         BrokenCase{"format_other",
                    "Datei ist keine Versuchsdatei: \"format\" ist \"vyr-probe\", nicht \"vyr-test\"."},
@@ -168,17 +176,63 @@ TEST(TestFileReader, RefusesDeepNestingAndAFolder) {
     EXPECT_EQ(ReadTestFile(Broken("gibt_es_nicht")).error, "Datei nicht gefunden.");
 }
 
+// What a file may hold is bounded, so that no file can cost unbounded memory: its size before it
+// is read, the entries and the text outside the readings (mostly unknown keys) while it is
+// parsed. Probes beyond the most a file may have are counted, not kept.
+TEST(TestFileReader, BoundsWhatAFileMayHold) {
+    const std::string valid = OneProbe(7);
+    const auto withTopKey = [&valid](const std::string& keyAndValue) {
+        return valid.substr(0, valid.size() - 1) + ", " + keyAndValue + "}";
+    };
+    std::string entries = "\"x\": [0";
+    for (std::size_t i = 1; i < MaxTestFileEntries; ++i)
+        entries += ",0";
+    EXPECT_EQ(ParseTestFile(withTopKey(entries + "]")).error,
+              "Der unbekannte Schlüssel \"x\" ist zu groß (Zeile 3): Außerhalb der Messwerte sind höchstens "
+              "1.000.000 Einträge möglich.");
+    const std::string text(MaxTestFileTextBytes, 'a');
+    EXPECT_EQ(ParseTestFile(OneProbe(7, ", \"notiz\": \"" + text + "\"")).error,
+              "Sonde 1: Der unbekannte Schlüssel \"notiz\" ist zu groß (Zeile 3): Alle Texte zusammen dürfen "
+              "höchstens 16 MiB lang sein.");
+    EXPECT_EQ(ParseTestFile(withTopKey("\"notiz\": \"" + text.substr(0, 1000) + "\"")).error, "");
+
+    std::string probes = valid.substr(0, valid.find("\"probes\": [") + 11);
+    for (int i = 0; i < 5000; ++i)
+        probes += (i ? ", " : "") + std::string(R"({"name": "S", "values": [1, 2], "x": [[], {}]})");
+    EXPECT_EQ(ParseTestFile(probes + "]}").error,
+              "Die Datei enthält 5000 Sonden; höchstens 32 sind möglich.");
+
+    const ScratchDir dir("vyr_test_file_size");
+    for (const std::uint64_t size : {MaxTestFileSize + 1, std::uint64_t{1} << 30}) {
+        const fs::path path = dir / "riesig.vyrm";
+        std::ofstream(path) << "{";
+        fs::resize_file(path, size);  // sparse: costs no disk
+        EXPECT_EQ(ReadTestFile(path.string()).error,
+                  "Die Datei ist mit " +
+                      std::string(size == MaxTestFileSize + 1 ? "221.577.217" : "1.073.741.824") +
+                      " Bytes zu groß für eine Versuchsdatei; höchstens 221.577.216 Bytes sind möglich.");
+    }
+}
+
 struct SniffCase {
     const char* bytes;
     bool test;
 };
 
 TEST(TestFileReader, ToldFromAMeasurementFileByItsFirstBytes) {
-    for (const SniffCase& c : {SniffCase{"{\"format\"", true}, SniffCase{" \r\n\t{", true},
-                               SniffCase{"\xEF\xBB\xBF{", true}, SniffCase{"VYR5\r\n", false},
-                               SniffCase{"", false}, SniffCase{"  ", false}, SniffCase{"[{", false}}) {
+    // Test files saved in the wrong form (UTF-16, two byte-order marks, a list) count as test files,
+    // so that the reader names what is wrong with them.
+    for (const SniffCase& c :
+         {SniffCase{"{\"format\"", true}, SniffCase{" \r\n\t{", true}, SniffCase{"\xEF\xBB\xBF{", true},
+          SniffCase{"VYR5\r\n", false}, SniffCase{"", false}, SniffCase{"  ", false}, SniffCase{"[{", true},
+          SniffCase{"\xFF\xFE{", true}, SniffCase{"\xEF\xBB\xBF\xEF\xBB\xBF{", true},
+          SniffCase{"VYR\xFF\xFE", false}}) {
         EXPECT_EQ(LooksLikeTestFile(c.bytes), c.test) << c.bytes;
     }
+    using namespace std::string_view_literals;
+    EXPECT_TRUE(LooksLikeTestFile("{\0\"\0"sv));  // UTF-16 without a byte-order mark
+    EXPECT_TRUE(LooksLikeTestFile("\0{\0\""sv));
+    EXPECT_FALSE(LooksLikeTestFile("\0\0\0\0"sv));
 }
 
 // ---- Writing ------------------------------------------------------------------------------
