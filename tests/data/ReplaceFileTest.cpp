@@ -262,7 +262,9 @@ TEST_F(ReplaceFileTest, ASaveRemovesOnlyTheLeftoversOfItsTarget) {
     const int held = open((dir_ / kept[8]).c_str(), O_RDONLY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
-    if (geteuid() == 0) ASSERT_EQ(chown((dir_ / kept[9]).c_str(), 65534, 65534), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown((dir_ / kept[9]).c_str(), 65534, 65534), 0);
+    }
     const std::vector<std::string> leftovers = {".ziel.vyr.ABCDEFGHIJKL.tmp", ".ziel.vyr.0123456789az.tmp"};
     for (const std::string& name : leftovers)
         Write(dir_ / name, "leftover");
