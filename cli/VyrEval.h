@@ -63,13 +63,16 @@ FileEvaluation EvaluateFile(const std::string& file, const std::optional<RangeAr
 std::string FitJson(const FitQuality& f, const DerivedQuantities& q, const ResultUncertainties& u,
                     const std::vector<std::string>& warnings);
 
-// The JSON line of one file (without the line end).
+// The JSON line of one file (without the line end). The line of a file that was read has the key
+// "damaged": false, or DamagedFileNotice for a file that reads but is incomplete or damaged.
 std::string JsonLine(const FileEvaluation& e);
 
-// The readable German table of one file. Control characters in the file's texts and in its name
-// are shown as "?" (TerminalText).
+// The readable German table of one file; a damaged file has the line "Achtung" with
+// DamagedFileNotice. Control characters in the file's texts and in its name are shown as "?"
+// (TerminalText).
 std::string TextReport(const FileEvaluation& e);
 
 // Runs vyr-eval over the files of `options`; returns the exit status (0: every file was read,
-// 1: some file could not be read). Error messages of the table form go to `err`.
+// 1: some file could not be read). Error messages of the table form go to `err`. A file that needs
+// more memory than there is fails with NotEnoughMemoryMessage; the others are evaluated.
 int RunVyrEval(const EvalOptions& options, std::ostream& out, std::ostream& err);
