@@ -174,6 +174,18 @@ std::string SummaryJson(const TestSummary& s) {
     return o.Close();
 }
 
+// Whether an existing file may be replaced by a test file: it begins as one (after an optional
+// byte-order mark and white space comes "{"). A test file saved wrongly (UTF-16, a list) is
+// someone's other file as far as replacing it goes.
+bool IsReplaceableTestFile(const std::string& file) {
+    std::optional<std::string> head = ReadFileStart(PathFromUtf8(file), 4096);
+    if (!head) return false;
+    std::string_view start = *head;
+    if (start.starts_with("\xEF\xBB\xBF")) start.remove_prefix(3);
+    const std::size_t first = start.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && start[first] == '{';
+}
+
 }  // namespace
 
 bool IsTestFile(const std::string& file) {
@@ -407,7 +419,7 @@ int RunCombine(const CombineOptions& options, std::ostream& out, std::ostream& e
                 return 2;
             }
         }
-        if (!IsTestFile(options.output)) {
+        if (!IsReplaceableTestFile(options.output)) {
             err << "vyr-eval: " << TerminalText(options.output)
                 << " ist keine Versuchsdatei und wird nicht überschrieben.\n";
             return 2;

@@ -261,6 +261,11 @@ TEST_F(TestEvalFiles, NeverOverwritesAMeasurementFile) {
     EXPECT_EQ(RunCombine({a, {b}}, o2, e2), 2);
     EXPECT_EQ(e2.str(), "vyr-eval: " + a + " ist keine Versuchsdatei und wird nicht überschrieben.\n");
     EXPECT_EQ(FileText(a), before);
+    // Nor a file that the reader takes for a test file saved wrongly, such as a list.
+    const std::string list = Write("liste.json", "[1, 2]");
+    std::ostringstream o3, e3;
+    EXPECT_EQ(RunCombine({list, {b}}, o3, e3), 2);
+    EXPECT_EQ(FileText(list), "[1, 2]");
 }
 
 // One file gives one probe: the same file twice, under its own name or another one (a link, a
