@@ -7,11 +7,17 @@
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#include <unordered_map>
+
+#include <sys/stat.h>
 
 #include "ImportedTest.h"
 #include "Json.h"
 #include "MeasurementFile.h"
+#include "RegularFile.h"
 #include "ReplaceFile.h"
+#include "TestFile.h"
+#include "Utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -83,47 +89,60 @@ std::string TimeKindName(TimeKind k) {
     return "none";
 }
 
-std::string ReadWholeFile(const std::string& path, bool& exists) {
-    std::ifstream in(fs::path(std::u8string(path.begin(), path.end())), std::ios::binary);
-    exists = static_cast<bool>(in);
-    std::ostringstream s;
-    if (in) s << in.rdbuf();
-    return s.str();
+fs::path PathOf(const std::string& utf8Path) {
+    return fs::path(std::u8string(utf8Path.begin(), utf8Path.end()));
 }
 
-// The presets that come with the program, then the user's (which win on a name both use).
+// The user's presets from their file: none when there is no file; false with a message naming
+// the file when it is there but no regular file that can be read (a FIFO, a device, a folder, a
+// file without read permission), larger than MaxPresetFileSize or not in the preset format.
+// Nothing about it can block: the file is read through RegularFile.
+bool ReadPresetFile(const std::string& file, std::vector<ImportPreset>& own, std::string& message) {
+    own.clear();
+    RegularFile in(PathOf(file));
+    if (in.status() == OpenStatus::NotFound) return true;
+    const auto fail = [&](const std::string& why) {
+        message = TerminalText(file) + ": " + why;
+        return false;
+    };
+    if (in.status() != OpenStatus::Ok) return fail(FileErrorMessage(FileError::OpenFailed));
+    std::string text;
+    char chunk[16 * 1024];
+    for (;;) {
+        const auto n = in.sgetn(chunk, sizeof chunk);
+        if (n <= 0) break;
+        text.append(chunk, static_cast<std::size_t>(n));
+        if (text.size() > MaxPresetFileSize)
+            return fail("die Datei ist größer als " + std::to_string(MaxPresetFileSize / 1024) +
+                        " KiB und keine Datei von Vorlagen.");
+    }
+    if (in.readFailed()) return fail(FileErrorMessage(FileError::ReadFailed));
+    if (!ParsePresetFile(text, own, message)) return fail(message);
+    return true;
+}
+
+// The presets that come with the program, then the user's (which win on a name both use; of one
+// name in the file, the last). Linear in the number of presets.
 bool LoadPresets(const std::string& file, std::vector<ImportPreset>& presets, std::string& message) {
     presets = BuiltInImportPresets();
     if (file.empty()) return true;
-    bool exists = false;
-    const std::string text = ReadWholeFile(file, exists);
-    if (!exists) return true;
     std::vector<ImportPreset> own;
-    if (!ParsePresetFile(text, own, message)) {
-        message = file + ": " + message;
-        return false;
-    }
-    for (ImportPreset& p : own) {
-        presets.erase(std::remove_if(presets.begin(), presets.end(),
-                                     [&p](const ImportPreset& q) { return Lower(q.name) == Lower(p.name); }),
-                      presets.end());
-        presets.push_back(std::move(p));
-    }
+    if (!ReadPresetFile(file, own, message)) return false;
+    std::unordered_map<std::string, std::size_t> lastOfName;
+    for (std::size_t i = 0; i < own.size(); ++i)
+        lastOfName[Lower(own[i].name)] = i;
+    std::erase_if(presets, [&](const ImportPreset& p) { return lastOfName.count(Lower(p.name)) > 0; });
+    for (std::size_t i = 0; i < own.size(); ++i)
+        if (lastOfName[Lower(own[i].name)] == i) presets.push_back(std::move(own[i]));
     return true;
 }
 
 bool SavePreset(const std::string& file, const std::string& name, const ImportSettings& settings,
                 std::string& message) {
-    bool exists = false;
-    const std::string text = ReadWholeFile(file, exists);
+    // A file that is there but cannot be read is never replaced: its presets would be lost.
     std::vector<ImportPreset> own;
-    if (exists && !ParsePresetFile(text, own, message)) {
-        message = file + ": " + message;
-        return false;
-    }
-    own.erase(std::remove_if(own.begin(), own.end(),
-                             [&name](const ImportPreset& p) { return Lower(p.name) == Lower(name); }),
-              own.end());
+    if (!ReadPresetFile(file, own, message)) return false;
+    std::erase_if(own, [&name](const ImportPreset& p) { return Lower(p.name) == Lower(name); });
     own.push_back({name, settings});
     const fs::path path(std::u8string(file.begin(), file.end()));
     std::error_code ec;
@@ -134,7 +153,7 @@ bool SavePreset(const std::string& file, const std::string& name, const ImportSe
         return static_cast<bool>(s);
     });
     if (status != ReplaceFileStatus::Ok) {
-        message = file + ": " +
+        message = TerminalText(file) + ": " +
                   FileErrorMessage(status == ReplaceFileStatus::OpenFailed ? FileError::OpenFailed
                                                                            : FileError::WriteFailed);
         return false;
@@ -148,6 +167,36 @@ bool FinerThanHundredths(double v) {
     return std::abs(scaled - std::round(scaled)) > 1e-6;
 }
 
+// Whether two names are one file: the same device and inode (a hard link, a link, another
+// spelling of the path), or the same canonical path.
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa {};
+    struct stat sb {};
+    if (::stat(PathOf(a).c_str(), &sa) == 0 && ::stat(PathOf(b).c_str(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    std::error_code ea, eb;
+    const fs::path ca = fs::weakly_canonical(PathOf(a), ea);
+    const fs::path cb = fs::weakly_canonical(PathOf(b), eb);
+    return !ea && !eb && ca == cb;
+}
+
+// What the writers would refuse in an import, named by the input and the probe: a number that is
+// not finite, or a test that the test file cannot hold (too many probes or readings, say).
+std::string ImportContentProblem(const ImportResult& r, bool testFile) {
+    if (std::string m = NonFiniteValueMessage(r); !m.empty()) return m;
+    if (!testFile) return {};
+    std::string problem = ValidateTest(ImportedTest(r));
+    // "Sonde 2: …" counts the probes; the import knows them by name.
+    for (std::size_t k = 0; k < r.probes.size(); ++k) {
+        const std::string place = "Sonde " + std::to_string(k + 1) + ": ";
+        if (problem.rfind(place, 0) == 0) {
+            problem = "Sonde " + r.probes[k].name + ": " + problem.substr(place.size());
+            break;
+        }
+    }
+    return problem;
+}
+
 int WriteVyrOutput(const ImportOptions& options, const ImportResult& r, std::ostream& info,
                    std::ostream& err) {
     const ImportedProbe* probe = nullptr;
@@ -158,16 +207,17 @@ int WriteVyrOutput(const ImportOptions& options, const ImportResult& r, std::ost
             std::string names;
             for (const ImportedProbe& p : r.probes)
                 names += (names.empty() ? "" : ", ") + p.name;
-            err << "vyr-import: " << options.file << ": keine Sonde \"" << *options.sensorValue
-                << "\" (die Datei enthält: " << names << ").\n";
+            err << "vyr-import: " << TerminalText(options.file) << ": keine Sonde \""
+                << TerminalText(*options.sensorValue) << "\" (die Datei enthält: " << TerminalText(names)
+                << ").\n";
             return 1;
         }
     } else if (r.probes.size() > 1) {
         std::string names;
         for (const ImportedProbe& p : r.probes)
             names += (names.empty() ? "" : ", ") + p.name;
-        err << "vyr-import: " << options.file << ": die Datei enthält " << r.probes.size() << " Sonden ("
-            << names
+        err << "vyr-import: " << TerminalText(options.file) << ": die Datei enthält " << r.probes.size()
+            << " Sonden (" << TerminalText(names)
             << "); eine .vyr-Datei nimmt eine auf: --sensor-value NAME wählt sie, oder AUSGABE.vyrm "
                "schreiben.\n";
         return 1;
@@ -177,7 +227,7 @@ int WriteVyrOutput(const ImportOptions& options, const ImportResult& r, std::ost
     const ImportedRecord record = ImportedProbeRecord(r, *probe);
     const FileError e = SaveToFile(options.output, record.d);
     if (e != FileError::None) {
-        err << "vyr-import: " << options.output << ": " << FileErrorMessage(e) << "\n";
+        err << "vyr-import: " << TerminalText(options.output) << ": " << FileErrorMessage(e) << "\n";
         return 1;
     }
     if (record.step > 1)
@@ -363,6 +413,12 @@ std::string ImportJson(const std::string& file, const ImportResult& r) {
 }
 
 int RunVyrImport(const ImportOptions& options, std::ostream& out, std::ostream& err) {
+    // The output replaces its file: never the export that is read.
+    if (!options.file.empty() && !options.output.empty() && SameFile(options.file, options.output)) {
+        err << "vyr-import: " << TerminalText(options.output)
+            << ": die Ausgabe ist die Eingabedatei; sie wird nicht ersetzt.\n";
+        return 2;
+    }
     ImportSettings settings = options.settings;
     if (options.preset) {
         std::vector<ImportPreset> presets;
@@ -376,7 +432,8 @@ int RunVyrImport(const ImportOptions& options, std::ostream& out, std::ostream& 
             std::string names;
             for (const ImportPreset& q : presets)
                 names += (names.empty() ? "" : ", ") + q.name;
-            err << "vyr-import: keine Vorlage \"" << *options.preset << "\" (vorhanden: " << names << ").\n";
+            err << "vyr-import: keine Vorlage \"" << TerminalText(*options.preset)
+                << "\" (vorhanden: " << TerminalText(names) << ").\n";
             return 2;
         }
         settings = MergeSettings(p->settings, options.settings);
@@ -397,22 +454,27 @@ int RunVyrImport(const ImportOptions& options, std::ostream& out, std::ostream& 
     // With --print the standard output holds the JSON object alone.
     std::ostream& info = options.print ? err : out;
     if (!r.ok()) {
-        err << "vyr-import: " << options.file << ": " << r.error << "\n";
+        err << "vyr-import: " << TerminalText(options.file) << ": " << TerminalText(r.error) << "\n";
         return 1;
     }
     if (options.output.empty()) return 0;
 
-    if (EndsWith(Lower(options.output), ".vyr")) return WriteVyrOutput(options, r, info, err);
+    const bool testFile = !EndsWith(Lower(options.output), ".vyr");
+    if (const std::string problem = ImportContentProblem(r, testFile); !problem.empty()) {
+        err << "vyr-import: " << TerminalText(options.file) << ": " << TerminalText(problem) << "\n";
+        return 1;
+    }
+    if (!testFile) return WriteVyrOutput(options, r, info, err);
     std::string message;
     if (!WriteImportedTest(r, options.output, message)) {
-        err << "vyr-import: " << options.output << ": " << message << "\n";
+        err << "vyr-import: " << TerminalText(options.output) << ": " << message << "\n";
         return 1;
     }
     std::size_t readings = 0;
     for (const ImportedProbe& p : r.probes)
         readings += p.values.size();
-    info << options.output << ": " << r.probes.size() << (r.probes.size() == 1 ? " Sonde, " : " Sonden, ")
-         << readings << " Messwerte";
+    info << TerminalText(options.output) << ": " << r.probes.size()
+         << (r.probes.size() == 1 ? " Sonde, " : " Sonden, ") << readings << " Messwerte";
     if (!r.dropped.empty()) info << ", " << r.dropped.size() << " verworfen (--print zeigt sie)";
     info << ".\n";
     return 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -31,6 +32,11 @@ ImportParseOutcome ParseImportArguments(const std::vector<std::string>& args, Im
 
 std::string ImportUsageText();
 
+// Largest preset file that is read: 1 MiB. A preset is a few lines of some twenty bytes, so this
+// holds thousands of them; a larger file is no preset file, and a link to an endless device stops
+// there.
+inline constexpr std::size_t MaxPresetFileSize = 1024 * 1024;
+
 // The user's preset file: $XDG_CONFIG_HOME/KQ/vyr-import-presets.ini, else
 // ~/.config/KQ/vyr-import-presets.ini.
 std::string DefaultPresetFile();
@@ -38,6 +44,8 @@ std::string DefaultPresetFile();
 // The detection, the probes and the dropped rows of an import as one JSON object (one line).
 std::string ImportJson(const std::string& file, const ImportResult& r);
 
-// Runs vyr-import: 0 written (or printed), 1 the file cannot be imported or written, 2 bad
-// arguments (an unknown preset, a bad preset file). Nothing is written when it refuses.
+// Runs vyr-import: 0 written (or printed), 1 the file cannot be imported or written (or the preset
+// file cannot be read to add a preset), 2 bad arguments (an unknown preset, a bad or unreadable
+// preset file, an output that is the input). Nothing is written when it refuses. Names and texts
+// from files reach the terminal through TerminalText.
 int RunVyrImport(const ImportOptions& options, std::ostream& out, std::ostream& err);

@@ -1,6 +1,7 @@
 // libFuzzer target: the importer on arbitrary bytes, with settings taken from the first byte so
 // that the given delimiters, decimal separators, encodings and intervals are reached too; then
-// the test file and the single-probe record that an import gives.
+// the test file and the single-probe record that an import gives. Every reading and the mean
+// temperature lie within the plausible bounds.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -56,7 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (std::size_t j = 1; j < n; ++j)
             Check(p.times[j] > p.times[j - 1]);
         for (const double v : p.values)
-            Check(std::isfinite(v));
+            Check(v >= MinPlausibleOxygen && v <= MaxPlausibleOxygen);
+        for (const double t : p.times)
+            Check(std::isfinite(t));
         Check(p.from >= 1 && p.from <= p.to && p.to == static_cast<int>(n));
         if (p.interval) {
             Check(*p.interval > 0);
@@ -64,7 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 Check(std::abs(p.times[j] - j * *p.interval) <= 0.0015);
         }
     }
-    if (r.temperature) Check(std::isfinite(*r.temperature));
+    if (r.temperature)
+        Check(*r.temperature >= MinPlausibleTemperature && *r.temperature <= MaxPlausibleTemperature);
+    Check(NonFiniteValueMessage(r).empty());
 
     // The test file keeps the test file's rules and holds every probe; the record of a probe reads
     // back as written.

@@ -568,6 +568,14 @@ bool PlanColumns(const std::vector<std::string>& header, const std::vector<std::
         }
     }
     if (plan.oxygen.empty()) {
+        // A column that the header names for oxygen, but that holds error marks only ("NaN").
+        for (int c = 0; c < columns; ++c) {
+            const ColumnStats& s = stats[c];
+            if (!free(c) || !words[c].oxygen || s.nonEmpty == 0 || s.errorMarks != s.nonEmpty) continue;
+            message = "Die Sauerstoffspalte " + std::to_string(c + 1) + " (\"" + header[c] +
+                      "\") enthält keine Messwerte, nur Fehlerwerte wie \"" + s.distinct.front() + "\".";
+            return false;
+        }
         message = "Keine Spalte mit gelöstem Sauerstoff (mg/l oder % Sättigung) gefunden";
         if (hasHeader) {
             message += " (Kopfzeile:";

@@ -73,6 +73,28 @@ void SplitRow(std::string_view line, char delimiter, std::vector<std::string_vie
     SplitFields(line, delimiter, fields, scratch);
 }
 
+// The fields of a row that the detection looks at, as copies: those up to the table's own
+// `columns` and up to the last filled one, at most MaxImportColumns. Empty fields past them are
+// not copied.
+std::vector<std::string> DetectionFields(const std::vector<std::string_view>& fields, std::size_t columns) {
+    std::size_t n = fields.size();
+    while (n > columns && fields[n - 1].empty())
+        --n;
+    n = std::min(n, MaxImportColumns);
+    return std::vector<std::string>(fields.begin(), fields.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+// Times beyond this many milliseconds from 1970 (some 31,700 years) are no measurement: a larger
+// number could overflow when the series' times are taken from their first one.
+constexpr double kLargestTimeMs = 1e15;
+
+std::string RangeText(double low, double high) {
+    const auto number = [](double v) {
+        return (v < 0 ? "\u2212" : "") + std::to_string(static_cast<int>(std::abs(v)));
+    };
+    return number(low) + " \u2026 " + number(high);
+}
+
 // Whether header fields are units alone ("s", "mg/l", "°C", "[%]"), at least half of those filled.
 bool IsUnitsRow(const std::vector<std::string>& header) {
     int filled = 0, units = 0;
@@ -174,7 +196,7 @@ std::string ColumnRoleName(ColumnRole r) {
     return "";
 }
 
-ImportResult ImportText(std::string_view bytes, const ImportSettings& settings) {
+ImportResult ImportText(std::string_view bytes, const ImportSettings& settings, std::stop_token stop) {
     ImportResult r;
     ImportDetection& det = r.detection;
     const auto fail = [&r](int line, const std::string& message) {
@@ -191,8 +213,15 @@ ImportResult ImportText(std::string_view bytes, const ImportSettings& settings) 
     if (const auto binary = FirstBinaryLine(text.utf8))
         return fail(*binary, "Die Datei enthält Binärdaten und ist keine Textdatei.");
 
+    if (stop.stop_requested()) return fail(0, std::string(ImportStoppedMessage));
     const std::vector<std::string_view> lines = SplitLines(text.utf8);
     det.lineCount = static_cast<int>(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].size() > MaxImportLineLength)
+            return fail(static_cast<int>(i) + 1,
+                        "Die Zeile ist zu lang (" + GroupedDigits(lines[i].size()) +
+                            " Bytes); eine Zeile einer Messwertdatei hat höchstens " +
+                            GroupedDigits(MaxImportLineLength) + " Bytes.");
     if (std::all_of(lines.begin(), lines.end(), [](std::string_view l) { return TrimBlanks(l).empty(); }))
         return fail(0, "Die Datei ist leer.");
 
@@ -218,18 +247,19 @@ ImportResult ImportText(std::string_view bytes, const ImportSettings& settings) 
     std::vector<std::string_view> fields;
     std::string scratch;
     std::vector<std::string> header;
+    const auto tableColumns = static_cast<std::size_t>(std::max(shape->fieldCount, 1));
     if (shape->headerIndex >= 0) {
         SplitRow(lines[shape->headerIndex], shape->delimiter, fields, scratch);
-        header.assign(fields.begin(), fields.end());
+        header = DetectionFields(fields, tableColumns);
         // A line of units under the names ("s;mg/l;°C"): the names come from the line above.
         if (!settings.headerLine && IsUnitsRow(header)) {
             for (int i = shape->headerIndex - 1; i >= (shape->sepLine ? 1 : 0); --i) {
                 if (TrimBlanks(lines[i]).empty()) continue;
                 SplitRow(lines[i], shape->delimiter, fields, scratch);
-                if (fields.size() == header.size()) {
+                const std::vector<std::string> names = DetectionFields(fields, tableColumns);
+                if (names.size() == header.size()) {
                     for (std::size_t c = 0; c < header.size(); ++c)
-                        header[c] =
-                            std::string(fields[c]) + (header[c].empty() ? "" : " [" + header[c] + "]");
+                        header[c] = names[c] + (header[c].empty() ? "" : " [" + header[c] + "]");
                 }
                 break;
             }
@@ -239,7 +269,7 @@ ImportResult ImportText(std::string_view bytes, const ImportSettings& settings) 
     for (int i = shape->blockStart; i < det.lineCount && sample.size() < SampleRows; ++i) {
         if (TrimBlanks(lines[i]).empty()) continue;
         SplitRow(lines[i], shape->delimiter, fields, scratch);
-        sample.emplace_back(fields.begin(), fields.end());
+        sample.push_back(DetectionFields(fields, tableColumns));
     }
     det.decimal = settings.decimal.value_or(DetectDecimal(sample, shape->delimiter));
 
@@ -282,6 +312,7 @@ ImportResult ImportText(std::string_view bytes, const ImportSettings& settings) 
     std::vector<std::string_view> oxygenCells(sources);
 
     for (int i = dataStart; i < det.lineCount; ++i) {
+        if (i % 4096 == 0 && stop.stop_requested()) return fail(0, std::string(ImportStoppedMessage));
         const std::string_view line = lines[static_cast<std::size_t>(i)];
         if (TrimBlanks(line).empty()) continue;
         const int lineNo = i + 1;
@@ -337,6 +368,9 @@ ImportResult ImportText(std::string_view bytes, const ImportSettings& settings) 
                 fraction < 1)
                 time += fraction * 1000;
         }
+        // A time too large for the series is read as none.
+        if (timeRead && !(std::abs(time * MillisecondsPerUnit(plan.time.kind)) <= kLargestTimeMs))
+            timeRead = false;
         if (!timeRead) {
             if (!byInterval) {
                 const std::string_view shown = cell(plan.dateColumn >= 0 ? plan.dateColumn : plan.timeColumn);
@@ -367,6 +401,12 @@ ImportResult ImportText(std::string_view bytes, const ImportSettings& settings) 
                     if (u == UnitToken::Celsius) unit = TemperatureUnit::Celsius;
                 }
                 temperature = ToCelsius(t, unit);
+                if (!(temperature >= MinPlausibleTemperature && temperature <= MaxPlausibleTemperature)) {
+                    drop(lineNo, "",
+                         "unplausible Temperatur " + Quoted(cell(plan.temperatureColumn)) + " (außerhalb " +
+                             RangeText(MinPlausibleTemperature, MaxPlausibleTemperature) + " °C)");
+                    continue;
+                }
             }
         }
 
@@ -411,6 +451,12 @@ ImportResult ImportText(std::string_view bytes, const ImportSettings& settings) 
                 // Saturation at the row's temperature and standard pressure, to 0.001 mg/l.
                 value = std::round(value / 100 * SaturationCsPT(temperature, 1013.25, 0, 0) * 1000) / 1000;
                 convertedPercent = true;
+            }
+            if (!(value >= MinPlausibleOxygen && value <= MaxPlausibleOxygen)) {
+                drop(lineNo, probeLabel,
+                     "unplausibler Messwert " + Quoted(v) + " (außerhalb " +
+                         RangeText(MinPlausibleOxygen, MaxPlausibleOxygen) + " mg/l)");
+                continue;
             }
 
             // The probe of the reading.
@@ -550,7 +596,27 @@ ImportResult ImportText(std::string_view bytes, const ImportSettings& settings) 
     if (crossedMidnight) r.notes.push_back("Uhrzeiten nach Mitternacht dem nächsten Tag zugerechnet.");
     if (byInterval && plan.time.kind != TimeKind::None)
         r.notes.push_back("Zeiten aus dem angegebenen Messtakt, die Zeitspalte wurde nicht verwendet.");
+    // The checks above keep every number finite; this one makes sure that none can reach a file.
+    if (const std::string nonFinite = NonFiniteValueMessage(r); !nonFinite.empty()) return fail(0, nonFinite);
     return r;
+}
+
+std::string NonFiniteValueMessage(const ImportResult& result) {
+    if (result.temperature && !std::isfinite(*result.temperature))
+        return "Die mittlere Temperatur ist keine endliche Zahl.";
+    for (const ImportedProbe& p : result.probes) {
+        const auto at = [&p](std::size_t j) {
+            return "Sonde " + p.name + (j < p.lines.size() ? ", Zeile " + std::to_string(p.lines[j]) : "") +
+                   ": ";
+        };
+        for (std::size_t j = 0; j < p.values.size(); ++j)
+            if (!std::isfinite(p.values[j])) return at(j) + "der Messwert ist keine endliche Zahl.";
+        for (std::size_t j = 0; j < p.times.size(); ++j)
+            if (!std::isfinite(p.times[j])) return at(j) + "die Zeit ist keine endliche Zahl.";
+        if (p.interval && !(std::isfinite(*p.interval) && *p.interval > 0))
+            return "Sonde " + p.name + ": der Messtakt ist keine endliche Zahl.";
+    }
+    return {};
 }
 
 ImportResult ImportFile(const std::string& utf8Path, const ImportSettings& settings) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,9 +89,39 @@ struct ImportResult {
 // Largest file that is imported: 2 GiB.
 inline constexpr std::uintmax_t MaxImportFileSize = 2147483648ULL;
 
+// Longest line that is imported, in bytes of its UTF-8 text: 64 KiB. A meter's or logger's line
+// holds a time and a few dozen readings with their units, a few hundred bytes; a line a hundred
+// times longer is no export. Refusing it before its fields are split bounds what one line costs.
+inline constexpr std::size_t MaxImportLineLength = 64 * 1024;
+
+// Columns that the detection looks at: far more than any meter writes (32 probes with a value,
+// a unit and a state each). Fields past them, and empty fields past the table's own columns,
+// are never copied, so that a line of delimiters costs no memory per field.
+inline constexpr std::size_t MaxImportColumns = 1000;
+
+// Plausible water temperature of a test, °C, and plausible dissolved oxygen, mg/l (after the
+// conversion from % saturation). A row whose temperature lies outside, or a reading outside, is
+// dropped with its reason: such a value is a meter's fault or a misread column, and it would move
+// every result without a word.
+inline constexpr double MinPlausibleTemperature = -5;
+inline constexpr double MaxPlausibleTemperature = 50;
+inline constexpr double MinPlausibleOxygen = -1;
+inline constexpr double MaxPlausibleOxygen = 100;
+
+// The message of an import that was stopped through its stop token.
+inline constexpr std::string_view ImportStoppedMessage = "Das Einlesen wurde abgebrochen.";
+
 // Imports the readings of a meter's or logger's text export (the file's bytes, or a clipboard
-// text as UTF-8). Never throws; never reads outside `bytes`.
-ImportResult ImportText(std::string_view bytes, const ImportSettings& settings = {});
+// text as UTF-8). Never throws; never reads outside `bytes`. A stop requested through `stop`
+// ends the import early with ImportStoppedMessage. Every time, value and temperature of a result
+// is finite.
+ImportResult ImportText(std::string_view bytes, const ImportSettings& settings = {},
+                        std::stop_token stop = {});
 
 // Imports a file (UTF-8 path). A file over MaxImportFileSize is refused before it is read.
 ImportResult ImportFile(const std::string& utf8Path, const ImportSettings& settings = {});
+
+// The first value of an import that is not finite, as a German message naming the probe and the
+// line ("Sonde S1, Zeile 12: ..."); empty when every time, value and the temperature are finite.
+// The writers of the test file and the .vyr file take only finite numbers.
+std::string NonFiniteValueMessage(const ImportResult& result);

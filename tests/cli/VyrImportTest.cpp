@@ -1,9 +1,12 @@
 #include "VyrImport.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -11,6 +14,7 @@
 
 #include "MeasurementFile.h"
 #include "ScratchDir.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -193,6 +197,126 @@ TEST_F(VyrImportRun, PresetsBuiltInAndSaved) {
                    "--interval", "60"}),
               0);
     EXPECT_EQ(nlohmann::json::parse(ReadFile(Out("c.vyrm")))["probes"][0]["interval"], 60);
+}
+
+// ---- The preset file ------------------------------------------------------------------------
+
+// A preset file that is there but no regular file that can be read is named and refused at once,
+// without waiting for a writer or reading an endless device; --save-preset then writes nothing
+// and leaves the file as it was.
+struct PresetFileCase {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    bool skipAsRoot;  // file permissions do not bind root
+};
+
+class VyrImportPresetFile : public VyrImportRun, public testing::WithParamInterface<PresetFileCase> {};
+
+TEST_P(VyrImportPresetFile, RefusedAndLeftAsItWas) {
+    const PresetFileCase& c = GetParam();
+    if (c.skipAsRoot && ::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    const fs::path presets = dir_ / "presets.ini";
+    c.make(presets);
+    const auto state = [&] {
+        std::error_code ec;
+        const auto st = fs::symlink_status(presets, ec);
+        return std::to_string(static_cast<int>(st.type())) + "/" +
+               (st.type() == fs::file_type::regular ? std::to_string(fs::file_size(presets)) : "");
+    };
+    const std::string before = state();
+
+    EXPECT_EQ(Run({Fixture("labor_tage.txt"), "--print", "--preset", "labor-tage"}), 2);
+    EXPECT_NE(err_.find("presets.ini: "), std::string::npos) << err_;
+    EXPECT_EQ(Run({"--save-preset", "drei", "--interval", "30"}), 1);
+    EXPECT_NE(err_.find("presets.ini: "), std::string::npos) << err_;
+    EXPECT_EQ(state(), before);
+    std::error_code ec;
+    fs::permissions(presets, fs::perms::owner_all, ec);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, VyrImportPresetFile,
+    testing::Values(PresetFileCase{"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+                                   false},
+                    PresetFileCase{"link_to_dev_zero",
+                                   [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, false},
+                    PresetFileCase{"folder", [](const fs::path& p) { fs::create_directory(p); }, false},
+                    PresetFileCase{"link_to_itself",
+                                   [](const fs::path& p) { fs::create_symlink(p.filename(), p); }, false},
+                    PresetFileCase{"larger_than_any_preset_file",
+                                   [](const fs::path& p) {
+                                       std::ofstream(p) << "[eins]\ninterval=10\n"
+                                                        << std::string(MaxPresetFileSize, '#');
+                                   },
+                                   false},
+                    PresetFileCase{"write_only",
+                                   [](const fs::path& p) {
+                                       std::ofstream(p) << "[eins]\ninterval=10\n[zwei]\ninterval=20\n";
+                                       fs::permissions(p, fs::perms::owner_write, fs::perm_options::replace);
+                                   },
+                                   true}),
+    [](const testing::TestParamInfo<PresetFileCase>& info) { return std::string(info.param.name); });
+
+// The user's presets replace built-in ones of the same name, and of one name the last counts.
+TEST_F(VyrImportRun, OwnPresetsWinByName) {
+    std::ofstream(Out("presets.ini")) << "[Labor-Tage]\ninterval=7\n[x]\ninterval=1\n[X]\ninterval=2\n";
+    ASSERT_EQ(Run({Fixture("spalte_ohne_kopf.txt"), "-o", Out("a.vyrm"), "--preset", "labor-tage"}), 0)
+        << err_;
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(Out("a.vyrm")))["probes"][0]["interval"], 7);
+    ASSERT_EQ(Run({Fixture("spalte_ohne_kopf.txt"), "-o", Out("b.vyrm"), "--preset", "x"}), 0) << err_;
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(Out("b.vyrm")))["probes"][0]["interval"], 2);
+}
+
+// ---- Output, terminal -----------------------------------------------------------------------
+
+// An output that is the input, by any name, is refused before anything is read or written.
+TEST_F(VyrImportRun, OutputThatIsTheInputIsRefused) {
+    fs::copy_file(Fixture("spalte_mit_zeit.txt"), Out("data.vyr"));
+    fs::create_hard_link(Out("data.vyr"), Out("hard.vyr"));
+    fs::create_symlink("data.vyr", Out("link.vyr"));
+    const std::string before = ReadFile(Out("data.vyr"));
+    for (const std::string& output :
+         {Out("data.vyr"), (dir_ / "." / "data.vyr").string(), Out("hard.vyr"), Out("link.vyr")}) {
+        EXPECT_EQ(Run({Out("data.vyr"), "-o", output}), 2) << output;
+        EXPECT_NE(err_.find("die Ausgabe ist die Eingabedatei"), std::string::npos) << err_;
+    }
+    EXPECT_EQ(ReadFile(Out("data.vyr")), before);
+    EXPECT_TRUE(fs::is_symlink(Out("link.vyr")));
+}
+
+// Names from files and file names reach the terminal without controls; direction marks show.
+TEST_F(VyrImportRun, NamesReachTheTerminalWithoutControls) {
+    EXPECT_EQ(TerminalText("A\u202E"
+                           "B\u2066C\u2069\u202A"),
+              "A<U+202E>B<U+2066>C<U+2069><U+202A>");
+    const std::string input = Out("a\x1B]0;x\x07.csv");
+    std::ofstream(input) << "Zeit;Sensor;O2 [mg/l]\n"
+                            "0;N\xC2\x9B"
+                            "1;1,0\n0;\xE2\x80\xAE"
+                            "2S;1,1\n5;N\xC2\x9B"
+                            "1;1,2\n5;\xE2\x80\xAE"
+                            "2S;1,3\n"
+                            "10;N\xC2\x9B"
+                            "1;1,4\n10;\xE2\x80\xAE"
+                            "2S;1,5\n";
+    EXPECT_EQ(Run({input, "-o", Out("v.vyr")}), 1);
+    EXPECT_EQ(err_.find('\x1B'), std::string::npos) << err_;
+    EXPECT_EQ(err_.find("\xC2\x9B"), std::string::npos) << err_;
+    EXPECT_EQ(err_.find("\xE2\x80\xAE"), std::string::npos) << err_;
+    EXPECT_NE(err_.find("(N?1, <U+202E>2S)"), std::string::npos) << err_;
+}
+
+// What only a writer would refuse is told with the input, before any output is made.
+TEST_F(VyrImportRun, ContentTheWriterRefusesNamesTheInput) {
+    std::ofstream f(Out("viele.csv"));
+    f << "Zeit;Sensor;O2 [mg/l]\n";
+    for (int t = 0; t < 3; ++t)
+        for (int k = 0; k < 40; ++k)
+            f << t * 10 << ";P" << k << ";1," << t << "\n";
+    f.close();
+    EXPECT_EQ(Run({Out("viele.csv"), "-o", Out("v.vyrm")}), 1);
+    EXPECT_EQ(err_.rfind("vyr-import: " + Out("viele.csv") + ": Die Datei enthält 40 Sonden", 0), 0u) << err_;
+    EXPECT_FALSE(fs::exists(Out("v.vyrm")));
 }
 
 }  // namespace

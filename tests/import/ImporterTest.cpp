@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -295,7 +296,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "Keine Messwerte"},
         BadCase{"one_probe_with_one_reading", "",
                 "Zeit;Sensor;O2 [mg/l]\n0;A;1,0\n0;B;1,1\n5;A;1,2\n10;A;1,3\n15;A;1,4\n", 3,
-                "Nur ein Messwert (Sonde B)"}),
+                "Nur ein Messwert (Sonde B)"},
+        // A line longer than any export is refused before its fields are split, wherever it is.
+        BadCase{"line_longer_than_any_export", "",
+                "Zeit;O2 [mg/l]\n0;1,0\n" + std::string(MaxImportLineLength + 1, ';') + "\n5;1,2\n", 3,
+                "Die Zeile ist zu lang (65.537 Bytes)"},
+        BadCase{
+            "oxygen_column_of_nan_only", "",
+            "Zeit;O2 [mg/l];T [°C]\n0;NaN;12,3\n5;NaN;12,3\n10;NaN;12,3\n15;NaN;12,3\n20;NaN;12,3\n", 1,
+            "Die Sauerstoffspalte 2 (\"O2 [mg/l]\") enthält keine Messwerte, nur Fehlerwerte wie \"NaN\""}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 TEST(ImportBadInput, NamedColumnThatDoesNotExist) {
@@ -330,6 +339,88 @@ TEST(ImportBadInput, FileOverTwoGibibytes) {
     const ImportResult r = ImportFile(p.string());
     ASSERT_FALSE(r.ok());
     EXPECT_NE(r.error.find("zu groß: 2.147.483.649 Bytes"), std::string::npos) << r.error;
+}
+
+// A line of delimiters no longer than the bound costs no column per field: it is a dropped row,
+// and the table keeps its own columns.
+TEST(ImportBadInput, LineOfDelimitersAddsNoColumns) {
+    std::string text = "Zeit;O2 [mg/l]\n";
+    for (int j = 0; j < 6; ++j)
+        text += std::to_string(j * 5) + ";1," + std::to_string(j) + "\n";
+    for (int j = 0; j < 250; ++j)
+        text += "30;" + std::string(MaxImportLineLength - 3, ';') + "\n";
+    const ImportResult r = ImportText(text);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.detection.columns.size(), 2u);
+    EXPECT_EQ(r.probes.front().values.size(), 6u);
+    ASSERT_EQ(r.dropped.size(), 250u);
+    EXPECT_EQ(r.dropped.front().reason, "kein Sauerstoffwert");
+}
+
+// ---- Numbers that no test holds ------------------------------------------------------------
+
+struct ImplausibleCase {
+    const char* name;
+    std::string file;
+    std::vector<ExpectedDrop> dropped;  // each with the start of its reason
+    std::size_t readings;
+    std::optional<double> temperature;
+};
+
+class ImportImplausible : public testing::TestWithParam<ImplausibleCase> {};
+
+// A temperature outside −5 … 50 °C drops its row, a reading outside −1 … 100 mg/l (after the
+// conversion from % saturation) drops itself, a time too large for a series is none: the
+// others keep their values, the mean temperature is that of the plausible cells.
+TEST_P(ImportImplausible, DroppedWithTheirReason) {
+    const ImplausibleCase& c = GetParam();
+    const ImportResult r = ImportFile(Fixture(c.file));
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.dropped.size(), c.dropped.size());
+    for (std::size_t k = 0; k < c.dropped.size(); ++k) {
+        EXPECT_EQ(r.dropped[k].line, c.dropped[k].line);
+        EXPECT_EQ(r.dropped[k].reason.rfind(c.dropped[k].reason, 0), 0u) << r.dropped[k].reason;
+    }
+    ASSERT_EQ(r.probes.size(), 1u);
+    EXPECT_EQ(r.probes.front().values.size(), c.readings);
+    EXPECT_EQ(r.temperature, c.temperature);
+    EXPECT_EQ(NonFiniteValueMessage(r), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ImportImplausible,
+    testing::Values(
+        ImplausibleCase{"temperature_999_among_sixty",
+                        "temperatur_999.csv",
+                        {{32, "unplausible Temperatur \"999\" (außerhalb \u22125 \u2026 50 °C)"}},
+                        60,
+                        12.3},
+        ImplausibleCase{"two_temperatures_1e308",
+                        "temperatur_1e308.csv",
+                        {{5, "unplausible Temperatur \"1e308\""}, {7, "unplausible Temperatur \"1e308\""}},
+                        6,
+                        12.3},
+        ImplausibleCase{"reading_1e308",
+                        "messwert_1e308.csv",
+                        {{6, "unplausibler Messwert \"1e308\" (außerhalb \u22121 \u2026 100 mg/l)"}},
+                        7,
+                        12.3},
+        ImplausibleCase{
+            "percent_1e308", "prozent_1e308.csv", {{4, "unplausibler Messwert \"1e308\""}}, 7, 20.0},
+        ImplausibleCase{
+            "hours_1e308", "zeit_1e308.csv", {{8, "keine gültige Zeit \"1e308\""}}, 7, std::nullopt}),
+    [](const testing::TestParamInfo<ImplausibleCase>& info) { return std::string(info.param.name); });
+
+// What reaches a writer is finite; a value that is not names its probe and line.
+TEST(ImportImplausible, NonFiniteValueNamesProbeAndLine) {
+    ImportResult r = ImportFile(Fixture("messwert_1e308.csv"));
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(NonFiniteValueMessage(r), "");
+    r.probes.front().values[2] = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(NonFiniteValueMessage(r), "Sonde S1, Zeile 4: der Messwert ist keine endliche Zahl.");
+    r.probes.front().values[2] = 1;
+    r.temperature = std::nan("");
+    EXPECT_NE(NonFiniteValueMessage(r), "");
 }
 
 // ---- Detection details and overrides ---------------------------------------------------------

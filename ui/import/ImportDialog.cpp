@@ -6,12 +6,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 
 #include "DelimitedText.h"
 #include "DroppedRowsModel.h"
@@ -51,8 +53,10 @@ QTableView* NewTableView(const QString& name, QAbstractItemModel* model, QWidget
 
 }  // namespace
 
-ImportDialog::ImportDialog(ImportSource source, QWidget* parent)
+ImportDialog::ImportDialog(ImportSource source, QWidget* parent, std::shared_ptr<const ImportResult> first)
     : QDialog(parent), source_(std::move(source)) {
+    bytes_ = std::make_shared<const std::string>(std::move(source_.bytes));
+    source_.bytes.clear();
     setObjectName(QStringLiteral("ImportDialog"));
     setWindowTitle(QStringLiteral("Importieren - ") + source_.caption);
     setProperty("helpContext", kHelpContext);
@@ -99,6 +103,13 @@ ImportDialog::ImportDialog(ImportSource source, QWidget* parent)
     lbStatus->setObjectName(QStringLiteral("lbStatus"));
     lbStatus->setWordWrap(true);
     lbStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Busy while an import runs off the GUI thread.
+    busy_ = new QProgressBar(this);
+    busy_->setObjectName(QStringLiteral("ImportBusy"));
+    busy_->setRange(0, 0);
+    busy_->setTextVisible(false);
+    busy_->setMaximumHeight(10);
+    busy_->hide();
     auto* buttons = new QDialogButtonBox(this);
     btnAccept = buttons->addButton(QStringLiteral("&Übernehmen"), QDialogButtonBox::AcceptRole);
     btnAccept->setObjectName(QStringLiteral("btnAccept"));
@@ -116,20 +127,29 @@ ImportDialog::ImportDialog(ImportSource source, QWidget* parent)
 
     auto* main = new QVBoxLayout(this);
     main->addLayout(body, 1);
+    main->addWidget(busy_);
     main->addWidget(lbStatus);
     main->addWidget(buttons);
 
     reparseTimer_ = new QTimer(this);
     reparseTimer_->setSingleShot(true);
     reparseTimer_->setInterval(kReparseDelay);
-    connect(reparseTimer_, &QTimer::timeout, this, &ImportDialog::Reparse);
+    connect(reparseTimer_, &QTimer::timeout, this, &ImportDialog::StartImport);
     connect(settings_, &ImportSettingsPanel::settingsChanged, this, &ImportDialog::ScheduleReparse);
-    connect(presets_, &ImportPresetBar::presetLoaded, this, &ImportDialog::Reparse);
+    connect(presets_, &ImportPresetBar::presetLoaded, this, &ImportDialog::StartImport);
+    watcher_ = new QFutureWatcher<std::shared_ptr<const ImportResult>>(this);
+    connect(watcher_, &QFutureWatcherBase::finished, this, &ImportDialog::FinishImport);
 
-    Reparse();
+    if (first)
+        ShowImport(std::move(first), settings_->settings());
+    else
+        Reparse();
 }
 
-ImportDialog::~ImportDialog() = default;
+ImportDialog::~ImportDialog() {
+    // A running import ends at its next check; it owns what it reads.
+    stop_.request_stop();
+}
 
 QWidget* ImportDialog::CreateDroppedArea() {
     GridDropped = NewTableView(QStringLiteral("GridDropped"), dropped_, this);
@@ -174,19 +194,63 @@ bool ImportDialog::reparsePending() const {
 }
 
 void ImportDialog::Reparse() {
+    StartImport();
+    waitForImport();
+}
+
+void ImportDialog::StartImport() {
     reparseTimer_->stop();
-    const ImportSettings settings = settings_->settings();
-    auto result = std::make_shared<ImportResult>(ImportText(source_.bytes, settings));
-    // The plant text is the file's base name, as ImportFile names it.
-    result->plant = source_.plant.toStdString();
-    result_ = result;
-    const TextEncoding encoding = settings.encoding.value_or(result->detection.encoding);
+    // A newer import replaces the running one.
+    stop_.request_stop();
+    stop_ = std::stop_source();
+    runningSettings_ = settings_->settings();
+    running_ = true;
+    watcher_->setFuture(QtConcurrent::run([bytes = bytes_, settings = runningSettings_,
+                                           plant = source_.plant.toStdString(), stop = stop_.get_token()] {
+        auto result = std::make_shared<ImportResult>(ImportText(*bytes, settings, stop));
+        // The plant text is the file's base name, as ImportFile names it.
+        result->plant = plant;
+        return std::shared_ptr<const ImportResult>(std::move(result));
+    }));
+    ShowBusy(true);
+}
+
+void ImportDialog::waitForImport() {
+    if (reparseTimer_->isActive()) StartImport();
+    if (!running_) return;
+    watcher_->waitForFinished();
+    FinishImport();
+}
+
+void ImportDialog::FinishImport() {
+    if (!running_ || !watcher_->isFinished()) return;
+    running_ = false;
+    ShowImport(watcher_->result(), runningSettings_);
+    if (acceptWhenDone_) {
+        acceptWhenDone_ = false;
+        accept();
+    }
+}
+
+void ImportDialog::ShowImport(std::shared_ptr<const ImportResult> result, const ImportSettings& settings) {
+    result_ = std::move(result);
+    ShowBusy(false);
+    const TextEncoding encoding = settings.encoding.value_or(result_->detection.encoding);
     const bool encodingChanged = shownEncoding_ != encoding;
     if (encodingChanged) {
-        raw_->showText(source_.bytes, encoding);
+        raw_->showText(*bytes_, encoding);
         shownEncoding_ = encoding;
     }
     ShowResult(encodingChanged);
+}
+
+void ImportDialog::ShowBusy(bool busy) {
+    busy_->setVisible(busy);
+    if (busy) {
+        lbStatus->setStyleSheet(QString());
+        lbStatus->setText(QStringLiteral("Wird eingelesen … (\"Abbrechen\" bricht ab)"));
+        btnAccept->setEnabled(false);
+    }
 }
 
 void ImportDialog::ShowResult(bool encodingChanged) {
@@ -289,7 +353,18 @@ QString ImportDialog::SummaryText() const {
 }
 
 void ImportDialog::accept() {
-    if (reparsePending()) Reparse();
+    if (reparsePending()) StartImport();
+    if (running_) {
+        acceptWhenDone_ = true;
+        return;
+    }
     if (!result_ || !result_->ok()) return;
     QDialog::accept();
+}
+
+void ImportDialog::reject() {
+    stop_.request_stop();
+    running_ = false;
+    acceptWhenDone_ = false;
+    QDialog::reject();
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QFutureWatcher>
 #include <QStringList>
 #include <memory>
+#include <stop_token>
 
 #include "ImportSource.h"
 #include "Importer.h"
@@ -13,6 +15,7 @@ class ImportPreviewChart;
 class ImportSettingsPanel;
 class QGroupBox;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QTableView;
 class QTimer;
@@ -22,8 +25,9 @@ class ReadingsTableModel;
 // The dialog "Importieren": the first lines of a file (or of a clipboard text) as they are, the
 // settings of the import with what the detection chose, the readings as a table and a chart of
 // each probe's series, the dropped rows and the notes. A changed setting imports the text again
-// after a short pause, so that typing goes on undisturbed. "Übernehmen" accepts an import that
-// succeeded; "Abbrechen" leaves everything as it was.
+// after a short pause, so that typing goes on undisturbed, and off the GUI thread: meanwhile the
+// dialog shows that it is busy, a newer change replaces the running import, and "Abbrechen"
+// stops it. "Übernehmen" accepts an import that succeeded; "Abbrechen" leaves everything as it was.
 class ImportDialog : public QDialog {
     Q_OBJECT
   public:
@@ -32,17 +36,24 @@ class ImportDialog : public QDialog {
     // Pause after a change before the text is imported again, ms.
     static constexpr int kReparseDelay = 250;
 
-    explicit ImportDialog(ImportSource source, QWidget* parent = nullptr);
+    // Shows `first`, the import of the source with the detection alone, when it is given; else
+    // imports the source at once.
+    explicit ImportDialog(ImportSource source, QWidget* parent = nullptr,
+                          std::shared_ptr<const ImportResult> first = nullptr);
     ~ImportDialog() override;
 
     // The import with the settings as they stand (a failed one carries its message).
     std::shared_ptr<const ImportResult> importResult() const { return result_; }
     const ImportSource& source() const { return source_; }
 
-    // Imports the text again with the settings as they stand, at once.
+    // Imports the text again with the settings as they stand, at once, and waits for it.
     void Reparse();
     // Whether a changed setting waits for its import.
     bool reparsePending() const;
+    // Whether an import runs off the GUI thread (the dialog shows that it is busy).
+    bool importRunning() const { return running_; }
+    // Waits for a running import and shows it.
+    void waitForImport();
 
     ImportSettingsPanel* settingsPanel() const { return settings_; }
     ImportPresetBar* presetBar() const { return presets_; }
@@ -51,11 +62,14 @@ class ImportDialog : public QDialog {
     DroppedRowsModel* droppedModel() const { return dropped_; }
     ImportPreviewChart* chart() const { return chart_; }
     QLabel* statusLabel() const { return lbStatus; }
+    QProgressBar* busyIndicator() const { return busy_; }
     QPushButton* acceptButton() const { return btnAccept; }
 
   public slots:
-    // Takes the import once it succeeded; a pending change is imported first.
+    // Takes the import once it succeeded; a pending or running import is waited for first.
     void accept() override;
+    // Stops a running import and leaves everything as it was.
+    void reject() override;
 
   signals:
     // F1 or "Hilfe": the manual at a topic.
@@ -65,12 +79,24 @@ class ImportDialog : public QDialog {
     QWidget* CreateDroppedArea();
     QWidget* CreateReadingsArea();
     void ScheduleReparse();
+    // Starts the import with the settings as they stand off the GUI thread.
+    void StartImport();
+    // Shows the import that the worker finished, unless a newer one replaced it.
+    void FinishImport();
+    void ShowImport(std::shared_ptr<const ImportResult> result, const ImportSettings& settings);
     void ShowResult(bool encodingChanged);
+    void ShowBusy(bool busy);
     QStringList ColumnLabels() const;
     QString SummaryText() const;
 
-    ImportSource source_;
+    ImportSource source_;  // its bytes are held by bytes_, which the worker shares
+    std::shared_ptr<const std::string> bytes_;
     std::shared_ptr<const ImportResult> result_;
+    QFutureWatcher<std::shared_ptr<const ImportResult>>* watcher_ = nullptr;
+    std::stop_source stop_;           // of the running import
+    ImportSettings runningSettings_;  // the settings of the running import
+    bool running_ = false;
+    bool acceptWhenDone_ = false;                // "Übernehmen" waits for the running import
     std::optional<TextEncoding> shownEncoding_;  // the encoding of the lines shown
     QStringList columns_;                        // the column labels offered
 
@@ -85,6 +111,7 @@ class ImportDialog : public QDialog {
     QGroupBox* droppedBox_ = nullptr;
     QLabel* lbNotes = nullptr;
     QLabel* lbStatus = nullptr;
+    QProgressBar* busy_ = nullptr;
     QPushButton* btnAccept = nullptr;
     QTimer* reparseTimer_ = nullptr;
 };

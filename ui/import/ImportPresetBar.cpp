@@ -10,6 +10,7 @@
 #include "DialogService.h"
 #include "ImportPresetStore.h"
 #include "ImportSettingsPanel.h"
+#include "UserSettings.h"
 
 ImportPresetBar::ImportPresetBar(ImportSettingsPanel& panel, QWidget* parent)
     : QWidget(parent), panel_(panel) {
@@ -97,7 +98,12 @@ bool ImportPresetBar::SavePreset() {
     if (ImportPresetStore::Load(name) &&
         !dialogs.confirm(this, QStringLiteral("Die Vorlage \"%1\" gibt es schon. Überschreiben?").arg(name)))
         return false;
-    ImportPresetStore::Save(name, panel_.settings());
+    if (!ImportPresetStore::Save(name, panel_.settings())) {
+        const QString why = UserSettings::problem();
+        dialogs.error(this, QStringLiteral("Die Vorlage \"%1\" lässt sich nicht speichern.").arg(name) +
+                                (why.isEmpty() ? QString() : QLatin1Char('\n') + why));
+        return false;
+    }
     FillNames(name);
     return true;
 }

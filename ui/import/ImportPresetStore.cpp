@@ -3,10 +3,10 @@
 #include <QSettings>
 #include <algorithm>
 
+#include "UserSettings.h"
+
 namespace {
 
-const QString kOrganisation = QStringLiteral("KQ");
-const QString kApplication = QStringLiteral("VYR");
 const QString kGroup = QStringLiteral("ImportPresets");
 
 bool SameName(const std::string& a, const QString& b) {
@@ -16,8 +16,11 @@ bool SameName(const std::string& a, const QString& b) {
 }  // namespace
 
 std::vector<ImportPreset> ImportPresetStore::UserPresets() {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganisation, kApplication);
     std::vector<ImportPreset> presets;
+    // Settings that cannot be read without harm hold no presets.
+    const std::unique_ptr<QSettings> opened = UserSettings::open();
+    if (!opened) return presets;
+    QSettings& settings = *opened;
     const int count = settings.beginReadArray(kGroup);
     for (int i = 0; i < count; ++i) {
         settings.setArrayIndex(i);
@@ -38,8 +41,10 @@ std::vector<ImportPreset> ImportPresetStore::UserPresets() {
     return presets;
 }
 
-void ImportPresetStore::StoreUserPresets(const std::vector<ImportPreset>& presets) {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganisation, kApplication);
+bool ImportPresetStore::StoreUserPresets(const std::vector<ImportPreset>& presets) {
+    const std::unique_ptr<QSettings> opened = UserSettings::open();
+    if (!opened) return false;
+    QSettings& settings = *opened;
     settings.remove(kGroup);
     settings.beginWriteArray(kGroup, static_cast<int>(presets.size()));
     for (int i = 0; i < static_cast<int>(presets.size()); ++i) {
@@ -53,6 +58,7 @@ void ImportPresetStore::StoreUserPresets(const std::vector<ImportPreset>& preset
     }
     settings.endArray();
     settings.sync();
+    return settings.status() == QSettings::NoError;
 }
 
 QStringList ImportPresetStore::Names() {
@@ -86,8 +92,7 @@ bool ImportPresetStore::Save(const QString& name, const ImportSettings& settings
         *same = {trimmed.toStdString(), settings};
     else
         presets.push_back({trimmed.toStdString(), settings});
-    StoreUserPresets(presets);
-    return true;
+    return StoreUserPresets(presets);
 }
 
 bool ImportPresetStore::Remove(const QString& name) {
@@ -97,6 +102,5 @@ bool ImportPresetStore::Remove(const QString& name) {
     });
     if (removed == presets.end()) return false;
     presets.erase(removed, presets.end());
-    StoreUserPresets(presets);
-    return true;
+    return StoreUserPresets(presets);
 }

@@ -25,7 +25,7 @@ constexpr std::size_t kChunk = 1 << 20;
 
 }  // namespace
 
-bool ReadImportSource(const QString& fileName, ImportSource& source, QString& error) {
+bool ReadImportSource(const QString& fileName, ImportSource& source, QString& error, std::stop_token stop) {
     const std::string utf8Path = FileNamePath(fileName);
     const fs::path path(std::u8string(utf8Path.begin(), utf8Path.end()));
     // The importer names what is wrong (no such file, no regular file, too large); it refuses such
@@ -49,6 +49,11 @@ bool ReadImportSource(const QString& fileName, ImportSource& source, QString& er
         bytes.resize(had + static_cast<std::size_t>(std::max<std::streamsize>(n, 0)));
         if (n < static_cast<std::streamsize>(kChunk)) break;
         if (bytes.size() > MaxImportFileSize) return refuse();  // a file that grows while it is read
+        if (stop.stop_requested()) {
+            error = QString::fromUtf8(ImportStoppedMessage.data(),
+                                      static_cast<qsizetype>(ImportStoppedMessage.size()));
+            return false;
+        }
     }
     if (file.readFailed()) {
         error = QString::fromStdString(FileErrorMessage(FileError::ReadFailed));
@@ -63,6 +68,28 @@ bool ReadImportSource(const QString& fileName, ImportSource& source, QString& er
     return true;
 }
 
+PreparedImport PrepareImport(ImportSource source, std::stop_token stop) {
+    PreparedImport prepared;
+    auto result = std::make_shared<ImportResult>(ImportText(source.bytes, {}, stop));
+    // The plant text is the file's base name, as ImportFile names it.
+    result->plant = source.plant.toStdString();
+    if (!result->shapeFound) prepared.error = QString::fromStdString(result->error);
+    prepared.result = std::move(result);
+    prepared.source = std::move(source);
+    return prepared;
+}
+
+PreparedImport PrepareFileImport(const QString& fileName, std::stop_token stop) {
+    ImportSource source;
+    QString error;
+    if (!ReadImportSource(fileName, source, error, stop)) {
+        PreparedImport refused;
+        refused.error = error;
+        return refused;
+    }
+    return PrepareImport(std::move(source), stop);
+}
+
 ImportSource ClipboardImportSource(const QString& text) {
     return {text.toStdString(), QString(), QStringLiteral("Zwischenablage"), true};
 }
@@ -71,6 +98,10 @@ bool HasSeveralColumns(const QString& text) {
     const std::string utf8 = text.toStdString();
     std::vector<std::string_view> lines = SplitLines(utf8);
     if (lines.size() > kShapeLines) lines.resize(kShapeLines);
+    // A line longer than any export is no column of numbers; the import names it.
+    if (std::any_of(lines.begin(), lines.end(),
+                    [](std::string_view line) { return line.size() > MaxImportLineLength; }))
+        return true;
     const std::optional<TableShape> shape = DetectTableShape(lines, std::nullopt, std::nullopt);
     if (!shape || shape->delimiter == '\0' || shape->fieldCount < 2) return false;
     // Lines that are each one number with a decimal comma ("7,5") are one column, however short.

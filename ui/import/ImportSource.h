@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <memory>
+#include <stop_token>
 #include <string>
+
+#include "Importer.h"
 
 // The text that an import reads: a file's bytes or a clipboard text, with the names it goes by.
 struct ImportSource {
@@ -12,8 +16,23 @@ struct ImportSource {
 };
 
 // Reads a file for the import, as the importer reads it: a regular file of at most
-// MaxImportFileSize bytes. false with the importer's German message when it cannot.
-bool ReadImportSource(const QString& fileName, ImportSource& source, QString& error);
+// MaxImportFileSize bytes. false with the importer's German message when it cannot, or with
+// ImportStoppedMessage when a stop is requested meanwhile.
+bool ReadImportSource(const QString& fileName, ImportSource& source, QString& error,
+                      std::stop_token stop = {});
+
+// A source imported with the detection alone, as the dialog first shows it. Made off the GUI
+// thread: it touches no widget.
+struct PreparedImport {
+    ImportSource source;
+    std::shared_ptr<const ImportResult> result;  // nullptr when the file could not be read
+    QString error;  // why there is nothing a setting could mend: the file cannot be read, or it
+                    // holds no table (empty, binary, no numbers, a line too long); empty otherwise
+};
+// Reads the file and imports it.
+PreparedImport PrepareFileImport(const QString& fileName, std::stop_token stop);
+// Imports a source that holds its bytes (a clipboard text).
+PreparedImport PrepareImport(ImportSource source, std::stop_token stop);
 
 // A clipboard text as a source.
 ImportSource ClipboardImportSource(const QString& text);

@@ -1,35 +1,16 @@
 #include "FrameRectStore.h"
 
-#include <QFileInfo>
 #include <QSettings>
 #include <QtEndian>
 #include <memory>
 
+#include "UserSettings.h"
+
 namespace {
 
-const QString kOrganisation = QStringLiteral("KQ");
-const QString kApplication = QStringLiteral("VYR");
 const QString kOuterName = QStringLiteral("MainFormRect");
 const QString kInnerName = QStringLiteral("MainFormNormalRect");
 const QString kMaximizedName = QStringLiteral("MainFormMaximized");
-
-// The file of the per-user settings, found without reading it: settings read their file as soon
-// as they are made, but those of a name that nothing writes lie beside it, in a file named alike.
-QString UserSettingsFile() {
-    const QString neighbourName = kApplication + QStringLiteral(".place");
-    const QSettings neighbour(QSettings::NativeFormat, QSettings::UserScope, kOrganisation, neighbourName);
-    const QFileInfo file(neighbour.fileName());
-    return file.absolutePath() + u'/' + file.fileName().replace(neighbourName, kApplication);
-}
-
-// The per-user settings, or nothing when their file is there but no regular file: reading a
-// FIFO would wait for a writer for ever.
-std::unique_ptr<QSettings> UserSettings() {
-    const QFileInfo file(UserSettingsFile());
-    if (file.exists() && !file.isFile()) return nullptr;
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, kOrganisation,
-                                       kApplication);
-}
 
 std::optional<QRect> StoredRect(const QSettings& settings, const QString& name) {
     const QVariant value = settings.value(name);
@@ -60,7 +41,7 @@ std::optional<QRect> FrameRectStore::decode(const QByteArray& bytes) {
 }
 
 std::optional<FramePlace> FrameRectStore::load() {
-    const std::unique_ptr<QSettings> settings = UserSettings();
+    const std::unique_ptr<QSettings> settings = UserSettings::open();
     if (!settings) return std::nullopt;
     const std::optional<QRect> outer = StoredRect(*settings, kOuterName);
     if (!outer) return std::nullopt;
@@ -75,7 +56,7 @@ std::optional<FramePlace> FrameRectStore::load() {
 }
 
 void FrameRectStore::save(const FramePlace& place) {
-    const std::unique_ptr<QSettings> settings = UserSettings();
+    const std::unique_ptr<QSettings> settings = UserSettings::open();
     if (!settings) return;
     settings->setValue(kOuterName, encode(place.outer));
     if (place.inner)

@@ -1,9 +1,13 @@
 #include "ImportCommands.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QLocale>
+#include <QProgressDialog>
 #include <QWidget>
+#include <QtConcurrent>
 
 #include "DialogService.h"
 #include "HelpWindow.h"
@@ -43,13 +47,43 @@ void ImportCommands::FileImportExecute() {
 }
 
 ImportDialog* ImportCommands::ImportFile(const QString& fileName) {
-    ImportSource source;
-    QString error;
-    if (!ReadImportSource(fileName, source, error)) {
-        DialogService::instance().error(&frame_, error);
-        return nullptr;
-    }
-    return ShowDialog(std::move(source));
+    std::optional<PreparedImport> prepared =
+        Prepare(QFileInfo(fileName).fileName(),
+                [fileName](std::stop_token stop) { return PrepareFileImport(fileName, stop); });
+    if (!prepared) return nullptr;
+    return ShowDialog(std::move(*prepared));
+}
+
+std::optional<PreparedImport> ImportCommands::Prepare(
+    const QString& caption, std::function<PreparedImport(std::stop_token)> prepare) {
+    // The work owns what it reads: after "Abbrechen" it ends on its own, its result unused.
+    std::stop_source stop;
+    QFutureWatcher<PreparedImport> watcher;
+    QEventLoop loop;
+    connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    QProgressDialog busy(QStringLiteral("\"%1\" wird eingelesen …").arg(caption), QStringLiteral("Abbrechen"),
+                         0, 0, &frame_);
+    busy.setObjectName(QStringLiteral("ImportProgress"));
+    busy.setWindowTitle(QStringLiteral("Importieren"));
+    busy.setWindowModality(Qt::WindowModal);
+    busy.setAutoClose(false);
+    busy.setAutoReset(false);
+    busy.setMinimumDuration(kBusyDelay);
+    const auto stopReading = [&stop, &loop] {
+        stop.request_stop();
+        loop.quit();
+    };
+    // "Abbrechen", Esc or the window's close button.
+    connect(&busy, &QProgressDialog::canceled, &loop, stopReading);
+    connect(&busy, &QDialog::rejected, &loop, stopReading);
+    watcher.setFuture(QtConcurrent::run(
+        [prepare = std::move(prepare), token = stop.get_token()] { return prepare(token); }));
+    busy.setValue(0);
+    // The frame keeps painting meanwhile; the busy window keeps its input away.
+    if (!watcher.isFinished()) loop.exec();
+    if (stop.stop_requested()) return std::nullopt;
+    watcher.waitForFinished();
+    return watcher.result();
 }
 
 bool ImportCommands::OfferTablePaste(const QString& text) {
@@ -60,20 +94,22 @@ bool ImportCommands::OfferTablePaste(const QString& text) {
                            "Mit \"OK\" wird sie importiert (Dialog \"Importieren\"), mit "
                            "\"Abbrechen\" wie eine Spalte von Messwerten in die Tabelle eingefügt.")))
         return false;
-    ShowDialog(ClipboardImportSource(text));
+    std::optional<PreparedImport> prepared = Prepare(
+        QStringLiteral("Zwischenablage"),
+        [source = ClipboardImportSource(text)](std::stop_token stop) { return PrepareImport(source, stop); });
+    if (prepared) ShowDialog(std::move(*prepared));
     return true;
 }
 
-ImportDialog* ImportCommands::ShowDialog(ImportSource source) {
-    auto* dialog = new ImportDialog(std::move(source), &frame_);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    const std::shared_ptr<const ImportResult> first = dialog->importResult();
-    // A text without any table (empty, binary, no numbers) has nothing that a setting could mend.
-    if (!first->shapeFound) {
-        DialogService::instance().error(&frame_, QString::fromStdString(first->error));
-        delete dialog;
+ImportDialog* ImportCommands::ShowDialog(PreparedImport prepared) {
+    // A file that cannot be read, a text without any table (empty, binary, no numbers): nothing
+    // that a setting could mend.
+    if (!prepared.error.isEmpty() || !prepared.result) {
+        DialogService::instance().error(&frame_, prepared.error);
         return nullptr;
     }
+    auto* dialog = new ImportDialog(std::move(prepared.source), &frame_, std::move(prepared.result));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &ImportDialog::helpRequested, dialog,
             [this, dialog](int helpContext) { ShowHelp(*dialog, helpContext); });
     connect(dialog, &QDialog::accepted, this, [this, dialog] {

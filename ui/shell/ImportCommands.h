@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
+#include <stop_token>
 
 #include "AppFolders.h"
 #include "ImportSource.h"
@@ -28,7 +30,9 @@ class ImportCommands : public QObject {
     // The file dialog for a text export, then the import dialog on the chosen file.
     void FileImportExecute();
     // The import dialog on a file; a file that cannot be read or holds no table gets its message
-    // and no dialog. The dialog shown, or nullptr.
+    // and no dialog. The file is read and first imported off the GUI thread, meanwhile a window
+    // "Importieren" (ImportProgress) shows that it is busy and offers "Abbrechen", which leaves
+    // everything as it was. The dialog shown, or nullptr.
     ImportDialog* ImportFile(const QString& fileName);
     // A clipboard text of several columns: asks whether to import it and, if so, shows the dialog
     // on it. false when the text is no such table or the user declines (then it is pasted as usual).
@@ -36,8 +40,14 @@ class ImportCommands : public QObject {
     // What "Übernehmen" does with an import that succeeded.
     void TakeImport(const ImportResult& result);
 
+    // Pause before the busy window shows, ms: a file that is read faster shows none.
+    static constexpr int kBusyDelay = 400;
+
   private:
-    ImportDialog* ShowDialog(ImportSource source);
+    // Runs `prepare` off the GUI thread while the busy window is up; nothing when it was stopped.
+    std::optional<PreparedImport> Prepare(const QString& caption,
+                                          std::function<PreparedImport(std::stop_token)> prepare);
+    ImportDialog* ShowDialog(PreparedImport prepared);
     void ShowHelp(QWidget& dialog, int helpContext);
 
     QWidget& frame_;

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QXYSeries>
@@ -48,7 +49,7 @@ T* Find(const QWidget& parent, const char* name) {
 
 // Waits until a changed setting has been imported.
 void WaitForReparse(const ImportDialog& dialog) {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.reparsePending(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.reparsePending() && !dialog.importRunning(); }, 5000));
 }
 
 }  // namespace
@@ -178,8 +179,28 @@ TEST(ImportDialogSettings, AChangedSettingImportsAgain) {
     // Back to the detection: as at first, but for the chosen column.
     delimiter->setCurrentIndex(0);
     dialog.accept();
+    dialog.waitForImport();  // "Übernehmen" takes the import once it is done
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.importResult()->probes.size(), 1u);
+}
+
+// A changed setting is imported off the GUI thread: meanwhile the dialog shows that it is busy and
+// takes nothing, "Übernehmen" waits for it, and "Abbrechen" stops it.
+TEST(ImportDialogSettings, ImportRunsOffTheGuiThreadAndStops) {
+    ImportDialog dialog(Source("labor_tage.txt"));
+    EXPECT_TRUE(dialog.busyIndicator()->isHidden());
+    auto* oxygen = Find<QComboBox>(dialog, "cbOxygenColumn");
+    oxygen->setCurrentIndex(oxygen->findText(QStringLiteral("3: DO2")));
+    dialog.accept();
+    EXPECT_TRUE(dialog.importRunning());
+    EXPECT_FALSE(dialog.busyIndicator()->isHidden());
+    EXPECT_FALSE(dialog.acceptButton()->isEnabled());
+    EXPECT_TRUE(dialog.statusLabel()->text().startsWith(QStringLiteral("Wird eingelesen")));
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    dialog.reject();
+    EXPECT_FALSE(dialog.importRunning());
+    QTest::qWait(50);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
 TEST(ImportDialogSettings, ErrorsThatSettingsMendStayInTheDialog) {

@@ -66,6 +66,7 @@ TEST_F(ImportPresets, RoundTripThroughTheSettings) {
     EXPECT_TRUE(dialog.presetBar()->LoadPreset());
     EXPECT_EQ(dialog.settingsPanel()->settings(), EveryChoice());
     EXPECT_FALSE(dialog.reparsePending());
+    dialog.waitForImport();
     EXPECT_FALSE(dialog.importResult()->ok());  // the preset's columns are not those of this text
 }
 

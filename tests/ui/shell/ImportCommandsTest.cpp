@@ -2,23 +2,37 @@
 // document, what "Übernehmen" makes of an import, and files that cannot be imported.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "ImportCommands.h"
 #include "ImportDialog.h"
+#include "ImportPresetBar.h"
 #include "ScriptedDialogs.h"
 #include "TMDIChild.h"
 #include "TMainForm.h"
 #include "TestWindow.h"
+#include "UserSettings.h"
 
 namespace {
 
@@ -148,6 +162,73 @@ TEST_F(ImportCommandsTest, FilesThatCannotBeImportedGetTheirMessageAndNoWindow) 
     EXPECT_EQ(form->MDIChildren(), QList<TMDIChild*>({open}));
     EXPECT_FALSE(open->InputModified());
     EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// The file is read and first imported off the GUI thread; "Abbrechen" of the busy window leaves
+// everything as it was. A line longer than any export gets its message and no dialog.
+TEST_F(ImportCommandsTest, ReadingOffTheGuiThreadCanBeStopped) {
+    const QString large = dir.filePath("gross.csv");
+    {
+        QFile f(large);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray text = "Zeit;O2 [mg/l]\n";
+        for (int j = 0; j < 1000000; ++j)
+            text += QByteArray::number(j) + ";1,5\n";
+        f.write(text);
+    }
+    QTimer::singleShot(0, form.get(), [this] {
+        if (auto* busy = form->findChild<QProgressDialog*>(QStringLiteral("ImportProgress")))
+            busy->findChild<QPushButton*>()->click();
+    });
+    EXPECT_EQ(form->Import()->ImportFile(large), nullptr);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(ShownDialog(*form), nullptr);
+    EXPECT_EQ(form->findChild<QProgressDialog*>(QStringLiteral("ImportProgress")), nullptr);
+
+    const QString longLine = dir.filePath("lang.csv");
+    {
+        QFile f(longLine);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Zeit;O2 [mg/l]\n0;1,0\n" + QByteArray(4 << 20, ';') + "\n");
+    }
+    EXPECT_EQ(form->Import()->ImportFile(longLine), nullptr);
+    ASSERT_EQ(dialogs.errors().size(), 1);
+    EXPECT_TRUE(
+        dialogs.errors()[0].startsWith(QStringLiteral("Zeile 3: Die Zeile ist zu lang (4.194.304 Bytes)")))
+        << dialogs.errors()[0].toStdString();
+}
+
+// Settings whose file is a FIFO are left alone: the import dialog opens with the built-in presets
+// at once, and saving a preset says why it cannot. A watchdog ends a wait for the FIFO's writer
+// by opening it itself; the test fails if it had to.
+TEST_F(ImportCommandsTest, SettingsFileThatIsAFifoBlocksNothing) {
+    const QByteArray fifo = QFile::encodeName(UserSettings::fileName());
+    QFile::remove(UserSettings::fileName());
+    QDir().mkpath(QFileInfo(UserSettings::fileName()).absolutePath());
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    std::atomic<bool> done{false}, unblocked{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 300 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        while (!done) {
+            unblocked = true;
+            const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    ImportDialog* dialog = form->Import()->ImportFile(Fixture("handheld.csv"));
+    ASSERT_NE(dialog, nullptr);
+    dialog->presetBar()->nameField()->setEditText(QStringLiteral("Becken Nord"));
+    EXPECT_FALSE(dialog->presetBar()->SavePreset());
+    done = true;
+    watchdog.join();
+    EXPECT_FALSE(unblocked);
+    ASSERT_EQ(dialogs.errors().size(), 1);
+    EXPECT_TRUE(dialogs.errors()[0].contains(QStringLiteral("keine gewöhnliche Datei")))
+        << dialogs.errors()[0].toStdString();
+    dialog->reject();
+    QFile::remove(UserSettings::fileName());
 }
 
 TEST_F(ImportCommandsTest, ATablePastedIntoADocumentIsOfferedToTheImport) {
