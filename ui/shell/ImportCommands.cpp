@@ -10,6 +10,8 @@
 #include "ImportDialog.h"
 #include "ImportTarget.h"
 #include "ImportedTest.h"
+#include "InputFailure.h"
+#include "NativeFileNames.h"
 #include "TMDIChild.h"
 #include "TMainForm.h"
 #include "TestFile.h"
@@ -43,13 +45,17 @@ void ImportCommands::FileImportExecute() {
 }
 
 ImportDialog* ImportCommands::ImportFile(const QString& fileName) {
-    ImportSource source;
-    QString error;
-    if (!ReadImportSource(fileName, source, error)) {
-        DialogService::instance().error(&frame_, error);
-        return nullptr;
-    }
-    return ShowDialog(std::move(source));
+    ImportDialog* dialog = nullptr;
+    RunInputStep(&frame_, FileReadFailure({FileNameForDisplay(fileName)}), [&] {
+        ImportSource source;
+        QString error;
+        if (!ReadImportSource(fileName, source, error)) {
+            DialogService::instance().error(&frame_, error);
+            return;
+        }
+        dialog = ShowDialog(std::move(source));
+    });
+    return dialog;
 }
 
 bool ImportCommands::OfferTablePaste(const QString& text) {
