@@ -165,7 +165,8 @@ TEST_F(InputFailureTest, EveryOpenImportAndPasteSurvivesALackOfMemory) {
 
 // Adding probes from measurement files whose series are at the largest size a file may give.
 TEST_F(InputFailureTest, AddingProbesSurvivesALackOfMemory) {
-    QByteArray text = "VYR5\r\nKA\r\n1\r\n01.01.2024\r\n12\r\n1000\r\n1000\r\n10\r\n4\r\n100\r\n-1\r\nS1\r\n1\r\n65535\r\n";
+    QByteArray text =
+        "VYR5\r\nKA\r\n1\r\n01.01.2024\r\n12\r\n1000\r\n1000\r\n10\r\n4\r\n100\r\n-1\r\nS1\r\n1\r\n65535\r\n";
     for (int i = 0; i < 65535; ++i)
         text += QByteArray::number(i) + " 5.0 0 0\r\n";
     const QString file = write(QStringLiteral("lang.vyr"), text);
