@@ -25,6 +25,7 @@
 #include "Evaluate.h"
 #include "FitQuality.h"
 #include "FormControls.h"
+#include "InputFailure.h"
 #include "MeasurementFile.h"
 #include "NativeFileNames.h"
 #include "ResultPage.h"
@@ -231,10 +232,14 @@ void TMDIChild::closeEvent(QCloseEvent* e) {
 bool TMDIChild::ReadFile(const QString& AFileid) {
     TDaten loaded;
     LoadResult result;
-    {
+    const bool read = RunInputStep(this, FileReadFailure({FileNameForDisplay(AFileid)}), [&] {
         // The reader evaluates the stored range; its fit gives the event loop its turns.
         EvaluationScope scope(*this);
         result = LoadFromFile(FileNamePath(AFileid), loaded, [] { QCoreApplication::processEvents(); });
+    });
+    if (!read) {
+        RepeatPendingClose();
+        return false;
     }
     if (result.error != FileError::None) {
         // The record and the window stay as they were.
@@ -347,6 +352,10 @@ void TMDIChild::edBisChange(int value) {
 }
 
 void TMDIChild::PasteAny() {
+    RunInputStep(this, PasteFailure(), [this] { PasteClipboard(); });
+}
+
+void TMDIChild::PasteClipboard() {
     QWidget* focused = focusWidget();
     if (!focused) return;
     const QString clipboard = QApplication::clipboard()->text();

@@ -54,7 +54,8 @@ class TMDIChild : public QWidget {
     bool InputModified() const { return FInputModified; }
     // Shows the record in the window's fields, table and raw chart.
     void SetInput();
-    // Pastes the clipboard into the focused control; into the table as a column of numbers.
+    // Pastes the clipboard into the focused control; into the table as a column of numbers. A
+    // paste that fails (not memory enough) gets a message and changes nothing.
     void PasteAny();
     // Shows a record that has no file yet, such as an import; the document counts as changed.
     void ShowNewRecord(const TDaten& record);
@@ -119,6 +120,8 @@ class TMDIChild : public QWidget {
     };
     // A close asked for during a fit is repeated once the fit is over.
     void RepeatPendingClose();
+    // What PasteAny does, without its guard against a paste that fails.
+    void PasteClipboard();
 
     // Creation.
     void FormCreate();

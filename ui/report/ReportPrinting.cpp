@@ -1,19 +1,30 @@
 #include "ReportPrinting.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
 #include <QUrl>
 #include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include <sys/stat.h>
+
+#include "NativeFileNames.h"
+#include "RegularFile.h"
+#include "ReplaceFile.h"
 
 namespace {
 
@@ -31,20 +42,67 @@ QStringList ImageNames(const QTextDocument& doc) {
     return names;
 }
 
+// Pictures larger than this are no report's pictures.
+constexpr std::size_t kLargestPictureFile = 64 * 1024 * 1024;
+
+// The picture that an image element names by an absolute path of a local file ("/…" or
+// "file:///…"). Any other name (a relative one, which would be looked up in the working folder,
+// or one of another scheme, such as the names of the pictures drawn for the page) is never
+// looked up on the disk. Only a regular file is read, never a FIFO or device.
 QImage ReadPicture(const QString& src) {
-    QImage image(src);
-    if (image.isNull()) {
+    QString path;
+    if (src.startsWith(u'/')) {
+        path = src;
+    } else {
         const QUrl url(src);
-        if (url.isLocalFile()) image.load(url.toLocalFile());
+        if (url.isLocalFile()) path = FileNameFromUrl(url);
     }
-    return image;
+    if (!QDir::isAbsolutePath(path)) return {};
+    const std::optional<std::string> bytes = ReadFileStart(FileNamePath(path), kLargestPictureFile + 1);
+    if (!bytes || bytes->size() > kLargestPictureFile) return {};
+    return QImage::fromData(QByteArrayView(bytes->data(), static_cast<qsizetype>(bytes->size())));
+}
+
+// A document that shows only the pictures registered with it: whatever else a page names is never
+// looked up on the disk, in the working folder or anywhere else.
+class ReportDocument final : public QTextDocument {
+  public:
+    using QTextDocument::QTextDocument;
+
+  protected:
+    QVariant loadResource(int, const QUrl&) override { return {}; }
+};
+
+// Why the safe replace refused the target on principle, as the end of a sentence that starts
+// with its name: it is no regular file, or a link that another user may have planted in a shared
+// folder. Empty for any other failure.
+QString RefusedTargetReason(const QString& fileName) {
+    const QByteArray path = FileNameBytes(fileName);
+    struct stat target {};
+    if (::lstat(path.constData(), &target) != 0) return {};
+    if (S_ISLNK(target.st_mode)) {
+        struct stat folder {};
+        const QByteArray folderPath = FileNameBytes(QFileInfo(fileName).path());
+        if (::stat(folderPath.constData(), &folder) == 0 && (folder.st_mode & S_ISVTX) &&
+            (folder.st_mode & S_IWOTH) && target.st_uid != ::geteuid() && target.st_uid != folder.st_uid)
+            return QStringLiteral(
+                " ist ein Verweis eines anderen Benutzers in einem gemeinsamen Ordner; "
+                "ihm wird nicht gefolgt.");
+        if (::stat(path.constData(), &target) != 0) return {};
+    }
+    if (S_ISDIR(target.st_mode)) return QStringLiteral(" ist ein Ordner und wird nicht ersetzt.");
+    if (!S_ISREG(target.st_mode))
+        return QStringLiteral(
+            " ist keine gewöhnliche Datei (ein Gerät, eine Pipe oder ein Socket) und wird "
+            "nicht ersetzt.");
+    return {};
 }
 
 }  // namespace
 
 ReportPage LoadReportPage(const QString& html, QHash<QString, QImage> pictures) {
     ReportPage page{html, std::move(pictures)};
-    QTextDocument doc;
+    ReportDocument doc;
     doc.setHtml(html);
     for (const QString& name : ImageNames(doc)) {
         if (page.pictures.contains(name)) continue;
@@ -55,14 +113,15 @@ ReportPage LoadReportPage(const QString& html, QHash<QString, QImage> pictures) 
 }
 
 QTextDocument* CreateReportDocument(const ReportPage& page) {
-    auto* doc = new QTextDocument;
+    auto* doc = new ReportDocument;
     doc->setDefaultFont(QFont(QStringLiteral("Tahoma"), 10));
     // Preformatted text keeps the report's font too.
     doc->setDefaultStyleSheet(QStringLiteral("pre, code, tt { font-family: Tahoma; font-size: 10pt; }"));
-    doc->setHtml(page.html);
-    // The same key as the document's own lookup of an image element's src text.
+    // The pictures go first, so that laying out the page finds each of them; the same key as the
+    // document's own lookup of an image element's src text.
     for (auto it = page.pictures.cbegin(); it != page.pictures.cend(); ++it)
         doc->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
+    doc->setHtml(page.html);
     return doc;
 }
 
@@ -119,23 +178,39 @@ bool PrintReport(QTextDocument& doc, QPagedPaintDevice& device) {
     return painter.end();
 }
 
-bool WriteReportPdf(const ReportPage& page, const QString& fileName) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+namespace {
+
+// The page, footer included, as the bytes of an A4 PDF file; empty when it cannot be made.
+QByteArray ReportPdf(const ReportPage& page) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         // Laid out for the writer, so it goes before the writer does.
         const std::unique_ptr<QTextDocument> doc(CreateReportDocument(page));
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setResolution(1200);
         writer.setCreator(QString::fromLatin1(ReportFooterText));
         writer.setTitle(doc->metaInformation(QTextDocument::DocumentTitle));
-        if (!PrintReport(*doc, writer)) {
-            file.cancelWriting();
-            return false;
-        }
+        if (!PrintReport(*doc, writer)) return {};
     }
-    return file.commit();
+    return bytes;
+}
+
+}  // namespace
+
+QString WriteReportPdf(const ReportPage& page, const QString& fileName) {
+    const QString failure = QStringLiteral("Die PDF-Datei konnte nicht geschrieben werden: ") +
+                            QDir::toNativeSeparators(FileNameForDisplay(fileName));
+    const QByteArray pdf = ReportPdf(page);
+    if (pdf.isEmpty()) return failure;
+    const ReplaceFileStatus status = ReplaceFile(FileNamePath(fileName), [&pdf](std::ostream& out) {
+        out.write(pdf.constData(), static_cast<std::streamsize>(pdf.size()));
+        return true;
+    });
+    if (status == ReplaceFileStatus::Ok) return {};
+    return failure + RefusedTargetReason(fileName);
 }
 
 QImage PaperPicture(const QImage& image) {

@@ -144,7 +144,7 @@ bool TfrmOutp::PrintPage() {
     return PrintReport(*doc, *printer);
 }
 
-bool TfrmOutp::SavePdf(const QString& fileName) {
+QString TfrmOutp::SavePdf(const QString& fileName) {
     return WriteReportPdf(Page, fileName);
 }
 
@@ -162,7 +162,6 @@ void TfrmOutp::actPdfExecute() {
     request.defaultSuffix = QStringLiteral("pdf");
     const QString fileName = DialogService::instance().saveFileName(this, request);
     if (fileName.isEmpty()) return;
-    if (!SavePdf(fileName))
-        DialogService::instance().error(this,
-                                        QStringLiteral("Die PDF-Datei konnte nicht geschrieben werden."));
+    if (const QString failure = SavePdf(fileName); !failure.isEmpty())
+        DialogService::instance().error(this, failure);
 }

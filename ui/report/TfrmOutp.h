@@ -40,9 +40,10 @@ class TfrmOutp : public QWidget {
 
     // Prints the page shown; false when there is no printer or printing failed.
     bool PrintPage();
-    // Writes the page shown, footer included, into a PDF file; an existing file is replaced only
-    // when the new one is complete. False when it cannot be written.
-    bool SavePdf(const QString& fileName);
+    // Writes the page shown, footer included, into a PDF file as WriteReportPdf does: an existing
+    // file is replaced only when the new one is complete, and only a regular file. Returns why it
+    // could not be written (naming the file), or nothing when it was.
+    QString SavePdf(const QString& fileName);
 
     // Where printing goes: the system's default printer unless tests install another factory;
     // a factory that returns nullptr means there is no printer. An empty one restores the default.

@@ -1,7 +1,9 @@
 #include "FrameRectStore.h"
 
+#include <QMargins>
 #include <QSettings>
 #include <QtEndian>
+#include <algorithm>
 #include <memory>
 
 #include "UserSettings.h"
@@ -40,7 +42,29 @@ std::optional<QRect> FrameRectStore::decode(const QByteArray& bytes) {
     return QRect(v[0], v[1], int(width), int(height));
 }
 
-std::optional<FramePlace> FrameRectStore::load() {
+FramePlace FrameRectStore::ClampedTo(const FramePlace& place, const QRect& screens) {
+    if (screens.isEmpty()) return place;
+    FramePlace clamped = place;
+    QRect& outer = clamped.outer;
+    outer.setSize(place.outer.size().boundedTo(screens.size()));
+    outer.moveLeft(
+        std::clamp(outer.left(), screens.left(), screens.left() + screens.width() - outer.width()));
+    outer.moveTop(std::clamp(outer.top(), screens.top(), screens.top() + screens.height() - outer.height()));
+    if (place.inner) {
+        // The same border around the moved and cut outer rectangle.
+        const QMargins border(
+            place.inner->left() - place.outer.left(), place.inner->top() - place.outer.top(),
+            place.outer.right() - place.inner->right(), place.outer.bottom() - place.inner->bottom());
+        const QRect inner = outer.marginsRemoved(border);
+        if (inner.isValid() && outer.contains(inner))
+            clamped.inner = inner;
+        else
+            clamped.inner.reset();
+    }
+    return clamped;
+}
+
+std::optional<FramePlace> FrameRectStore::load(const QRect& screens) {
     const std::unique_ptr<QSettings> settings = UserSettings::open();
     if (!settings) return std::nullopt;
     const std::optional<QRect> outer = StoredRect(*settings, kOuterName);
@@ -52,7 +76,7 @@ std::optional<FramePlace> FrameRectStore::load() {
         inner && outer->contains(*inner))
         place.inner = inner;
     place.maximized = settings->value(kMaximizedName).toBool();
-    return place;
+    return ClampedTo(place, screens);
 }
 
 void FrameRectStore::save(const FramePlace& place) {

@@ -24,7 +24,14 @@ class FrameRectStore {
     // describes no area.
     static std::optional<QRect> decode(const QByteArray& bytes);
 
-    // The stored place, if a usable outer rectangle is stored.
-    static std::optional<FramePlace> load();
+    // The place fitted into `screens`, the union of the screens' available areas: a rectangle
+    // larger than the union is cut to its size and moved into it, the inner rectangle keeps its
+    // border with the outer one, or is dropped when that border leaves nothing of it. An empty
+    // `screens` (no screen known) leaves the place as it is.
+    static FramePlace ClampedTo(const FramePlace& place, const QRect& screens);
+
+    // The stored place, if a usable outer rectangle is stored, fitted into `screens` as ClampedTo
+    // does.
+    static std::optional<FramePlace> load(const QRect& screens = QRect());
     static void save(const FramePlace& place);
 };

@@ -28,6 +28,14 @@ QRect AvailableAreaFor(const QRect& rect) {
     return primary ? primary->availableGeometry() : QRect();
 }
 
+// The union of the screens' available areas: no stored rectangle may be larger.
+QRect ScreensArea() {
+    QRect all;
+    for (const QScreen* screen : QGuiApplication::screens())
+        all = all.united(screen->availableGeometry());
+    return all;
+}
+
 // The border of a frame as the difference of its outer and inner rectangle.
 QMargins BorderBetween(const QRect& outer, const QRect& inner) {
     return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
@@ -46,7 +54,7 @@ QRect FramePlacement::FitIntoArea(const QRect& outer, const QRect& area) {
 
 void FramePlacement::Restore(QWidget& frame, const QSize& designed) {
     outerOnly_.reset();
-    const std::optional<FramePlace> place = FrameRectStore::load();
+    const std::optional<FramePlace> place = FrameRectStore::load(ScreensArea());
     if (!place) {
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(), designed);
@@ -56,9 +64,12 @@ void FramePlacement::Restore(QWidget& frame, const QSize& designed) {
         return;
     }
     const QRect outer = FitIntoArea(place->outer, AvailableAreaFor(place->outer));
-    if (place->inner) {
+    const std::optional<QRect> inner =
+        place->inner ? std::optional(outer.marginsRemoved(BorderBetween(place->outer, *place->inner)))
+                     : std::nullopt;
+    if (inner && inner->isValid()) {
         // The inner rectangle is what the frame is given; the window manager adds its border.
-        frame.setGeometry(outer.marginsRemoved(BorderBetween(place->outer, *place->inner)));
+        frame.setGeometry(*inner);
     } else {
         frame.setGeometry(outer);
         outerOnly_ = outer;

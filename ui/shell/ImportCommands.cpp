@@ -14,6 +14,8 @@
 #include "ImportDialog.h"
 #include "ImportTarget.h"
 #include "ImportedTest.h"
+#include "InputFailure.h"
+#include "NativeFileNames.h"
 #include "TMDIChild.h"
 #include "TMainForm.h"
 #include "TestFile.h"
@@ -47,11 +49,15 @@ void ImportCommands::FileImportExecute() {
 }
 
 ImportDialog* ImportCommands::ImportFile(const QString& fileName) {
-    std::optional<PreparedImport> prepared =
-        Prepare(QFileInfo(fileName).fileName(),
-                [fileName](std::stop_token stop) { return PrepareFileImport(fileName, stop); });
-    if (!prepared) return nullptr;
-    return ShowDialog(std::move(*prepared));
+    ImportDialog* dialog = nullptr;
+    RunInputStep(&frame_, FileReadFailure({FileNameForDisplay(fileName)}), [&] {
+        std::optional<PreparedImport> prepared =
+            Prepare(QFileInfo(fileName).fileName(),
+                    [fileName](std::stop_token stop) { return PrepareFileImport(fileName, stop); });
+        if (!prepared) return;
+        dialog = ShowDialog(std::move(*prepared));
+    });
+    return dialog;
 }
 
 std::optional<PreparedImport> ImportCommands::Prepare(

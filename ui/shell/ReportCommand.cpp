@@ -13,14 +13,17 @@
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <filesystem>
 #include <future>
 #include <memory>
+#include <system_error>
 
 #include "AppFolders.h"
 #include "Evaluate.h"
 #include "FitQuality.h"
 #include "MeasurementFile.h"
 #include "NativeFileNames.h"
+#include "RegularFile.h"
 #include "ReportInput.h"
 #include "ReportProduction.h"
 #include "ResultCharts.h"
@@ -73,6 +76,15 @@ QString ComparablePath(const QString& file) {
     const QFileInfo info(file);
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+// Makes the folder of --out-dir with the folders on its way, by the bytes of its name; true when
+// it stands as a folder.
+bool MakeFolder(const QString& folder) {
+    std::error_code error;
+    const std::filesystem::path path(FileNamePath(folder));
+    std::filesystem::create_directories(path, error);
+    return std::filesystem::is_directory(path, error);
 }
 
 // The report input of a measurement file, evaluated as the document window does when it opens
@@ -213,7 +225,7 @@ std::optional<ReportCommand::Request> ReportCommand::Parse(const QStringList& ar
             if (!outDir) {
                 message =
                     QStringLiteral("für %1 ist keine Ausgabe angegeben (-o DATEI.pdf oder --out-dir ORDNER).")
-                        .arg(job.file);
+                        .arg(FileNameForDisplay(job.file));
                 return std::nullopt;
             }
             job.pdf = QDir(*outDir).filePath(QFileInfo(job.file).fileName() + u'.' + request.name +
@@ -222,11 +234,13 @@ std::optional<ReportCommand::Request> ReportCommand::Parse(const QStringList& ar
         const QString output = ComparablePath(job.pdf);
         // A report never replaces a file that is reported, nor another report of the same call.
         if (inputs.contains(output)) {
-            message = QStringLiteral("die Ausgabe %1 ist eine der gelesenen Dateien.").arg(job.pdf);
+            message = QStringLiteral("die Ausgabe %1 ist eine der gelesenen Dateien.")
+                          .arg(FileNameForDisplay(job.pdf));
             return std::nullopt;
         }
         if (outputs.contains(output)) {
-            message = QStringLiteral("zwei Berichte hätten dieselbe Ausgabe %1.").arg(job.pdf);
+            message =
+                QStringLiteral("zwei Berichte hätten dieselbe Ausgabe %1.").arg(FileNameForDisplay(job.pdf));
             return std::nullopt;
         }
         outputs.insert(output);
@@ -289,9 +303,9 @@ int ReportCommand::Run(const QStringList& arguments, QTextStream& out, QTextStre
         err.flush();
         return SomeFailed;
     }
-    if (!request->outDir.isEmpty() && !QDir().mkpath(request->outDir)) {
-        err << "vyr: Der Ordner kann nicht angelegt werden: " << QDir::toNativeSeparators(request->outDir)
-            << "\n";
+    if (!request->outDir.isEmpty() && !MakeFolder(request->outDir)) {
+        err << "vyr: Der Ordner kann nicht angelegt werden: "
+            << QDir::toNativeSeparators(FileNameForDisplay(request->outDir)) << "\n";
         err.flush();
         return SomeFailed;
     }
@@ -303,20 +317,17 @@ int ReportCommand::Run(const QStringList& arguments, QTextStream& out, QTextStre
     const int mostWaiting = 2 * writers.maxThreadCount();
     struct Pending {
         const Job* job;
-        QString reason;             // why the page could not be made
-        std::future<bool> written;  // the writing of the page made
+        QString reason;                // why the page could not be made
+        std::future<QString> written;  // the writing of the page made: why it failed, or nothing
     };
     std::deque<Pending> pending;
     int exitCode = AllWritten;
     // The messages go out in the order of the files.
     const auto finishFirst = [&] {
         Pending& first = pending.front();
-        QString reason = first.reason;
-        if (reason.isEmpty() && !first.written.get())
-            reason = QStringLiteral("Die PDF-Datei konnte nicht geschrieben werden: ") +
-                     QDir::toNativeSeparators(first.job->pdf);
+        const QString reason = first.reason.isEmpty() ? first.written.get() : first.reason;
         if (!reason.isEmpty()) {
-            err << "vyr: " << first.job->file << ": " << reason << "\n";
+            err << "vyr: " << FileNameForDisplay(first.job->file) << ": " << reason << "\n";
             err.flush();
             exitCode = SomeFailed;
         }
@@ -326,12 +337,12 @@ int ReportCommand::Run(const QStringList& arguments, QTextStream& out, QTextStre
         ReportPage page;
         const QString reason = ProducePage(request->name, job, page);
         if (reason.isEmpty()) {
-            auto writing = std::make_shared<std::packaged_task<bool()>>(
+            auto writing = std::make_shared<std::packaged_task<QString()>>(
                 [page = std::move(page), pdf = job.pdf] { return WriteReportPdf(page, pdf); });
             pending.push_back({&job, QString(), writing->get_future()});
             writers.start([writing] { (*writing)(); });
         } else {
-            pending.push_back({&job, reason, std::future<bool>()});
+            pending.push_back({&job, reason, std::future<QString>()});
         }
         while (static_cast<int>(pending.size()) > mostWaiting)
             finishFirst();
@@ -349,7 +360,7 @@ QString ReportCommand::ProducePage(const QString& name, const Job& job, ReportPa
     const bool testFile = IsTestFile(job.file);
     if (testFile && !kind->severalProbes)
         return QStringLiteral("Die Datei ist ein Versuch mit mehreren Sonden; ihr Bericht ist \"versuch\".");
-    if (!testFile && kind->severalProbes && QFileInfo(job.file).isFile() && QFileInfo(job.file).isReadable())
+    if (!testFile && kind->severalProbes && ReadFileStart(FileNamePath(job.file), 1))
         return QStringLiteral(
             "Die Datei ist kein Versuch mit mehreren Sonden; ihre Berichte sind \"grafik\" "
             "und \"liste\".");

@@ -18,6 +18,7 @@
 #include "ChartSetup.h"
 #include "DialogService.h"
 #include "FormControls.h"
+#include "InputFailure.h"
 #include "NativeFileNames.h"
 #include "ProbeRangePanel.h"
 #include "ProbeTable.h"
@@ -400,7 +401,13 @@ bool TestWindow::AddProbesFromFiles(const QStringList& fileNames) {
     base.data = CollectedTestData();
     // A new test that nobody has touched takes the test data of the files.
     if (base.probes.empty() && !FInputModified) base.data = TestData{};
-    const CombinedTest combined = AddProbesFromVyrFiles(base, paths);
+    QStringList shownNames;
+    for (const QString& name : fileNames)
+        shownNames.append(FileNameForDisplay(name));
+    CombinedTest combined;
+    if (!RunInputStep(this, FileReadFailure(shownNames),
+                      [&] { combined = AddProbesFromVyrFiles(base, paths); }))
+        return false;
     if (!combined.test) {
         DialogService::instance().error(this, QString::fromStdString(combined.error));
         return false;
@@ -455,7 +462,10 @@ std::optional<ProbeRecord> TestWindow::SelectedProbeRecord() const {
 // ---- File, paste, close, report -----------------------------------------------------------
 
 bool TestWindow::ReadFile(const QString& AFileid) {
-    const TestFileRead read = ReadTestFile(FileNamePath(AFileid));
+    TestFileRead read;
+    if (!RunInputStep(this, FileReadFailure({FileNameForDisplay(AFileid)}),
+                      [&] { read = ReadTestFile(FileNamePath(AFileid)); }))
+        return false;
     if (!read.test) {
         DialogService::instance().error(this, QString::fromStdString(read.error));
         return false;
@@ -485,14 +495,16 @@ bool TestWindow::WriteFile(const QString& AFileid) {
 }
 
 void TestWindow::PasteAny() {
-    QWidget* focused = focusWidget();
-    if (auto* spin = qobject_cast<QAbstractSpinBox*>(focused)) {
-        if (auto* edit = spin->findChild<QLineEdit*>()) edit->paste();
-    } else if (auto* edit = qobject_cast<QLineEdit*>(focused)) {
-        // Text fields, float fields and the table's open cell editor.
-        edit->paste();
-        if (auto* field = qobject_cast<TEditFloat*>(edit)) field->Validate();
-    }
+    RunInputStep(this, PasteFailure(), [this] {
+        QWidget* focused = focusWidget();
+        if (auto* spin = qobject_cast<QAbstractSpinBox*>(focused)) {
+            if (auto* edit = spin->findChild<QLineEdit*>()) edit->paste();
+        } else if (auto* edit = qobject_cast<QLineEdit*>(focused)) {
+            // Text fields, float fields and the table's open cell editor.
+            edit->paste();
+            if (auto* field = qobject_cast<TEditFloat*>(edit)) field->Validate();
+        }
+    });
 }
 
 void TestWindow::closeEvent(QCloseEvent* e) {

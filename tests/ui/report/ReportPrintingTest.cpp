@@ -87,6 +87,25 @@ TEST(ReportPage, KeepsPicturesAfterTheirFilesAreDeleted) {
     EXPECT_GT(doc->size().height(), 2 * 440);  // both images laid out at full size
 }
 
+// A picture named relatively, or by a name of another scheme, is never looked up in the working
+// folder, neither when the page is loaded nor when its document is laid out.
+TEST(ReportPage, ReadsNoPictureOfTheWorkingFolder) {
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    for (const char* name : {"bild.png", "vyr-bild:Messreihe-1"})
+        ASSERT_TRUE(ChartLikeImage(QSize(60, 40)).save(QLatin1String(name), "PNG"));
+    const ReportPage page =
+        LoadReportPage(QStringLiteral("<img src=\"bild.png\"><img src=\"vyr-bild:Messreihe-1\">"));
+    std::unique_ptr<QTextDocument> doc(CreateReportDocument(page));
+    const bool shown =
+        !doc->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("bild.png"))).isNull();
+    doc->size();
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(page.pictures.isEmpty());
+    EXPECT_FALSE(shown);
+}
+
 TEST(ReportPage, DefaultFontAlsoForPreformattedText) {
     std::unique_ptr<QTextDocument> doc(
         CreateReportDocument(LoadReportPage(QStringLiteral("<p>a</p><pre>b</pre>"))));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cmath>
 #include <memory>
 
@@ -345,7 +347,8 @@ TEST_F(TfrmOutpPdfTest, PreviewSavesPdfThroughTheDialogService) {
     dialogs.saveAnswers = {dataDir.filePath(QStringLiteral("fehlt/bericht.pdf"))};
     frm.actPdf->trigger();
     EXPECT_EQ(dialogs.errors(),
-              QStringList{QStringLiteral("Die PDF-Datei konnte nicht geschrieben werden.")});
+              QStringList{QStringLiteral("Die PDF-Datei konnte nicht geschrieben werden: ") +
+                          dataDir.filePath(QStringLiteral("fehlt/bericht.pdf"))});
     EXPECT_EQ(QFileInfo(target).size(), size);
     EXPECT_EQ(dataFiles(), QStringList{QStringLiteral("bericht.pdf")});
 
@@ -356,6 +359,55 @@ TEST_F(TfrmOutpPdfTest, PreviewSavesPdfThroughTheDialogService) {
     EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("Der Bericht konnte nicht gedruckt werden.")});
     frm.actSchliessen->trigger();
     EXPECT_FALSE(frm.isVisible());
+}
+
+// "Als PDF speichern..." never writes into a FIFO or a folder, nor through a link that another
+// user planted in a shared sticky folder: the message names the file, which stays as it was, and
+// nothing is left beside it.
+TEST_F(TfrmOutpTest, PdfIsNeverWrittenThroughSpecialTargets) {
+    ScriptedDialogs dialogs;
+    child.GrafikDrucken(true);
+    const QString shared = dataDir.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString victim = dataDir.filePath(QStringLiteral("privat.txt"));
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("geheim");
+    }
+    ASSERT_EQ(chmod(QFile::encodeName(victim).constData(), 0600), 0);
+
+    const QString fifo = shared + QStringLiteral("/fifo.pdf");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
+    const QString folder = shared + QStringLiteral("/ordner.pdf");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QStringList targets = {fifo, folder};
+    const QString link = shared + QStringLiteral("/verweis.pdf");
+    if (geteuid() == 0) {  // only root may give a link to another user
+        ASSERT_TRUE(QFile::link(victim, link));
+        ASSERT_EQ(lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+        targets.append(link);
+    }
+    for (const QString& target : targets) {
+        SCOPED_TRACE(target.toStdString());
+        dialogs.clear();
+        dialogs.saveAnswers = {target};
+        frm.actPdf->trigger();
+        ASSERT_EQ(dialogs.errors().size(), 1);
+        EXPECT_TRUE(dialogs.errors().first().startsWith(
+            QStringLiteral("Die PDF-Datei konnte nicht geschrieben werden: ") + target +
+            QStringLiteral(" ist ")))
+            << dialogs.errors().first().toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile() && !QFileInfo(fifo).isDir());
+    EXPECT_TRUE(QDir(folder).isEmpty());
+    QFile f(victim);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("geheim"));
+    EXPECT_EQ(
+        QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
+        targets.size());
 }
 
 }  // namespace

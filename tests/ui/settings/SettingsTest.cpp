@@ -191,6 +191,53 @@ TEST(FrameRectStoreTest, SixteenLittleEndianBytes) {
     EXPECT_FALSE(FrameRectStore::decode(FrameRectStore::encode(QRect(10, 10, 0, 5))));
 }
 
+// A stored place never exceeds the screens: cut to the union of their available areas and moved
+// into it; the inner rectangle keeps its border or, when that leaves nothing, is dropped.
+TEST(FrameRectStoreTest, PlaceIsClampedToTheScreens) {
+    const QRect screens(0, 0, 2560, 1400);  // two screens of 1280 × 1400 side by side
+    const struct {
+        const char* what;
+        FramePlace stored;
+        QRect outer;
+        std::optional<QRect> inner;
+    } cases[] = {
+        {"fits",
+         {QRect(100, 50, 800, 600), QRect(102, 77, 796, 571), true},
+         QRect(100, 50, 800, 600),
+         QRect(102, 77, 796, 571)},
+        {"100,000 px per side",
+         {QRect(0, 0, 100000, 100000), QRect(2, 27, 99996, 99971), false},
+         screens,
+         QRect(2, 27, 2556, 1371)},
+        {"far off every screen",
+         {QRect(-50000, 90000, 800, 600), std::nullopt, false},
+         QRect(0, 800, 800, 600),
+         std::nullopt},
+        {"border that leaves nothing",
+         {QRect(0, 0, 100000, 100000), QRect(50000, 50000, 10, 10), false},
+         screens,
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const FramePlace clamped = FrameRectStore::ClampedTo(c.stored, screens);
+        EXPECT_EQ(clamped.outer, c.outer) << c.what;
+        EXPECT_EQ(clamped.inner, c.inner) << c.what;
+        EXPECT_EQ(clamped.maximized, c.stored.maximized) << c.what;
+    }
+    // No screen known: the place stays as stored.
+    EXPECT_EQ(FrameRectStore::ClampedTo(cases[1].stored, QRect()).outer, cases[1].stored.outer);
+
+    // Loading applies it.
+    FrameRectStore::save(cases[1].stored);
+    const std::optional<FramePlace> loaded = FrameRectStore::load(screens);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->outer, screens);
+    EXPECT_EQ(loaded->inner, cases[1].inner);
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "KQ", "VYR");
+    for (const char* key : {"MainFormRect", "MainFormNormalRect", "MainFormMaximized"})
+        settings.remove(key);
+}
+
 TEST(FrameRectStoreTest, StoredUnderKqVyrAndOtherValuesIgnored) {
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "KQ", "VYR");
     settings.remove("MainFormRect");

@@ -188,6 +188,19 @@ TEST_F(FrameUseTest, RestoredRectangleNeedsNoBorder) {
     EXPECT_EQ(frame.geometry(), QRect(52, 67, 500, 300));
 }
 
+// A stored rectangle of 100,000 pixels a side whose inner rectangle is a corner of it: the frame
+// gets a usable rectangle on the screen, never one of negative size.
+TEST_F(FrameUseTest, AbsurdStoredBorderIsNotApplied) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    FrameRectStore::save({QRect(0, 0, 100000, 100000), QRect(50000, 50000, 10, 10), false});
+    QWidget frame;
+    FramePlacement placement;
+    placement.Restore(frame, QSize(784, 600));
+    EXPECT_TRUE(frame.geometry().isValid());
+    EXPECT_TRUE(area.contains(frame.geometry()))
+        << frame.geometry().width() << "x" << frame.geometry().height();
+}
+
 // A stored rectangle of 30,000 × 30,000 pixels, or one off every screen, is fitted into the screen.
 TEST_F(FrameUseTest, StoredRectangleIsFittedIntoTheScreen) {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();

@@ -3,7 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <tuple>
+
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -14,10 +21,20 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "NativeFileNames.h"
 
 #include "../report/ReportPdfText.h"
 #include "ReportCommand.h"
+#include "ReportProduction.h"
 #include "TMDIChild.h"
+#include "TestFile.h"
+#include "TestReport.h"
 #include "TestWindow.h"
 #include "TfrmOutp.h"
 
@@ -217,6 +234,204 @@ TEST_F(ReportCommandTest, HelpListsTheReportCommand) {
         EXPECT_TRUE(run.out.contains(QLatin1String(text))) << text;
 }
 
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& file) {
+    QFile f(QString::fromStdString(file.string()));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string("(unreadable)");
+}
+
+// Targets that a report never writes through, each with -o and with --out-dir: a link that
+// another user planted in a shared sticky folder (to a private file, or to a name that does not
+// exist yet), a FIFO, a device and a folder. Each is refused with a message naming it, the target
+// and what a link names stay as they were, and the other report of the call is written.
+TEST_F(ReportCommandTest, NeverWritesThroughLinksOfOthersNorIntoSpecialFiles) {
+    const fs::path root(out.path().toStdString());
+    const fs::path shared = root / "tmp";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms(01777));
+    const fs::path victim = root / "privat.txt";
+    {
+        QFile f(QString::fromStdString(victim.string()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("geheim");
+    }
+    fs::permissions(victim, fs::perms(0600));
+    const fs::path absent = root / "neu.txt";
+    const bool root_user = geteuid() == 0;
+
+    struct Case {
+        const char* what;
+        bool needsRoot;
+        std::function<void(const fs::path&)> plant;
+        std::function<bool(const fs::path&)> untouched;
+        const char* message;
+    };
+    const auto plantedLink = [](const fs::path& to) {
+        return [to](const fs::path& at) {
+            fs::create_symlink(to, at);
+            ASSERT_EQ(lchown(at.c_str(), 65534, 65534), 0);
+        };
+    };
+    const auto linkStays = [&](const fs::path& at) {
+        return fs::is_symlink(at) && ReadAll(victim) == "geheim" &&
+               (fs::status(victim).permissions() & fs::perms::all) == fs::perms(0600) && !fs::exists(absent);
+    };
+    const Case cases[] = {
+        {"planted link to a private file", true, plantedLink(victim), linkStays, "Verweis"},
+        {"planted link to a name that does not exist", true, plantedLink(absent), linkStays, "Verweis"},
+        {"FIFO", false, [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0666), 0); },
+         [](const fs::path& at) { return fs::is_fifo(at); }, "keine gewöhnliche Datei"},
+        {"device like /dev/null", true,
+         [](const fs::path& at) { ASSERT_EQ(mknod(at.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0); },
+         [](const fs::path& at) { return fs::is_character_file(at); }, "keine gewöhnliche Datei"},
+        {"folder", false, [](const fs::path& at) { fs::create_directory(at); },
+         [](const fs::path& at) { return fs::is_directory(at) && fs::is_empty(at); }, "ist ein Ordner"},
+    };
+    const QString file = kExamples + QStringLiteral("becken1.vyr");
+    const QString other = kExamples + QStringLiteral("hinweise.vyr");
+    for (const Case& c : cases) {
+        if (c.needsRoot && !root_user)
+            continue;  // only root may give a link to another user or make a device
+        for (const bool outDir : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (outDir ? ", --out-dir" : ", -o"));
+            const fs::path target = shared / (outDir ? "becken1.vyr.grafik.pdf" : "bericht.pdf");
+            const fs::path good = shared / "hinweise.vyr.grafik.pdf";
+            c.plant(target);
+            const QString targetName = QString::fromStdString(target.string());
+            const QStringList arguments = outDir ? QStringList{QStringLiteral("--report"),
+                                                               QStringLiteral("grafik"),
+                                                               QStringLiteral("--out-dir"),
+                                                               QString::fromStdString(shared.string()),
+                                                               file,
+                                                               other}
+                                                 : QStringList{QStringLiteral("--report"),
+                                                               QStringLiteral("grafik"),
+                                                               file,
+                                                               QStringLiteral("-o"),
+                                                               targetName,
+                                                               other,
+                                                               QStringLiteral("-o"),
+                                                               QString::fromStdString(good.string())};
+            const ProgramRun run = vyr(arguments);
+            EXPECT_EQ(run.exitCode, ReportCommand::SomeFailed) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(QStringLiteral("becken1.vyr: Die PDF-Datei konnte nicht geschrieben "
+                                                        "werden: ") +
+                                         targetName))
+                << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
+            EXPECT_TRUE(c.untouched(target));
+            EXPECT_TRUE(fs::is_regular_file(good));
+            for (const auto& entry : fs::directory_iterator(shared))
+                EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
+            fs::remove_all(target);
+            fs::remove(good);
+        }
+    }
+    EXPECT_EQ(ReadAll(victim), "geheim");
+}
+
+// A name that is not UTF-8 (Latin-1 "März") reaches the file system as the bytes it was given,
+// as the output of -o and as the folder of --out-dir.
+TEST_F(ReportCommandTest, OutputNamesKeepTheirBytes) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(name));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(out.path());
+    // The shell passes the bytes that QProcess would encode as UTF-8.
+    process.start(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"),
+         QStringLiteral("exec \"$0\" --report grafik --out-dir \"$(printf 'Ber\\344')\" \"$1\" \"$2\" "
+                        "-o \"$(printf 'M\\344rz.pdf')\""),
+         QStringLiteral(VYR_PROGRAM), kExamples + QStringLiteral("becken1.vyr"),
+         kExamples + QStringLiteral("hinweise.vyr")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), ReportCommand::AllWritten) << process.readAllStandardError().toStdString();
+    const fs::path root(out.path().toStdString());
+    EXPECT_TRUE(fs::is_regular_file(root / "M\xe4rz.pdf"));
+    EXPECT_TRUE(fs::is_regular_file(root / "Ber\xe4" / "becken1.vyr.grafik.pdf"));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Ber\xe4", "M\xe4rz.pdf"}));
+}
+
+// The names of the files opened in a folder while `step` runs.
+QStringList FilesOpenedIn(const QString& folder, const std::function<void()>& step) {
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch < 0) return {QStringLiteral("(no inotify)")};
+    inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_OPEN | IN_ACCESS);
+    step();
+    QStringList names;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;)
+        for (char* p = buffer; p < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(p);
+            if (event->len > 0) names.append(QString::fromLocal8Bit(event->name));
+            p += sizeof(inotify_event) + event->len;
+        }
+    close(watch);
+    return names;
+}
+
+// The reports read nothing of the working folder: not even a picture that stands there under the
+// name that a page gives one of its chart pictures.
+TEST_F(ReportCommandTest, ReportsReadNothingOfTheWorkingFolder) {
+    const QString templates = QStringLiteral(VYR_TEMPLATE_DIR "/");
+    const QString work = path(QStringLiteral("arbeit"));
+    ASSERT_TRUE(QDir().mkpath(work));
+    const QString previous = QDir::currentPath();
+    for (const auto& [fileName, name] :
+         {std::pair("versuch4.vyrm", "versuch"), std::pair("becken1.vyr", "grafik")}) {
+        SCOPED_TRACE(name);
+        const QString file = kExamples + QLatin1String(fileName);
+        // The names of the page's pictures, planted as picture files in the working folder.
+        ReportPage page;
+        if (QLatin1String(name) == QLatin1String("versuch")) {
+            const TestFileRead read = ReadTestFile(FileNamePath(file));
+            ASSERT_TRUE(read.test);
+            const ReportInput input = MakeTestReportInput(*read.test, file);
+            page = ProduceReportPage(&input, templates + QStringLiteral("StdVersuch.htm"));
+        } else {
+            TMDIChild child;
+            ASSERT_TRUE(child.ReadFile(file));
+            std::optional<ReportInput> input;
+            TMDIChild::setReportExecutor([&input](const ReportInput& i, const QString&, bool) {
+                input = i;
+                return true;
+            });
+            child.GrafikDrucken(true);
+            TMDIChild::setReportExecutor({});
+            ASSERT_TRUE(input);
+            page = ProduceReportPage(&*input, templates + QStringLiteral("StdDgm.htm"));
+        }
+        ASSERT_FALSE(page.pictures.isEmpty());
+        QImage planted(20, 20, QImage::Format_RGB32);
+        planted.fill(Qt::red);
+        for (const QString& picture : page.pictures.keys())
+            ASSERT_TRUE(planted.save(work + u'/' + picture, "PNG")) << picture.toStdString();
+
+        ASSERT_TRUE(QDir::setCurrent(work));
+        QString messages;
+        const QStringList opened = FilesOpenedIn(work, [&] {
+            QTextStream stream(&messages);
+            EXPECT_EQ(ReportCommand(templates).Run({QStringLiteral("--report"), QLatin1String(name), file,
+                                                    QStringLiteral("-o"), path(QStringLiteral("b.pdf"))},
+                                                   stream, stream),
+                      ReportCommand::AllWritten)
+                << messages.toStdString();
+        });
+        QDir::setCurrent(previous);
+        EXPECT_TRUE(opened.isEmpty()) << opened.join(u' ').toStdString();
+        for (const QString& picture : page.pictures.keys())
+            QFile::remove(work + u'/' + picture);
+    }
+}
+
 class WindowReportTest : public ::testing::TestWithParam<std::tuple<const char*, const char*>> {};
 
 // The command's report has the text of the report that the window saves as PDF for the file
@@ -251,7 +466,7 @@ TEST_P(WindowReportTest, MatchesTheReportWindowsPdf) {
         TMDIChild::setReportExecutor({});
     }
     const QString windowPdf = out.filePath(QStringLiteral("fenster.pdf"));
-    ASSERT_TRUE(frm.SavePdf(windowPdf));
+    ASSERT_EQ(frm.SavePdf(windowPdf), QString());
 
     const QString commandPdf = out.filePath(QStringLiteral("befehl.pdf"));
     QString messages;

@@ -86,7 +86,7 @@ TEST_P(TestReportPages, FitOnePageUpToEightProbesWithTheFooterOnEveryPage) {
     EXPECT_TRUE(window.HtmlViewer1->toPlainText().contains(QStringLiteral("KA Musterstadt, Becken 2")));
 
     const QString pdf = data.filePath(QStringLiteral("versuch.pdf"));
-    ASSERT_TRUE(window.SavePdf(pdf));
+    ASSERT_EQ(window.SavePdf(pdf), QString());
     if (qEnvironmentVariableIsSet("VYR_KEEP_PDF"))
         QFile::copy(pdf, QStringLiteral("/tmp/versuch-%1.pdf").arg(c.probes));
     ASSERT_EQ(PdfPageCount(pdf), c.pages);
