@@ -11,7 +11,8 @@ inline QStringList DrawnChartTexts(const QChart& chart) {
     QList<const QGraphicsItem*> items{&chart};
     while (!items.isEmpty()) {
         const QGraphicsItem* item = items.takeFirst();
-        if (const auto* text = dynamic_cast<const QGraphicsTextItem*>(item)) texts.append(text->toPlainText());
+        if (const auto* text = dynamic_cast<const QGraphicsTextItem*>(item))
+            texts.append(text->toPlainText());
         for (const QGraphicsItem* child : item->childItems())
             items.append(child);
     }

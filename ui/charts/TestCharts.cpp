@@ -256,6 +256,8 @@ QChart* CreateKla20Chart() {
     bottom->setLabelsFont(f);
     bottom->setLabelsBrush(Qt::black);
     bottom->setGridLineVisible(false);
+    // Serial numbers differ in their last digits: a name stands whole, never cut to "...".
+    bottom->setTruncateLabels(false);
     chart->addAxis(bottom, Qt::AlignBottom);
     QValueAxis* left = NewValueAxis(QStringLiteral("α·kLa20 [1/h]"));
     left->setObjectName(QStringLiteral("LeftAxis"));

@@ -32,7 +32,7 @@ struct ColumnLayout {
 
 const ColumnLayout kColumns[ProbeTable::ColumnCount] = {
     {"", "Sonde geht in das Ergebnis des Versuchs ein\r\n(ohne Haken: ausgeschlossen, mit Grund)", 24},
-    {"Sonde", "Name der Sonde (1 bis 20 Zeichen)", 90},
+    {"Sonde", "Name der Sonde (1 bis 20 Zeichen)", 124},  // a meter's serial number whole
     {"Position", "Lage der Sonde im Becken (zur Dokumentation)", 120},
     {"Werte", "Zahl der Messwerte der Sonde", 48},
     {"von", "Erster ausgewerteter Messwert", 40},

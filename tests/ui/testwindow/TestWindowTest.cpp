@@ -19,7 +19,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QValueAxis>
-#include <algorithm>
 #include <filesystem>
 
 #include "ChartSetup.h"
@@ -232,15 +231,11 @@ TEST_F(TestWindowTest, ShowsProbeNamesWithMarkupCharactersAsWritten) {
     EXPECT_TRUE(probes.contains(QStringLiteral("<171262512034"))) << probes.join(" | ").toStdString();
     EXPECT_TRUE(probes.contains(QStringLiteral(">171262512051 (ausgeschl.)")))
         << probes.join(" | ").toStdString();
-    // Under the α·kLa20 chart a long name may be cut to "...", but it stands.
+    // Under the α·kLa20 chart too, whole: serial numbers differ in their last digits.
     const QStringList kla20 = DrawnChartTexts(*window->chartByName(QStringLiteral("ChartKla20")));
-    EXPECT_TRUE(kla20.contains(QStringLiteral("<17 & x"))) << kla20.join(" | ").toStdString();
-    for (const char* start : {"<171262", ">171262"}) {
-        EXPECT_TRUE(
-            std::any_of(kla20.begin(), kla20.end(),
-                        [&](const QString& text) { return text.startsWith(QString::fromUtf8(start)); }))
-            << start << ": " << kla20.join(" | ").toStdString();
-    }
+    for (const char* name : {"<17 & x", "<171262512034", ">171262512051"})
+        EXPECT_TRUE(kla20.contains(QString::fromUtf8(name)))
+            << name << ": " << kla20.join(" | ").toStdString();
 
     EXPECT_EQ(cell(0, ProbeTable::Name), QStringLiteral("<17 & x"));
     EXPECT_EQ(find<QGroupBox>("grpSonde")->title(), QStringLiteral("Sonde <171262512034"));
