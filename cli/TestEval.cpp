@@ -124,10 +124,13 @@ std::string JsonStrings(const std::vector<std::string>& texts) {
     return s + "]";
 }
 
+// A probe's values stand with every fit, also one that did not converge and so gives the test no
+// result (`valid` false).
 std::string ProbeJson(const ProbeSeries& p, const ProbeEvaluation& e) {
-    const auto result = [&e](double v) { return e.valid ? JsonNumber(v) : std::string("null"); };
-    const auto optional = [&e](const std::optional<double>& v) {
-        return e.valid ? JsonNumber(v) : std::string("null");
+    const bool fitted = e.fit.has_value();
+    const auto result = [fitted](double v) { return fitted ? JsonNumber(v) : std::string("null"); };
+    const auto optional = [fitted](const std::optional<double>& v) {
+        return fitted ? JsonNumber(v) : std::string("null");
     };
     JsonObject o;
     o.Key("name", JsonString(p.name));
@@ -282,7 +285,7 @@ std::string TestTextReport(const TestFileEvaluation& e) {
         std::vector<std::string> cells = {TerminalText(p.name), TerminalText(p.position),
                                           std::to_string(p.values.size()),
                                           std::to_string(p.from) + " … " + std::to_string(p.to)};
-        if (pe.valid) {
+        if (pe.fit) {
             for (const ProbeColumn& c : kProbeColumns) {
                 const ResultRow& r = RowByCaption(c.caption);
                 cells.push_back(Decimal(r.value(pe.q), r.decimals));

@@ -31,3 +31,17 @@ constexpr ThinnedRange MapStoredRange(long long a, long long e, int step, int ke
     if (ende < anf) anf = 0;
     return {static_cast<int32_t>(anf), static_cast<int32_t>(ende)};
 }
+
+// A probe's range from … to (1-based, inclusive, over all its readings) mapped onto the `kept`
+// readings of its series thinned with step s: from the first kept reading at or after `from` to the
+// last kept one at or before `to` (reading r is kept as (r − 1) / s + 1 when (r − 1) is a multiple
+// of s). Start and end map alike, so that a range ending at the last reading ends at the last kept
+// one. An end beyond the kept readings is cut to them; a range that holds no kept reading gets the
+// start 0 (not set), as a stored range does.
+constexpr ThinnedRange MapRangeOntoKept(long long from, long long to, int step, int kept) {
+    const long long s = std::max(step, 1);
+    long long anf = from <= 1 ? 1 : (from - 1 + s - 1) / s + 1;
+    const long long ende = to < 1 ? 0 : std::min<long long>((to - 1) / s + 1, kept);
+    if (ende < anf) anf = 0;
+    return {static_cast<int32_t>(anf), static_cast<int32_t>(ende)};
+}

@@ -39,7 +39,7 @@ ProbeRecord ProbeAsRecord(const TestData& data, const ProbeSeries& probe) {
     for (int k = 1; k <= kept && r.regular; ++k)
         r.regular = std::abs(d.T[k] - (k - 1) * d.Interv) < 1e-6;
 
-    const ThinnedRange range = MapStoredRange(probe.from, probe.to, r.step, kept);
+    const ThinnedRange range = MapRangeOntoKept(probe.from, probe.to, r.step, kept);
     d.E.Anf = range.Anf;
     d.E.Ende = range.Ende;
     Evaluate(d);

@@ -7,7 +7,8 @@
 // (−1 where not given; texts in Windows-1252, cut to the record's lengths), the probe's name (cut
 // to 6 bytes) and its readings. A probe of more than MaxCCnt readings keeps every s-th one, as
 // the measurement-file reader thins a long series: the interval is multiplied by s and the range
-// mapped onto the kept readings. The kept range is evaluated and its SOTR stored.
+// becomes the kept readings within it (MapRangeOntoKept). The kept range is evaluated and its SOTR
+// stored.
 struct ProbeRecord {
     TDaten d;
     int readings = 0;     // readings of the probe before thinning

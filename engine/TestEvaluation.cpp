@@ -55,7 +55,8 @@ ProbeEvaluation EvaluateProbe(const ProbeSeries& probe, const TestConditions& co
     e.quality = AssessFit(*e.fit, x.data(), y.data(), 0, span);
     e.uncertainties = UncertaintiesOf(*e.quality, e.q);
     e.qualityNotes = QualityNotes(*e.quality, c);
-    e.valid = true;
+    // A fit that ran into the iteration cap is no result to average, however close it came.
+    e.valid = e.quality->converged;
     return e;
 }
 

@@ -17,14 +17,15 @@
 // The test values as the formulas take them: a value that is not given is −1.
 TestConditions ConditionsOf(const TestData& data);
 
-// One probe's evaluation.
+// One probe's evaluation. A fit that stopped at the iteration cap without converging keeps its
+// values, notes and quality for the probe's own display, but gives no result for the test.
 struct ProbeEvaluation {
-    bool valid = false;                     // included, and the fit of its range gave a result
+    bool valid = false;                     // included, and the fit of its range converged to a result
     std::optional<FitResult> fit;           // the fit of the range, when there was one
     FitValues values;                       // c0, cx, kLa, EE, OC (SOTR, kg/h) and the range's duration
-    DerivedQuantities q;                    // every result quantity of the probe (meaningful when valid)
-    std::vector<std::string> notes;         // the result page's plausibility notes (empty when not valid)
-    std::optional<FitQuality> quality;      // the fit's quality (when valid)
+    DerivedQuantities q;                    // every result quantity of the probe (meaningful with a fit)
+    std::vector<std::string> notes;         // the result page's plausibility notes (empty without a fit)
+    std::optional<FitQuality> quality;      // the fit's quality (with a fit)
     ResultUncertainties uncertainties;      // standard errors and 95 % intervals of C0, C*, kLa, kLa20, SOTR
     std::vector<std::string> qualityNotes;  // notes on the fit's quality, after `notes`
 };
@@ -52,7 +53,8 @@ struct TestSummary {
     // In this order: "Weniger als 3 Sonden ausgewertet !"; "Sonde NAME weicht um N % vom Mittel
     // ab !" for each probe with a result whose α·kLa20 lies more than 10 % from the mean;
     // "Sonde NAME ausgeschlossen: REASON" (without ": REASON" when there is none) for each
-    // excluded probe; "Sonde NAME ohne Ergebnis !" for each included probe without a result.
+    // excluded probe; "Sonde NAME ohne Ergebnis !" for each included probe without a result (its
+    // fit failed or did not converge).
     std::vector<std::string> notes;
 };
 
@@ -63,7 +65,8 @@ struct TestEvaluation {
 
 // Fits the range from … to of an included probe (x = time / 86400 days, as for a single
 // series) and derives its quantities, notes and fit quality under `conditions`. An excluded probe, a range
-// of fewer than six readings or a fit without result gives `valid` false and nothing else.
+// of fewer than six readings or a fit without result gives `valid` false and nothing else; a fit
+// that did not converge gives `valid` false with everything else.
 ProbeEvaluation EvaluateProbe(const ProbeSeries& probe, const TestConditions& conditions);
 
 // The test's result from its probes' evaluations (one per probe of `test`, in order).

@@ -123,6 +123,33 @@ TEST_F(TestEvalFiles, ShowsAnExcludedProbeWithoutResultsAndAppliesARangeToEveryP
         << TestTextReport(ranged);
 }
 
+TEST_F(TestEvalFiles, KeepsTheFitOfAProbeThatDidNotConvergeButLeavesItOutOfTheSummary) {
+    MultiProbeTest t = ModelTest(3, 60);
+    t.probes.push_back(NonConvergingProbe("DO1"));
+    const std::string path = (dir_ / "t.vyrm").string();
+    ASSERT_EQ(WriteTestFile(t, path), "");
+    const TestFileEvaluation e = EvaluateTestFile(path, {});
+    const std::string line = TestJsonLine(e);
+
+    const std::size_t probe = line.find(R"({"name": "DO1", )");
+    ASSERT_NE(probe, std::string::npos);
+    const std::size_t summary = line.find(R"("summary": )");
+    const std::string entry = line.substr(probe, summary - probe);
+    EXPECT_NE(entry.find(R"("included": true, "reason": "", "valid": false, "C0": -0.7)"), std::string::npos)
+        << entry;
+    EXPECT_EQ(entry.find("null"), std::string::npos) << entry;  // every value, and the fit
+    EXPECT_NE(entry.find(R"("stop": "cap", "converged": false, )"), std::string::npos) << entry;
+    EXPECT_NE(entry.find(R"("warnings": ["Anpassung nicht konvergiert !", )"), std::string::npos) << entry;
+
+    const TestSummary& s = e.result.summary;
+    EXPECT_EQ(s.probes, 3);
+    EXPECT_NE(line.find(R"("summary": {"probes": 3, )"), std::string::npos);
+    EXPECT_NE(line.find(R"("notes": ["Sonde DO1 ohne Ergebnis !"]}})"), std::string::npos) << line;
+    const std::string text = TestTextReport(e);
+    EXPECT_EQ(text.find("kein Ergebnis"), std::string::npos) << text;
+    EXPECT_NE(text.find("  DO1: Anpassung nicht konvergiert !\n"), std::string::npos) << text;
+}
+
 TEST_F(TestEvalFiles, TellsTestFilesFromMeasurementFilesByContent) {
     const std::string test = Write("test_named.vyr", FileText(Example("versuch4.vyrm")));
     const std::string vyr = Write("vyr_named.vyrm", FileText(Example("becken1.vyr")));

@@ -316,4 +316,33 @@ TEST(EvaluateTest, EvaluatesEveryProbeThenTheSummary) {
     EXPECT_EQ(e.summary.notes.front(), "Weniger als 3 Sonden ausgewertet !");
 }
 
+TEST(EvaluateTest, CountsAProbeWhoseFitDidNotConvergeAsWithoutResult) {
+    MultiProbeTest t;
+    t.data = TypicalData();
+    for (unsigned seed = 1; seed <= 3; ++seed)
+        t.probes.push_back(NoisyProbe(60, 30, seed, 5.5 + 0.2 * seed));
+    t.probes.push_back(NonConvergingProbe("DO1"));
+    const TestEvaluation e = EvaluateTest(t);
+
+    // The probe keeps its fit, values and notes for its own display ...
+    const ProbeEvaluation& stuck = e.probes[3];
+    EXPECT_FALSE(stuck.valid);
+    ASSERT_TRUE(stuck.fit && stuck.quality);
+    EXPECT_FALSE(stuck.quality->converged);
+    EXPECT_EQ(stuck.quality->stop, FitStop::IterationCap);
+    EXPECT_NEAR(stuck.values.cx, 48.96, 0.005);
+    ASSERT_TRUE(stuck.q.kLa20);
+    EXPECT_FALSE(stuck.notes.empty());
+    EXPECT_EQ(stuck.qualityNotes.front(), "Anpassung nicht konvergiert !");
+
+    // ... but the test is the result of the other three.
+    EXPECT_EQ(e.summary.probes, 3);
+    const double mean = (*e.probes[0].q.kLa20 + *e.probes[1].q.kLa20 + *e.probes[2].q.kLa20) / 3;
+    EXPECT_DOUBLE_EQ(*e.summary.kLa20Mean, mean);
+    EXPECT_DOUBLE_EQ(*e.summary.cxMean, (e.probes[0].q.CX + e.probes[1].q.CX + e.probes[2].q.CX) / 3);
+    EXPECT_GT(*e.summary.kLa20Min, 5);  // not its 1,40 1/h
+    ASSERT_FALSE(e.summary.notes.empty());
+    EXPECT_EQ(e.summary.notes.back(), "Sonde DO1 ohne Ergebnis !");
+}
+
 }  // namespace

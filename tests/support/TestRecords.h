@@ -72,3 +72,19 @@ inline MultiProbeTest ModelTest(int probes, int readings) {
     }
     return t;
 }
+
+// A probe whose fit runs into the iteration cap without converging: the readings 13 … 55 of a
+// laboratory test (every 5 s, the range from the lowest reading on), whose slow start leaves C*
+// far above the readings (about 49 mg/l) and kLa uncertain (α·kLa 1,47 ± 61,50 1/h).
+inline ProbeSeries NonConvergingProbe(const std::string& name = "DO1") {
+    ProbeSeries p;
+    p.name = name;
+    p.interval = 5;
+    p.values = {-0.22, -0.21, -0.20, -0.19, -0.18, -0.15, -0.11, -0.04, 0.07, 0.20, 0.37,
+                0.53,  0.73,  0.94,  1.18,  1.47,  1.72,  1.95,  2.17,  2.39, 2.60, 2.82,
+                3.05,  3.25,  3.46,  3.66,  3.87,  4.05,  4.24,  4.43,  4.62, 4.79, 4.97,
+                5.12,  5.28,  5.43,  5.56,  5.70,  5.83,  5.97,  6.11,  6.24, 6.37};
+    p.from = 1;
+    p.to = static_cast<int>(p.values.size());
+    return p;
+}

@@ -39,6 +39,13 @@ void CopyChartContent(const QChart& from, QChart& to);
 // Keeps the left edges of two charts' plot areas at the same place.
 void AlignPlotAreas(QChart& a, QChart& b);
 
+// A text of the user's or of a file (a probe's name) as a chart shows it: a chart reads its title,
+// axis titles and labels and legend entries as rich text, where "<" and "&" would start markup
+// and vanish, so they are escaped to stand as written.
+inline QString ChartText(const QString& plain) {
+    return plain.toHtmlEscaped();
+}
+
 QXYSeries* FindSeries(const QChart& chart, const QString& name);
 QValueAxis* LeftAxis(const QChart& chart);
 QValueAxis* RawBottomAxis(const QChart& chart);

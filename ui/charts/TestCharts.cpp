@@ -61,10 +61,11 @@ ProbeReadings::Probe ReadingsOfProbe(const ProbeSeries& p, std::size_t index, bo
     return r;
 }
 
-// The fitted curve over the probe's range, at its readings.
+// The fitted curve over the probe's range, at its readings; also that of a fit that did not
+// converge, which gives the test no result.
 QList<QPointF> CurveOf(const ProbeSeries& p, const ProbeEvaluation& e) {
     QList<QPointF> curve;
-    if (!e.valid) return curve;
+    if (!e.fit) return curve;
     const double start = p.TimeOf(static_cast<std::size_t>(p.from - 1));
     // A smooth curve needs no more than about 200 points, however long the series.
     const int step = std::max(1, (p.to - p.from + 1) / 200);
@@ -76,6 +77,24 @@ QList<QPointF> CurveOf(const ProbeSeries& p, const ProbeEvaluation& e) {
     if (curve.isEmpty() || curve.last().x() != TimeAxisValue(last))
         curve.append(QPointF(TimeAxisValue(last), FittedConcentration(e.values, last - start)));
     return curve;
+}
+
+// The pen of a probe's curve: darker than its readings, so that the curve shows on top of them;
+// dashed for a fit that gives the test no result.
+QPen CurvePen(std::size_t index, const ProbeEvaluation* e) {
+    QPen pen(ProbeColor(index).darker(170));
+    pen.setWidth(2);
+    if (e && e->fit && !e->valid) pen.setStyle(Qt::DashLine);
+    return pen;
+}
+
+// Sets a curve's points and pen for the probe's evaluation.
+void ShowCurve(QLineSeries& curve, std::size_t index, const ProbeSeries& p, const ProbeEvaluation* e,
+               bool shown) {
+    const QPen pen = CurvePen(index, e);
+    if (curve.pen() != pen) curve.setPen(pen);
+    // A hidden probe's curve is empty rather than hidden, so that its legend entry stays.
+    curve.replace(shown && e ? CurveOf(p, *e) : QList<QPointF>());
 }
 
 // The axes hold every drawn probe's readings and curve.
@@ -175,10 +194,7 @@ void ShowProbes(QChart& chart, const MultiProbeTest& test, const TestEvaluation&
     for (std::size_t i = have; i < n; ++i) {
         auto* curve = new QLineSeries;
         curve->setObjectName(CurveName(i));
-        // Darker than the readings, so that the curve shows on top of them.
-        QPen pen(ProbeColor(i).darker(170));
-        pen.setWidth(2);
-        curve->setPen(pen);
+        curve->setPen(CurvePen(i, nullptr));
         chart.addSeries(curve);
         curve->attachAxis(TimeAxis(chart));
         curve->attachAxis(LeftAxis(chart));
@@ -188,11 +204,10 @@ void ShowProbes(QChart& chart, const MultiProbeTest& test, const TestEvaluation&
         const bool visible = shown.size() <= i || shown[i];
         const ProbeSeries& p = test.probes[i];
         QLineSeries* curve = ProbeCurve(chart, i);
-        curve->setName(p.included ? QString::fromStdString(p.name)
-                                  : QString::fromStdString(p.name) + QStringLiteral(" (ausgeschl.)"));
-        // A hidden probe's curve is empty rather than hidden, so that its legend entry stays.
-        curve->replace(visible && i < evaluation.probes.size() ? CurveOf(p, evaluation.probes[i])
-                                                               : QList<QPointF>());
+        curve->setName(ChartText(p.included
+                                     ? QString::fromStdString(p.name)
+                                     : QString::fromStdString(p.name) + QStringLiteral(" (ausgeschl.)")));
+        ShowCurve(*curve, i, p, i < evaluation.probes.size() ? &evaluation.probes[i] : nullptr, visible);
         ShowLegendEntry(chart, i, visible);
         readings.push_back(ReadingsOfProbe(p, i, visible));
     }
@@ -207,8 +222,8 @@ void ShowProbe(QChart& chart, const MultiProbeTest& test, const TestEvaluation& 
     if (!curve || index >= test.probes.size() || index >= readings->probes().size()) return;
     const ProbeSeries& p = test.probes[index];
     const bool shown = readings->probes()[index].shown;
-    curve->replace(shown && index < evaluation.probes.size() ? CurveOf(p, evaluation.probes[index])
-                                                             : QList<QPointF>());
+    ShowCurve(*curve, index, p, index < evaluation.probes.size() ? &evaluation.probes[index] : nullptr,
+              shown);
     readings->setProbe(index, ReadingsOfProbe(p, index, shown));
 }
 
@@ -241,6 +256,8 @@ QChart* CreateKla20Chart() {
     bottom->setLabelsFont(f);
     bottom->setLabelsBrush(Qt::black);
     bottom->setGridLineVisible(false);
+    // Serial numbers differ in their last digits: a name stands whole, never cut to "...".
+    bottom->setTruncateLabels(false);
     chart->addAxis(bottom, Qt::AlignBottom);
     QValueAxis* left = NewValueAxis(QStringLiteral("α·kLa20 [1/h]"));
     left->setObjectName(QStringLiteral("LeftAxis"));
@@ -293,7 +310,7 @@ void ShowKla20(QChart& chart, const MultiProbeTest& test, const TestEvaluation& 
     // invisible blanks); the axis is laid out anew only when they change.
     QStringList labels;
     for (const ProbeSeries& p : test.probes) {
-        QString label = QString::fromStdString(p.name);
+        QString label = ChartText(QString::fromStdString(p.name));
         while (labels.contains(label))
             label += QChar(0x200B);
         labels.append(label);
@@ -404,7 +421,7 @@ void ShowProbeResiduals(QChart& residualChart, const ProbeSeries& probe, const P
     QXYSeries* bars = FindSeries(residualChart, QStringLiteral("SeriesR"));
     QList<QPointF> residuals;
     double spread = 0;
-    if (evaluation.valid) {
+    if (evaluation.fit) {
         const double start = probe.TimeOf(static_cast<std::size_t>(probe.from - 1));
         for (int j = probe.from - 1; j < probe.to; ++j) {
             const double t = probe.TimeOf(static_cast<std::size_t>(j));

@@ -101,6 +101,8 @@ ImportDialog::ImportDialog(ImportSource source, QWidget* parent, std::shared_ptr
 
     lbStatus = new QLabel(this);
     lbStatus->setObjectName(QStringLiteral("lbStatus"));
+    // The summary and the errors quote the file (a date, a column, a probe's name): never markup.
+    lbStatus->setTextFormat(Qt::PlainText);
     lbStatus->setWordWrap(true);
     lbStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // Busy while an import runs off the GUI thread.
@@ -156,6 +158,7 @@ QWidget* ImportDialog::CreateDroppedArea() {
     GridDropped->horizontalHeader()->resizeSection(DroppedRowsModel::LineColumn, 60);
     lbNotes = new QLabel(this);
     lbNotes->setObjectName(QStringLiteral("lbNotes"));
+    lbNotes->setTextFormat(Qt::PlainText);
     lbNotes->setWordWrap(true);
     lbNotes->setStyleSheet(QStringLiteral("color: #1e4f8a;"));
     auto* box = new QGroupBox(this);

@@ -103,7 +103,7 @@ void ImportPreviewChart::showResult(const ImportResult* result) {
     QList<QAbstractSeries*> series = c->series();
     bool same = series.size() == static_cast<qsizetype>(result->probes.size());
     for (qsizetype k = 0; same && k < series.size(); ++k)
-        same = series[k]->name() == FromUtf8View(result->probes[static_cast<std::size_t>(k)].name);
+        same = series[k]->objectName() == FromUtf8View(result->probes[static_cast<std::size_t>(k)].name);
     auto* left = qobject_cast<QValueAxis*>(c->axes(Qt::Vertical).value(0));
     auto* bottom = qobject_cast<QValueAxis*>(c->axes(Qt::Horizontal).value(0));
     if (!same) {
@@ -111,8 +111,8 @@ void ImportPreviewChart::showResult(const ImportResult* result) {
         series.clear();
         for (const ImportedProbe& p : result->probes) {
             auto* line = new QLineSeries;
-            line->setName(FromUtf8View(p.name));
-            line->setObjectName(line->name());
+            line->setObjectName(FromUtf8View(p.name));
+            line->setName(ChartText(line->objectName()));
             c->addSeries(line);
             line->attachAxis(left);
             line->attachAxis(bottom);

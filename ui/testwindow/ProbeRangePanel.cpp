@@ -87,6 +87,9 @@ void ProbeRangePanel::ShowNotes(const ProbeSeries& probe, const ProbeEvaluation&
             notes.append(QStringLiteral("Bereich ungültig: \"von\" liegt hinter \"bis\" !"));
         else if (probe.to - probe.from + 1 < 6)
             notes.append(QStringLiteral("Kein Ergebnis: der Bereich braucht mindestens 6 Werte !"));
+        else if (e.quality)
+            notes.append(QStringLiteral("Kein Ergebnis für den Versuch: Anpassung ") +
+                         QString::fromUtf8(StopReasonText(e.quality->stop)) + QStringLiteral(" !"));
         else
             notes.append(QStringLiteral("Kein Ergebnis: die Anpassung ist gescheitert !"));
     }

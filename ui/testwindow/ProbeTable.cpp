@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QPixmap>
+#include <QTextDocument>
 
 #include "FormControls.h"
 #include "LocalNumbers.h"
@@ -31,7 +32,7 @@ struct ColumnLayout {
 
 const ColumnLayout kColumns[ProbeTable::ColumnCount] = {
     {"", "Sonde geht in das Ergebnis des Versuchs ein\r\n(ohne Haken: ausgeschlossen, mit Grund)", 24},
-    {"Sonde", "Name der Sonde (1 bis 20 Zeichen)", 90},
+    {"Sonde", "Name der Sonde (1 bis 20 Zeichen)", 124},  // a meter's serial number whole
     {"Position", "Lage der Sonde im Becken (zur Dokumentation)", 120},
     {"Werte", "Zahl der Messwerte der Sonde", 48},
     {"von", "Erster ausgewerteter Messwert", 40},
@@ -126,25 +127,29 @@ void ProbeTable::ShowProbe(int row, const ProbeSeries& probe, const ProbeEvaluat
     Cell(row, Values)->setText(QString::number(probe.values.size()));
     Cell(row, From)->setText(QString::number(probe.from));
     Cell(row, To)->setText(QString::number(probe.to));
-    const bool valid = e.valid;
-    Cell(row, C0)->setText(valid ? Number(e.q.C0, 2) : QString());
-    Cell(row, CX)->setText(valid ? Number(e.q.CX, 2) : QString());
-    Cell(row, KLA)->setText(valid ? Number(e.q.kLa, 2) : QString());
+    // A fit that did not converge shows its values, greyed, as the result page of a single probe does.
+    const bool fitted = e.fit.has_value();
+    Cell(row, C0)->setText(fitted ? Number(e.q.C0, 2) : QString());
+    Cell(row, CX)->setText(fitted ? Number(e.q.CX, 2) : QString());
+    Cell(row, KLA)->setText(fitted ? Number(e.q.kLa, 2) : QString());
     QString kLa20;
-    if (valid) {
+    if (fitted) {
         kLa20 = Number(e.q.kLa20, 2);
         if (e.q.kLa20 && e.uncertainties.KLA20)
             kLa20 += QStringLiteral(" ± ") + FormatLocalFixed(e.uncertainties.KLA20->halfWidth, 0, 2);
     }
     Cell(row, KLA20)->setText(kLa20);
-    Cell(row, EE)->setText(valid ? Number(e.q.EE, 3) : QString());
+    Cell(row, EE)->setText(fitted ? Number(e.q.EE, 3) : QString());
 
     QStringList notes;
     if (!probe.included) {
         notes.append(probe.reason.empty()
                          ? QStringLiteral("ausgeschlossen")
                          : QStringLiteral("ausgeschlossen: ") + QString::fromStdString(probe.reason));
-    } else if (!valid) {
+    } else if (!e.valid && e.quality) {
+        notes.append(QStringLiteral("ohne Ergebnis: Anpassung ") +
+                     QString::fromUtf8(StopReasonText(e.quality->stop)));
+    } else if (!e.valid) {
         notes.append(QStringLiteral("ohne Ergebnis"));
     }
     for (const std::string& note : e.notes)
@@ -153,12 +158,17 @@ void ProbeTable::ShowProbe(int row, const ProbeSeries& probe, const ProbeEvaluat
         notes.append(QString::fromStdString(note));
     QTableWidgetItem* notesCell = Cell(row, Notes);
     notesCell->setText(notes.join(QStringLiteral("; ")));
-    notesCell->setToolTip(notes.join(QLatin1Char('\n')));
+    // A tooltip reads markup; an excluded probe's reason stands as the user wrote it.
+    notesCell->setToolTip(Qt::convertFromPlainText(notes.join(QLatin1Char('\n')), Qt::WhiteSpaceNormal));
     notesCell->setForeground(notes.isEmpty() ? QBrush(Qt::black) : QBrush(QColor(200, 0, 0)));
-    // An excluded probe's values stand back.
+    // An excluded probe's values stand back, and so do those of a fit that gives the test no result.
     const QBrush text = probe.included ? QBrush(Qt::black) : QBrush(QColor(140, 140, 140));
     for (int c = Name; c <= EE; ++c)
         Cell(row, c)->setForeground(text);
+    if (probe.included && !e.valid) {
+        for (int c = C0; c <= EE; ++c)
+            Cell(row, c)->setForeground(QBrush(QColor(140, 140, 140)));
+    }
 }
 
 void ProbeTable::CellChanged(QTableWidgetItem* cell) {

@@ -7,8 +7,9 @@
 
 // The probe table "GridSonden" of a test window: one row per probe with whether it is included
 // (a check box), its name in its colour, position, value count, range, C0, C*, α·kLa, α·kLa20 with
-// its 95 % interval, E.E. and its notes (or the reason it is excluded). Name and position are
-// edited in place; the rest follows the test.
+// its 95 % interval, E.E. and its notes (or the reason it is excluded). A fit that did not
+// converge shows its values in grey and its stop reason first among the notes: the probe gives
+// the test no result. Name and position are edited in place; the rest follows the test.
 class ProbeTable : public QTableWidget {
     Q_OBJECT
   public:

@@ -2,6 +2,7 @@
 // the pasted tables it takes and what an accepted import becomes.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QChart>
 #include <QComboBox>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QXYSeries>
 #include <filesystem>
 
+#include "DrawnChartTexts.h"
 #include "DroppedRowsModel.h"
 #include "ImportDialog.h"
 #include "ImportPreviewChart.h"
@@ -210,6 +212,25 @@ TEST(ImportDialogSettings, ErrorsThatSettingsMendStayInTheDialog) {
     EXPECT_TRUE(dialog.statusLabel()->text().startsWith(QStringLiteral("Zeile 6:")));
     dialog.accept();
     EXPECT_NE(dialog.result(), QDialog::Accepted);
+}
+
+// Serial numbers of a hand-held meter's export begin with "<" or ">" where the meter marks them.
+TEST(ImportDialogNames, ProbeNamesWithMarkupCharactersStandAsWritten) {
+    QString text = QString::fromStdString(Source("handheld.csv").bytes);
+    text.replace(QStringLiteral("171200001"), QStringLiteral("<171262512034"));
+    text.replace(QStringLiteral("171200002"), QStringLiteral(">17 & x"));
+    ImportDialog dialog(ClipboardImportSource(text));
+    ASSERT_TRUE(dialog.importResult()->ok()) << dialog.importResult()->error;
+    ASSERT_EQ(dialog.importResult()->probes.size(), 2u);
+    dialog.show();
+    QApplication::processEvents();  // the chart lays out its legend when the event loop turns
+
+    const QStringList drawn = DrawnChartTexts(*dialog.chart()->chart());
+    EXPECT_TRUE(drawn.contains(QStringLiteral("<171262512034"))) << drawn.join(" | ").toStdString();
+    EXPECT_TRUE(drawn.contains(QStringLiteral(">17 & x"))) << drawn.join(" | ").toStdString();
+    EXPECT_EQ(Cell(*dialog.readingsModel(), 0, ReadingsTableModel::ProbeColumn),
+              QStringLiteral("<171262512034"));
+    EXPECT_EQ(dialog.statusLabel()->textFormat(), Qt::PlainText);
 }
 
 // ---- Pasted tables ---------------------------------------------------------------------------------

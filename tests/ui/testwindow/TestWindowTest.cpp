@@ -6,6 +6,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
@@ -21,6 +22,7 @@
 #include <filesystem>
 
 #include "ChartSetup.h"
+#include "DrawnChartTexts.h"
 #include "LocalNumbers.h"
 #include "MeasurementFile.h"
 #include "NativeFileNames.h"
@@ -173,6 +175,71 @@ TEST_F(TestWindowTest, TypingARangeReevaluatesThatProbeAtOnce) {
     EXPECT_FALSE(window->Evaluation().probes[1].valid);
     EXPECT_TRUE(notes().contains(QStringLiteral("Sonde S2 ohne Ergebnis !")));
     EXPECT_EQ(label("vlSonden"), QStringLiteral("3 von 4"));
+}
+
+TEST_F(TestWindowTest, ShowsTheFitOfAProbeThatDidNotConvergeGreyedAndLeavesItOutOfTheTest) {
+    MultiProbeTest t = ModelTest(3, 60);
+    t.probes.push_back(NonConvergingProbe("DO1"));
+    window->SetTest(t, false);
+
+    // The row keeps the fit's values, in grey, with the stop reason first among its notes.
+    const ProbeEvaluation& stuck = window->Evaluation().probes[3];
+    ASSERT_TRUE(stuck.fit);
+    EXPECT_FALSE(stuck.valid);
+    EXPECT_EQ(cell(3, ProbeTable::CX), FormatLocalFixed(stuck.q.CX, 0, 2));
+    EXPECT_TRUE(cell(3, ProbeTable::KLA20).startsWith(FormatLocalFixed(*stuck.q.kLa20, 0, 2) + " ± "));
+    EXPECT_EQ(table()->item(3, ProbeTable::KLA)->foreground().color(), QColor(140, 140, 140));
+    EXPECT_EQ(table()->item(0, ProbeTable::KLA)->foreground().color(), QColor(Qt::black));
+    EXPECT_TRUE(cell(3, ProbeTable::Notes)
+                    .startsWith(QStringLiteral("ohne Ergebnis: Anpassung nicht konvergiert (Iterationsgrenze "
+                                               "erreicht); ")))
+        << cell(3, ProbeTable::Notes).toStdString();
+    EXPECT_TRUE(cell(3, ProbeTable::Notes).contains(QStringLiteral("Anpassung nicht konvergiert !")));
+
+    // The test is that of the other three.
+    EXPECT_EQ(label("vlSonden"), QStringLiteral("3 von 4"));
+    EXPECT_EQ(notes(), QStringLiteral("Sonde DO1 ohne Ergebnis !"));
+    EXPECT_EQ(window->Evaluation().summary.kLa20Mean, EvaluateTest(ModelTest(3, 60)).summary.kLa20Mean);
+
+    // Selected, its curve (dashed) and residuals stand, and its notes say why it does not count.
+    window->SelectProbe(3);
+    EXPECT_TRUE(find<QPlainTextEdit>("KommentarSonde")
+                    ->toPlainText()
+                    .startsWith(QStringLiteral("Kein Ergebnis für den Versuch: Anpassung nicht konvergiert "
+                                               "(Iterationsgrenze erreicht) !\n")));
+    const QLineSeries* curve = ProbeCurve(*window->chartByName(QStringLiteral("ChartSonden")), 3);
+    EXPECT_GT(curve->count(), 0);
+    EXPECT_EQ(curve->pen().style(), Qt::DashLine);
+    EXPECT_EQ(ProbeCurve(*window->chartByName(QStringLiteral("ChartSonden")), 0)->pen().style(),
+              Qt::SolidLine);
+    EXPECT_EQ(FindSeries(*window->chartByName(QStringLiteral("ChartR")), QStringLiteral("SeriesR"))->count(),
+              43);
+}
+
+TEST_F(TestWindowTest, ShowsProbeNamesWithMarkupCharactersAsWritten) {
+    MultiProbeTest t = ModelTest(3, 60);
+    t.probes[0].name = "<17 & x";
+    t.probes[1].name = "<171262512034";
+    t.probes[2].name = ">171262512051";
+    t.probes[2].included = false;
+    window->SetTest(t, false);
+    window->SelectProbe(1);
+    QApplication::processEvents();  // the charts lay out their texts when the event loop turns
+
+    const QStringList probes = DrawnChartTexts(*window->chartByName(QStringLiteral("ChartSonden")));
+    EXPECT_TRUE(probes.contains(QStringLiteral("<17 & x"))) << probes.join(" | ").toStdString();
+    EXPECT_TRUE(probes.contains(QStringLiteral("<171262512034"))) << probes.join(" | ").toStdString();
+    EXPECT_TRUE(probes.contains(QStringLiteral(">171262512051 (ausgeschl.)")))
+        << probes.join(" | ").toStdString();
+    // Under the α·kLa20 chart too, whole: serial numbers differ in their last digits.
+    const QStringList kla20 = DrawnChartTexts(*window->chartByName(QStringLiteral("ChartKla20")));
+    for (const char* name : {"<17 & x", "<171262512034", ">171262512051"})
+        EXPECT_TRUE(kla20.contains(QString::fromUtf8(name)))
+            << name << ": " << kla20.join(" | ").toStdString();
+
+    EXPECT_EQ(cell(0, ProbeTable::Name), QStringLiteral("<17 & x"));
+    EXPECT_EQ(find<QGroupBox>("grpSonde")->title(), QStringLiteral("Sonde <171262512034"));
+    EXPECT_TRUE(notes().contains(QStringLiteral("Sonde >171262512051 ausgeschlossen")));
 }
 
 TEST_F(TestWindowTest, ExcludesAProbeOnlyWithAReason) {
