@@ -22,8 +22,7 @@ const QString kImportFilter =
 }  // namespace
 
 ImportCommands::ImportCommands(QWidget& frame, const AppFolders& folders,
-                               std::function<TMDIChild*()> newDocument,
-                               std::function<void(const MultiProbeTest&)> openTest)
+                               std::function<TMDIChild*()> newDocument, OpenTestCommand openTest)
     : QObject(&frame),
       frame_(frame),
       folders_(folders),
@@ -49,7 +48,7 @@ ImportDialog* ImportCommands::ImportFile(const QString& fileName) {
         DialogService::instance().error(&frame_, error);
         return nullptr;
     }
-    return ShowDialog(std::move(source));
+    return ShowDialog(std::move(source), fileName);
 }
 
 bool ImportCommands::OfferTablePaste(const QString& text) {
@@ -60,11 +59,11 @@ bool ImportCommands::OfferTablePaste(const QString& text) {
                            "Mit \"OK\" wird sie importiert (Dialog \"Importieren\"), mit "
                            "\"Abbrechen\" wie eine Spalte von Messwerten in die Tabelle eingefügt.")))
         return false;
-    ShowDialog(ClipboardImportSource(text));
+    ShowDialog(ClipboardImportSource(text), QString());
     return true;
 }
 
-ImportDialog* ImportCommands::ShowDialog(ImportSource source) {
+ImportDialog* ImportCommands::ShowDialog(ImportSource source, const QString& sourceFile) {
     auto* dialog = new ImportDialog(std::move(source), &frame_);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     const std::shared_ptr<const ImportResult> first = dialog->importResult();
@@ -76,20 +75,30 @@ ImportDialog* ImportCommands::ShowDialog(ImportSource source) {
     }
     connect(dialog, &ImportDialog::helpRequested, dialog,
             [this, dialog](int helpContext) { ShowHelp(*dialog, helpContext); });
-    connect(dialog, &QDialog::accepted, this, [this, dialog] {
-        if (const auto result = dialog->importResult(); result && result->ok()) TakeImport(*result);
+    connect(dialog, &QDialog::accepted, this, [this, dialog, sourceFile] {
+        if (const auto result = dialog->importResult(); result && result->ok())
+            TakeImport(*result, sourceFile);
     });
     dialog->setWindowModality(Qt::WindowModal);
     dialog->show();
     return dialog;
 }
 
-void ImportCommands::TakeImport(const ImportResult& result) {
+void ImportCommands::TakeImport(const ImportResult& result, const QString& sourceFile) {
+    // "logger.csv" proposes "logger.vyr" or "logger.vyrm" beside it.
+    const auto besideSource = [&sourceFile](const QString& suffix) {
+        if (sourceFile.isEmpty()) return QString();
+        const QFileInfo source(sourceFile);
+        return source.path() + QLatin1Char('/') + source.completeBaseName() + QLatin1Char('.') + suffix;
+    };
     if (TargetOf(result) == ImportTarget::SingleProbeDocument) {
         const ImportedRecord record = ImportedProbeRecord(result, result.probes.front());
-        if (TMDIChild* child = newDocument_()) child->ShowNewRecord(record.d);
+        if (TMDIChild* child = newDocument_()) {
+            child->ShowNewRecord(record.d);
+            child->setProposedFileName(besideSource(QStringLiteral("vyr")));
+        }
     } else {
-        openTest_(ImportedTest(result));
+        openTest_(ImportedTest(result), besideSource(QStringLiteral("vyrm")));
     }
 }
 
