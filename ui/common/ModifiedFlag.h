@@ -31,5 +31,6 @@ inline QString DocumentCaption(const QString& name) {
 // A caption as the window shows it: "*" for the placeholder while the window has changes.
 inline QString ShownCaption(const QWidget& window) {
     QString caption = window.windowTitle();
-    return caption.replace(QStringLiteral("[*]"), window.isWindowModified() ? QStringLiteral("*") : QString());
+    return caption.replace(QStringLiteral("[*]"),
+                           window.isWindowModified() ? QStringLiteral("*") : QString());
 }
