@@ -382,20 +382,20 @@ QMdiSubWindow* TMainForm::SubWindowOfFile(const QString& fileName) const {
     return nullptr;
 }
 
-bool TMainForm::ActivateOpenFile(const QString& fileName) {
+QMdiSubWindow* TMainForm::ActivateOpenFile(const QString& fileName) {
     // A second window of one file would save over the first one's saves.
     QMdiSubWindow* open = SubWindowOfFile(fileName);
-    if (!open) return false;
+    if (!open) return nullptr;
     if (open->isMinimized()) open->showNormal();
     FMdiArea->setActiveSubWindow(open);
-    return true;
+    return open;
 }
 
 bool TMainForm::OpenFile(const QString& fileName) {
     if (IsImportFileName(fileName)) return FImport->ImportFile(fileName) != nullptr;
-    if (ActivateOpenFile(fileName)) {
+    if (QMdiSubWindow* open = ActivateOpenFile(fileName)) {
         // Listed by the name its window knows it by.
-        FRecentMenu->add(FileIdOf(FMdiArea->activeSubWindow()->widget()));
+        FRecentMenu->add(FileIdOf(open->widget()));
         UpdateActions();
         return true;
     }

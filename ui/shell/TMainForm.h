@@ -126,8 +126,9 @@ class TMainForm : public QMainWindow {
     // The save dialog for a document, starting at the name its save proposes: its own file, the
     // source it came from, or its caption in the data folder. The chosen name, empty when cancelled.
     QString AskSaveName(QWidget* document);
-    // Activates the window of a file that is open already; false when the file is not open.
-    bool ActivateOpenFile(const QString& fileName);
+    // Activates the window of a file that is open already and returns it; nullptr when the file
+    // is not open.
+    QMdiSubWindow* ActivateOpenFile(const QString& fileName);
 
     void FileNewExecute();
     void FileOpenExecute();
