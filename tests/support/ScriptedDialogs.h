@@ -8,11 +8,11 @@
 #include "DialogService.h"
 
 // A dialog service for tests: installs itself while it lives, records every box and file
-// dialog, answers confirmations from a queue (then the default answer) and returns scripted
-// file names, so that no test ever waits on a modal window.
+// dialog, answers confirmations and questions from queues (then the default answers) and returns
+// scripted file names, so that no test ever waits on a modal window.
 class ScriptedDialogs : public DialogService {
   public:
-    enum class Kind { Error, Confirm, Information };
+    enum class Kind { Error, Confirm, Question, UnsavedChanges, Information };
     struct Message {
         Kind kind;
         QString text;
@@ -31,6 +31,14 @@ class ScriptedDialogs : public DialogService {
     // Answers to confirm(): taken from the front, then confirmDefault.
     QList<bool> confirmAnswers;
     bool confirmDefault = true;
+    // Answers to ask() ("Ja" true, "Nein" false): taken from the front, then questionDefault,
+    // "Nein" as in the real box.
+    QList<bool> questionAnswers;
+    bool questionDefault = false;
+    // Answers to the question before a changed document closes: taken from the front, then
+    // unsavedDefault ("Verwerfen", so that a test's closing windows go without saving).
+    QList<UnsavedChangesChoice> unsavedAnswers;
+    UnsavedChangesChoice unsavedDefault = UnsavedChangesChoice::Discard;
     // Answers of the open and save dialogs: taken from the front, then nothing (cancelled).
     QList<QStringList> openAnswers;
     QStringList saveAnswers;
@@ -43,12 +51,20 @@ class ScriptedDialogs : public DialogService {
         messages.append({Kind::Confirm, text});
         return confirmAnswers.isEmpty() ? confirmDefault : confirmAnswers.takeFirst();
     }
+    bool ask(QWidget*, const QString& text) override {
+        messages.append({Kind::Question, text});
+        return questionAnswers.isEmpty() ? questionDefault : questionAnswers.takeFirst();
+    }
+    UnsavedChangesChoice askUnsavedChanges(QWidget*, const QString& text) override {
+        messages.append({Kind::UnsavedChanges, text});
+        return unsavedAnswers.isEmpty() ? unsavedDefault : unsavedAnswers.takeFirst();
+    }
     void information(QWidget*, const QString& text) override { messages.append({Kind::Information, text}); }
     QStringList openFileNames(QWidget*, const FileDialogRequest& request) override {
         openRequests.append(request);
         return openAnswers.isEmpty() ? QStringList() : openAnswers.takeFirst();
     }
-    QString saveFileName(QWidget*, const FileDialogRequest& request) override {
+    QString chooseSaveFileName(QWidget*, const FileDialogRequest& request) override {
         saveRequests.append(request);
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
     }
@@ -67,5 +83,7 @@ class ScriptedDialogs : public DialogService {
     }
     QStringList errors() const { return texts(Kind::Error); }
     QStringList confirmations() const { return texts(Kind::Confirm); }
+    QStringList questions() const { return texts(Kind::Question); }
+    QStringList unsavedQuestions() const { return texts(Kind::UnsavedChanges); }
     void clear() { messages.clear(), openRequests.clear(), saveRequests.clear(), textRequests.clear(); }
 };

@@ -1,8 +1,12 @@
 #include "DialogService.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
+
+#include "NativeFileNames.h"
 
 namespace {
 
@@ -17,8 +21,38 @@ class QtDialogService final : public DialogService {
     bool confirm(QWidget* parent, const QString& text) override {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Warnung"), text,
                         QMessageBox::Ok | QMessageBox::Cancel, parent);
-        box.setDefaultButton(QMessageBox::Ok);
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+        box.setDefaultButton(QMessageBox::Cancel);
+        box.setEscapeButton(QMessageBox::Cancel);
         return box.exec() == QMessageBox::Ok;
+    }
+
+    bool ask(QWidget* parent, const QString& text) override {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Frage"), text,
+                        QMessageBox::Yes | QMessageBox::No, parent);
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("Nein"));
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    }
+
+    UnsavedChangesChoice askUnsavedChanges(QWidget* parent, const QString& text) override {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Warnung"), text,
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+        box.button(QMessageBox::Save)->setText(QStringLiteral("Speichern"));
+        box.button(QMessageBox::Discard)->setText(QStringLiteral("Verwerfen"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+        box.setDefaultButton(QMessageBox::Cancel);
+        box.setEscapeButton(QMessageBox::Cancel);
+        switch (box.exec()) {
+            case QMessageBox::Save:
+                return UnsavedChangesChoice::Save;
+            case QMessageBox::Discard:
+                return UnsavedChangesChoice::Discard;
+            default:
+                return UnsavedChangesChoice::Cancel;
+        }
     }
 
     void information(QWidget* parent, const QString& text) override {
@@ -37,11 +71,12 @@ class QtDialogService final : public DialogService {
         return dialog.selectedFiles();
     }
 
-    QString saveFileName(QWidget* parent, const FileDialogRequest& request) override {
+    QString chooseSaveFileName(QWidget* parent, const FileDialogRequest& request) override {
         QFileDialog dialog(parent, request.title, request.directory, request.filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        // The program asks its own questions before it overwrites a file.
+        // The question before an existing file is replaced is the service's own (saveFileName),
+        // in German and with "Nein" as its default, so that the dialog does not ask it twice.
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
         prepare(dialog, request);
         if (dialog.exec() != QDialog::Accepted) return {};
@@ -68,6 +103,21 @@ class QtDialogService final : public DialogService {
 DialogService* installedService = nullptr;
 
 }  // namespace
+
+QString DialogService::saveFileName(QWidget* parent, const FileDialogRequest& request) {
+    FileDialogRequest next = request;
+    for (;;) {
+        const QString name = chooseSaveFileName(parent, next);
+        if (name.isEmpty() || !FileNameExists(name)) return name;
+        const QFileInfo chosen(name);
+        if (ask(parent, QStringLiteral("Die Datei \"%1\" ist bereits vorhanden.\nSoll sie ersetzt werden?")
+                            .arg(FileNameForDisplay(chosen.fileName()))))
+            return name;
+        // The dialog comes back where the user was, with the name that was not taken.
+        next.directory = chosen.path();
+        next.fileName = chosen.fileName();
+    }
+}
 
 DialogService& DialogService::instance() {
     if (installedService) return *installedService;

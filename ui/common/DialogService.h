@@ -16,23 +16,34 @@ struct FileDialogRequest {
     bool multiple = false;  // open dialog: several files may be chosen
 };
 
+// The answer to the question before a changed document closes.
+enum class UnsavedChangesChoice { Save, Discard, Cancel };
+
 // Every message box and file dialog of the program goes through this interface, so that tests
 // can answer them without a modal window. The program installs the real dialogs at start-up;
-// tests install a scripted one.
+// tests install a scripted one. The button that Enter presses in a box is always the one that
+// loses nothing.
 class DialogService {
   public:
     virtual ~DialogService() = default;
 
     // An error box: error symbol, one OK button.
     virtual void error(QWidget* parent, const QString& text) = 0;
-    // A warning box with OK and Cancel; true when the user picked OK.
+    // A warning box with OK and Cancel, Cancel being the default button; true when the user
+    // picked OK.
     virtual bool confirm(QWidget* parent, const QString& text) = 0;
+    // A question box with "Ja" and "Nein", "Nein" being the default button; true for "Ja".
+    virtual bool ask(QWidget* parent, const QString& text) = 0;
+    // The question before a changed document closes, with "Speichern", "Verwerfen" and
+    // "Abbrechen"; "Abbrechen" is the default button and the answer of Escape.
+    virtual UnsavedChangesChoice askUnsavedChanges(QWidget* parent, const QString& text) = 0;
     // An information box with one OK button.
     virtual void information(QWidget* parent, const QString& text) = 0;
     // The open dialog; the chosen files in the dialog's order, empty when cancelled.
     virtual QStringList openFileNames(QWidget* parent, const FileDialogRequest& request) = 0;
-    // The save dialog; the chosen name, empty when cancelled.
-    virtual QString saveFileName(QWidget* parent, const FileDialogRequest& request) = 0;
+    // The save dialog; the chosen name, empty when cancelled. A name of an existing file is taken
+    // only when the user agrees to replace that file; "Nein" shows the dialog again.
+    QString saveFileName(QWidget* parent, const FileDialogRequest& request);
     // A box that asks for one line of text, with OK and Cancel: the text (trimmed) when the user
     // picked OK, nothing when cancelled.
     virtual std::optional<QString> askText(QWidget* parent, const QString& title, const QString& label) = 0;
@@ -41,4 +52,9 @@ class DialogService {
     static DialogService& instance();
     // Installs a service (not owned); nullptr restores the real dialogs.
     static void install(DialogService* service);
+
+  protected:
+    // The save dialog alone, which never asks about an existing file: the chosen name, empty
+    // when cancelled.
+    virtual QString chooseSaveFileName(QWidget* parent, const FileDialogRequest& request) = 0;
 };

@@ -6,6 +6,7 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -135,7 +136,12 @@ void TMDIChild::FormCreate() {
 
 void TMDIChild::setFileId(const QString& id) {
     FFileId = id;
-    setWindowTitle(FileNameForDisplay(id));
+    setWindowTitle(DocumentCaption(FileNameForDisplay(id)));
+}
+
+QString TMDIChild::DocumentName() const {
+    if (FFileId.isEmpty()) return QString(windowTitle()).remove(QStringLiteral("[*]"));
+    return QFileInfo(FileNameForDisplay(FFileId)).fileName();
 }
 
 QString TMDIChild::ThinningNotice() const {
@@ -221,10 +227,24 @@ void TMDIChild::closeEvent(QCloseEvent* e) {
     }
     // A value still being typed into the table counts as entered.
     TabSheetM->CommitPendingEntry();
-    if (FInputModified && !DialogService::instance().confirm(
-                              this, QStringLiteral("Daten wurden verändert, trotzdem schließen?"))) {
-        e->ignore();
-        return;
+    if (FInputModified) {
+        switch (DialogService::instance().askUnsavedChanges(
+            this, QStringLiteral("Die Daten von %1 wurden verändert.").arg(DocumentName()))) {
+            case UnsavedChangesChoice::Save: {
+                // A save that fails or is cancelled keeps the window with its changes.
+                const bool saved = FSaveCommand ? FSaveCommand() : !FFileId.isEmpty() && WriteFile(FFileId);
+                if (!saved) {
+                    e->ignore();
+                    return;
+                }
+                break;
+            }
+            case UnsavedChangesChoice::Discard:
+                break;
+            case UnsavedChangesChoice::Cancel:
+                e->ignore();
+                return;
+        }
     }
     e->accept();
 }
@@ -272,7 +292,7 @@ void TMDIChild::ShowRecord(const TDaten& record, int readings) {
     SetInput();
 }
 
-void TMDIChild::WriteFile(const QString& AFileid) {
+bool TMDIChild::WriteFile(const QString& AFileid) {
     GetInput();
     if (FFileFlag && FileNameExists(AFileid)) {
         const QString text =
@@ -284,16 +304,17 @@ void TMDIChild::WriteFile(const QString& AFileid) {
             QStringLiteral("Um Datenverlust zu vermeiden, sollten Sie diese Aktion abbrechen ") +
             QStringLiteral("und einen anderen Dateinamen wählen. Mit \"OK\" ") +
             QStringLiteral("wird die vorhandene Datei überschrieben!");
-        if (!DialogService::instance().confirm(this, text)) return;
+        if (!DialogService::instance().confirm(this, text)) return false;
     }
     GetInput();
     const FileError error = SaveToFile(FileNamePath(AFileid), Daten);
     if (error != FileError::None) {
         DialogService::instance().error(this, QString::fromStdString(FileErrorMessage(error)));
-        return;
+        return false;
     }
     setFileId(AFileid);
     FInputModified = false;
+    return true;
 }
 
 void TMDIChild::GetInput() {

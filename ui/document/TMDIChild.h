@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "FitQuality.h"
+#include "ModifiedFlag.h"
 #include "ReportInput.h"
 #include "TDaten.h"
 #include "TestStrip.h"
@@ -41,8 +42,9 @@ class TMDIChild : public QWidget {
     // Reads a measurement file into the document and shows it; false (after one error box) when
     // it cannot be read, leaving the record and the window as they were.
     bool ReadFile(const QString& AFileid);
-    // Saves the document under AFileid, warning first when a thinned series would overwrite a file.
-    void WriteFile(const QString& AFileid);
+    // Saves the document under AFileid, warning first when a thinned series would overwrite a file;
+    // true when it was written.
+    bool WriteFile(const QString& AFileid);
     // Shows a record that has no file of its own (a probe of a test). `readings` is the count before
     // thinning: above MaxCCnt the document counts as thinned, so that saving over a file warns.
     void ShowRecord(const TDaten& record, int readings);
@@ -50,6 +52,18 @@ class TMDIChild : public QWidget {
     // Full name of the document's file; empty while it has none. Setting it sets the caption.
     QString FileId() const { return FFileId; }
     void setFileId(const QString& id);
+    // The full name that the first save proposes while the document has no file: where its data
+    // came from (an import's source); empty when it came from nowhere.
+    QString ProposedFileName() const { return FProposedFileName; }
+    void setProposedFileName(const QString& name) { FProposedFileName = name; }
+    // What the question before closing calls the document: its file's name, else its caption.
+    QString DocumentName() const;
+
+    // Saves the document as the frame's "Speichern" does (asking for a name when it has no file);
+    // true when it was saved. "Speichern" in the question before closing runs it; without one,
+    // a document with a file is written to it and one without is not saved.
+    using SaveCommand = std::function<bool()>;
+    void setSaveCommand(SaveCommand command) { FSaveCommand = std::move(command); }
 
     bool InputModified() const { return FInputModified; }
     // Shows the record in the window's fields, table and raw chart.
@@ -157,11 +171,13 @@ class TMDIChild : public QWidget {
     QAction* ViewInput = nullptr;
     QAction* ViewResult = nullptr;
 
-    bool FInputModified = false;  // changes that are not saved
-    uint16_t FnMax = 0;           // values the loaded file held before thinning
-    bool FFileFlag = false;       // the loaded file was thinned to the capacity
-    bool FCalcFlag = false;       // the result view has been shown; range changes re-evaluate
+    ModifiedFlag FInputModified{*this};  // changes that are not saved
+    uint16_t FnMax = 0;                  // values the loaded file held before thinning
+    bool FFileFlag = false;              // the loaded file was thinned to the capacity
+    bool FCalcFlag = false;              // the result view has been shown; range changes re-evaluate
     QString FFileId;
+    QString FProposedFileName;  // see ProposedFileName
+    SaveCommand FSaveCommand;   // see setSaveCommand
 
     // The quality of the fit behind the shown result, assessed once per evaluation; none before
     // the first evaluation of the window and after a load (whose results are the file's).

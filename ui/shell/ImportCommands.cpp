@@ -28,8 +28,7 @@ const QString kImportFilter =
 }  // namespace
 
 ImportCommands::ImportCommands(QWidget& frame, const AppFolders& folders,
-                               std::function<TMDIChild*()> newDocument,
-                               std::function<void(const MultiProbeTest&)> openTest)
+                               std::function<TMDIChild*()> newDocument, OpenTestCommand openTest)
     : QObject(&frame),
       frame_(frame),
       folders_(folders),
@@ -55,7 +54,7 @@ ImportDialog* ImportCommands::ImportFile(const QString& fileName) {
             Prepare(QFileInfo(fileName).fileName(),
                     [fileName](std::stop_token stop) { return PrepareFileImport(fileName, stop); });
         if (!prepared) return;
-        dialog = ShowDialog(std::move(*prepared));
+        dialog = ShowDialog(std::move(*prepared), fileName);
     });
     return dialog;
 }
@@ -103,11 +102,11 @@ bool ImportCommands::OfferTablePaste(const QString& text) {
     std::optional<PreparedImport> prepared = Prepare(
         QStringLiteral("Zwischenablage"),
         [source = ClipboardImportSource(text)](std::stop_token stop) { return PrepareImport(source, stop); });
-    if (prepared) ShowDialog(std::move(*prepared));
+    if (prepared) ShowDialog(std::move(*prepared), QString());
     return true;
 }
 
-ImportDialog* ImportCommands::ShowDialog(PreparedImport prepared) {
+ImportDialog* ImportCommands::ShowDialog(PreparedImport prepared, const QString& sourceFile) {
     // A file that cannot be read, a text without any table (empty, binary, no numbers): nothing
     // that a setting could mend.
     if (!prepared.error.isEmpty() || !prepared.result) {
@@ -118,20 +117,30 @@ ImportDialog* ImportCommands::ShowDialog(PreparedImport prepared) {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &ImportDialog::helpRequested, dialog,
             [this, dialog](int helpContext) { ShowHelp(*dialog, helpContext); });
-    connect(dialog, &QDialog::accepted, this, [this, dialog] {
-        if (const auto result = dialog->importResult(); result && result->ok()) TakeImport(*result);
+    connect(dialog, &QDialog::accepted, this, [this, dialog, sourceFile] {
+        if (const auto result = dialog->importResult(); result && result->ok())
+            TakeImport(*result, sourceFile);
     });
     dialog->setWindowModality(Qt::WindowModal);
     dialog->show();
     return dialog;
 }
 
-void ImportCommands::TakeImport(const ImportResult& result) {
+void ImportCommands::TakeImport(const ImportResult& result, const QString& sourceFile) {
+    // "logger.csv" proposes "logger.vyr" or "logger.vyrm" beside it.
+    const auto besideSource = [&sourceFile](const QString& suffix) {
+        if (sourceFile.isEmpty()) return QString();
+        const QFileInfo source(sourceFile);
+        return source.path() + QLatin1Char('/') + source.completeBaseName() + QLatin1Char('.') + suffix;
+    };
     if (TargetOf(result) == ImportTarget::SingleProbeDocument) {
         const ImportedRecord record = ImportedProbeRecord(result, result.probes.front());
-        if (TMDIChild* child = newDocument_()) child->ShowNewRecord(record.d);
+        if (TMDIChild* child = newDocument_()) {
+            child->ShowNewRecord(record.d);
+            child->setProposedFileName(besideSource(QStringLiteral("vyr")));
+        }
     } else {
-        openTest_(ImportedTest(result));
+        openTest_(ImportedTest(result), besideSource(QStringLiteral("vyrm")));
     }
 }
 

@@ -23,9 +23,10 @@ class ImportCommands : public QObject {
     Q_OBJECT
   public:
     // `newDocument` makes a new document window of the frame, shown and active; `openTest` opens a
-    // test with several probes.
+    // test with several probes, whose first save proposes the name given with it (empty: none).
+    using OpenTestCommand = std::function<void(const MultiProbeTest& test, const QString& proposedFileName)>;
     ImportCommands(QWidget& frame, const AppFolders& folders, std::function<TMDIChild*()> newDocument,
-                   std::function<void(const MultiProbeTest&)> openTest);
+                   OpenTestCommand openTest);
 
     // The file dialog for a text export, then the import dialog on the chosen file.
     void FileImportExecute();
@@ -37,8 +38,10 @@ class ImportCommands : public QObject {
     // A clipboard text of several columns: asks whether to import it and, if so, shows the dialog
     // on it. false when the text is no such table or the user declines (then it is pasted as usual).
     bool OfferTablePaste(const QString& text);
-    // What "Übernehmen" does with an import that succeeded.
-    void TakeImport(const ImportResult& result);
+    // What "Übernehmen" does with an import that succeeded. The new document's first save
+    // proposes the source's name in its folder; one from the clipboard (no file) is named as a
+    // new document is.
+    void TakeImport(const ImportResult& result, const QString& sourceFile = QString());
 
     // Pause before the busy window shows, ms: a file that is read faster shows none.
     static constexpr int kBusyDelay = 400;
@@ -47,12 +50,12 @@ class ImportCommands : public QObject {
     // Runs `prepare` off the GUI thread while the busy window is up; nothing when it was stopped.
     std::optional<PreparedImport> Prepare(const QString& caption,
                                           std::function<PreparedImport(std::stop_token)> prepare);
-    ImportDialog* ShowDialog(PreparedImport prepared);
+    ImportDialog* ShowDialog(PreparedImport prepared, const QString& sourceFile);
     void ShowHelp(QWidget& dialog, int helpContext);
 
     QWidget& frame_;
     const AppFolders& folders_;
     std::function<TMDIChild*()> newDocument_;
-    std::function<void(const MultiProbeTest&)> openTest_;
+    OpenTestCommand openTest_;
     QString importFileName_;  // the import's file dialog: the name from its previous use
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -12,6 +13,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
+#include <filesystem>
 
 #include "AppIcons.h"
 #include "DialogService.h"
@@ -21,6 +23,7 @@
 #include "IcebergStyle.h"
 #include "ImportCommands.h"
 #include "ImportSource.h"
+#include "ModifiedFlag.h"
 #include "NativeFileNames.h"
 #include "RecentFilesMenu.h"
 #include "TAboutBox.h"
@@ -45,8 +48,33 @@ const QString kOpenFilter = QStringLiteral(
     "VYR-Dateien (*.vyr *.vyrm);;Einzelmessungen (*.vyr);;VYR-Versuche (*.vyrm);;CSV-Dateien (*.csv);;"
     "Textdateien (*.txt);;Alle Dateien (*)");
 const QString kSaveFilter = QStringLiteral("VYR-Dateien (*.vyr);;VYR-Versuche (*.vyrm);;Alle Dateien (*)");
+const QString kTestSaveFilter =
+    QStringLiteral("VYR-Versuche (*.vyrm);;VYR-Dateien (*.vyr);;Alle Dateien (*)");
+
+// The file of a document window; empty for a document without one.
+QString FileIdOf(const QWidget* document) {
+    if (auto* child = qobject_cast<const TMDIChild*>(document)) return child->FileId();
+    if (auto* test = qobject_cast<const TestWindow*>(document)) return test->FileId();
+    return {};
+}
+
+// Whether two names reach the same file: the same file by links or another spelling of its path,
+// or, for a file that is not there (any more), the same path.
+bool SameFile(const QString& a, const QString& b) {
+    std::error_code error;
+    if (std::filesystem::equivalent(FileNamePath(a), FileNamePath(b), error)) return true;
+    return AbsoluteFileName(a) == AbsoluteFileName(b);
+}
 
 }  // namespace
+
+QString FileBaseNameOf(const QString& text) {
+    QString name = text;
+    for (QChar& c : name)
+        if (c < u' ' || QStringLiteral("/\\:*?\"<>|").contains(c)) c = u'_';
+    name = name.trimmed();
+    return name.isEmpty() ? QStringLiteral("Noname") : name;
+}
 
 TMainForm::TMainForm(const ShellEnvironment& environment, QWidget* parent)
     : QMainWindow(parent), FEnvironment(environment) {
@@ -68,10 +96,13 @@ TMainForm::TMainForm(const ShellEnvironment& environment, QWidget* parent)
         *this, FFolders,
         [this] {
             QMdiSubWindow* sub = AddDocumentWindow(new TMDIChild);
-            sub->widget()->setWindowTitle(QStringLiteral("Noname%1").arg(FMdiArea->subWindowList().size()));
+            sub->widget()->setWindowTitle(
+                DocumentCaption(QStringLiteral("Noname%1").arg(FMdiArea->subWindowList().size())));
             return qobject_cast<TMDIChild*>(sub->widget());
         },
-        [this](const MultiProbeTest& test) { OpenImportedTest(test); });
+        [this](const MultiProbeTest& test, const QString& proposedFileName) {
+            OpenImportedTest(test, proposedFileName);
+        });
 
     CreateActions();
     CreateMenus();
@@ -281,6 +312,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     for (QMdiSubWindow* sub : FMdiArea->subWindowList()) {
         QWidget* document = sub->widget();
         if (!document) continue;
+        // The document that the question is about stands in front.
+        if (document->isWindowModified()) FMdiArea->setActiveSubWindow(sub);
         QCloseEvent query;
         QCoreApplication::sendEvent(document, &query);
         if (!query.isAccepted()) {
@@ -328,16 +361,44 @@ QMdiSubWindow* TMainForm::AddDocumentWindow(QWidget* document) {
     sub->setWindowIcon(AppIcon(AppIconKind::Program));
     connect(sub, &QObject::destroyed, this, &TMainForm::UpdateActions, Qt::QueuedConnection);
     // A table of several columns pasted into the concentration table is offered to the import.
-    if (auto* child = qobject_cast<TMDIChild*>(document))
+    // "Speichern" in a document's question before closing saves as the frame's command does.
+    if (auto* child = qobject_cast<TMDIChild*>(document)) {
         child->setTablePasteOffer([this](const QString& text) { return FImport->OfferTablePaste(text); });
+        child->setSaveCommand([this, child] { return SaveDocument(child, false); });
+    }
+    if (auto* test = qobject_cast<TestWindow*>(document))
+        test->setSaveCommand([this, test] { return SaveDocument(test, false); });
     sub->showMaximized();
     FMdiArea->setActiveSubWindow(sub);
     UpdateActions();
     return sub;
 }
 
+QMdiSubWindow* TMainForm::SubWindowOfFile(const QString& fileName) const {
+    for (QMdiSubWindow* sub : FMdiArea->subWindowList()) {
+        const QString fileId = FileIdOf(sub->widget());
+        if (!fileId.isEmpty() && SameFile(fileId, fileName)) return sub;
+    }
+    return nullptr;
+}
+
+QMdiSubWindow* TMainForm::ActivateOpenFile(const QString& fileName) {
+    // A second window of one file would save over the first one's saves.
+    QMdiSubWindow* open = SubWindowOfFile(fileName);
+    if (!open) return nullptr;
+    if (open->isMinimized()) open->showNormal();
+    FMdiArea->setActiveSubWindow(open);
+    return open;
+}
+
 bool TMainForm::OpenFile(const QString& fileName) {
     if (IsImportFileName(fileName)) return FImport->ImportFile(fileName) != nullptr;
+    if (QMdiSubWindow* open = ActivateOpenFile(fileName)) {
+        // Listed by the name its window knows it by.
+        FRecentMenu->add(FileIdOf(open->widget()));
+        UpdateActions();
+        return true;
+    }
     if (IsTestFile(fileName)) {
         const bool opened = FTestCommands->OpenTestFile(fileName) != nullptr;
         if (opened) FRecentMenu->add(fileName);
@@ -364,6 +425,7 @@ void TMainForm::DropFiles(const QStringList& fileNames) {
         FImport->ImportFile(fileNames.first());
         return;
     }
+    if (ActivateOpenFile(fileNames.first())) return;
     if (IsTestFile(fileNames.first())) {
         // On failure the empty window stays, as for a measurement.
         TestWindow* window = FTestCommands->NewTest();
@@ -441,7 +503,8 @@ void TMainForm::RecentItemClick(const QString& fileName) {
 void TMainForm::FileNewExecute() {
     QMdiSubWindow* sub = AddDocumentWindow(new TMDIChild);
     // Named by the count of open windows, the new one included; a name may repeat after a close.
-    sub->widget()->setWindowTitle(QStringLiteral("Noname%1").arg(FMdiArea->subWindowList().size()));
+    sub->widget()->setWindowTitle(
+        DocumentCaption(QStringLiteral("Noname%1").arg(FMdiArea->subWindowList().size())));
 }
 
 void TMainForm::FileOpenExecute() {
@@ -460,42 +523,43 @@ void TMainForm::FileOpenExecute() {
 }
 
 void TMainForm::FileSaveExecute() {
-    if (TestWindow* test = ActiveTestWindow()) {
-        if (test->FileId().isEmpty())
-            FileSaveAsExecute();
-        else
-            test->WriteFile(test->FileId());
-        return;
-    }
-    TMDIChild* child = ActiveMDIChild();
-    if (!child) return;
-    if (child->FileId().isEmpty())
-        FileSaveAsExecute();
-    else
-        child->WriteFile(child->FileId());
+    if (QMdiSubWindow* sub = FMdiArea->currentSubWindow()) SaveDocument(sub->widget(), false);
 }
 
 void TMainForm::FileSaveAsExecute() {
-    if (TestWindow* test = ActiveTestWindow()) {
-        const QString name =
-            FTestCommands->AskSaveName(FSaveFileName.isEmpty() ? test->FileId() : FSaveFileName);
-        if (name.isEmpty()) return;
-        FSaveFileName = name;
-        test->WriteFile(name);
-        return;
-    }
-    TMDIChild* child = ActiveMDIChild();
-    if (!child) return;
+    if (QMdiSubWindow* sub = FMdiArea->currentSubWindow()) SaveDocument(sub->widget(), true);
+}
+
+bool TMainForm::SaveDocument(QWidget* document, bool askName) {
+    auto* child = qobject_cast<TMDIChild*>(document);
+    auto* test = qobject_cast<TestWindow*>(document);
+    if (!child && !test) return false;
+    QString name = FileIdOf(document);
+    if (askName || name.isEmpty()) name = AskSaveName(document);
+    if (name.isEmpty()) return false;
+    return child ? child->WriteFile(name) : test->WriteFile(name);
+}
+
+QString TMainForm::AskSaveName(QWidget* document) {
+    // Each document proposes a name of its own, never the name chosen for another one.
+    auto* test = qobject_cast<TestWindow*>(document);
+    auto* child = qobject_cast<TMDIChild*>(document);
+    const QString suffix = test ? QStringLiteral("vyrm") : QStringLiteral("vyr");
+    QString proposed = FileIdOf(document);
+    if (proposed.isEmpty())
+        proposed = test ? test->ProposedFileName() : child ? child->ProposedFileName() : QString();
+    if (proposed.isEmpty())
+        proposed = FFolders.DataDir() + QLatin1Char('/') +
+                   FileBaseNameOf(QString(document->windowTitle()).remove(QStringLiteral("[*]"))) +
+                   QLatin1Char('.') + suffix;
+    const QFileInfo start(proposed);
     FileDialogRequest request;
     request.title = QStringLiteral("Daten speichern");
-    request.directory = FFolders.DataDir();
-    request.fileName = FSaveFileName;
-    request.filter = kSaveFilter;
-    request.defaultSuffix = QStringLiteral("vyr");
-    const QString name = DialogService::instance().saveFileName(this, request);
-    if (name.isEmpty()) return;
-    FSaveFileName = name;
-    child->WriteFile(name);
+    request.directory = start.path();
+    request.fileName = start.fileName();
+    request.filter = test ? kTestSaveFilter : kSaveFilter;
+    request.defaultSuffix = suffix;
+    return DialogService::instance().saveFileName(this, request);
 }
 
 void TMainForm::EditCutExecute() {
@@ -537,7 +601,13 @@ void TMainForm::HelpContextExecute() {
     ShowHelp(HelpWindow::HelpContextOf(QApplication::focusWidget()));
 }
 
-void TMainForm::OpenImportedTest(const MultiProbeTest& test) {
+void TMainForm::OpenImportedTest(const MultiProbeTest& test, const QString& proposedFileName) {
     // An imported test has no file yet: its window shows it as changed, so closing asks first.
-    OpenTest(test, QStringLiteral("Import: %1").arg(QString::fromStdString(test.data.Kennung)));
+    TestWindow* window =
+        OpenTest(test, QStringLiteral("Import: %1").arg(QString::fromStdString(test.data.Kennung)));
+    // Without a source file (a pasted table) it is named as a new document is.
+    window->setProposedFileName(
+        !proposedFileName.isEmpty()
+            ? proposedFileName
+            : FFolders.DataDir() + QStringLiteral("/Noname%1.vyrm").arg(FMdiArea->subWindowList().size()));
 }

@@ -25,6 +25,10 @@ extern const char* const kHomepageUrl;
 // The manual beside the program; its topics are anchors named after the help context numbers.
 extern const char* const kManualFileName;
 
+// A caption or a probe's name made fit to be a file's base name: no folder separators and none of
+// the characters that file systems refuse; "Noname" for an empty one.
+QString FileBaseNameOf(const QString& text);
+
 // The frame window: holds the document windows, opens and saves files, keeps the recent-files list
 // and the window rectangle, and offers the tools and the help.
 class TMainForm : public QMainWindow {
@@ -50,16 +54,24 @@ class TMainForm : public QMainWindow {
     TestWindowCommands* TestCommands() const { return FTestCommands; }
 
     // Opens one file in a new document window, a measurement or a test by the file's content; a
-    // file that cannot be read changes nothing.
+    // file that cannot be read changes nothing. A file that is open already has its window
+    // activated instead.
     bool OpenFile(const QString& fileName);
     // Files dropped on the frame: only the first is opened, and it does not join the recent list.
     void DropFiles(const QStringList& fileNames);
+    // The window that shows a file, the same file by another name included; nullptr when the
+    // file is not open.
+    QMdiSubWindow* SubWindowOfFile(const QString& fileName) const;
+    // Saves a document (a measurement or a test) to its file, or under a name asked for when it
+    // has none or `askName` is set; true when it was saved.
+    bool SaveDocument(QWidget* document, bool askName);
     // Enables the commands that need a document.
     void UpdateActions();
     // Shows the manual at the topic of a help context number, or at its beginning for 0.
     void ShowHelp(int helpContext);
-    // Opens an imported test with several probes.
-    void OpenImportedTest(const MultiProbeTest& test);
+    // Opens an imported test with several probes; its first save proposes `proposedFileName`,
+    // or a name of its own in the data folder when that is empty.
+    void OpenImportedTest(const MultiProbeTest& test, const QString& proposedFileName);
     // The import commands: "Importieren...", text exports from the open dialog, pasted tables.
     ImportCommands* Import() const { return FImport; }
 
@@ -111,6 +123,12 @@ class TMainForm : public QMainWindow {
     void CreateMenus();
     void MergeDocumentMenu();
     void RecentItemClick(const QString& fileName);
+    // The save dialog for a document, starting at the name its save proposes: its own file, the
+    // source it came from, or its caption in the data folder. The chosen name, empty when cancelled.
+    QString AskSaveName(QWidget* document);
+    // Activates the window of a file that is open already and returns it; nullptr when the file
+    // is not open.
+    QMdiSubWindow* ActivateOpenFile(const QString& fileName);
 
     void FileNewExecute();
     void FileOpenExecute();
@@ -134,7 +152,6 @@ class TMainForm : public QMainWindow {
     QLabel* FSeriesNote = nullptr;  // the thinning of the active document's series
     QPointer<QMenu> FMergedMenu;    // the active document's "&Ansicht", while it is in the menu bar
     QString FOpenFileName;          // the open dialog's name from its previous use
-    QString FSaveFileName;          // the save dialog's name from its previous use
     FramePlacement FPlacement;      // where the frame opens
     bool FShown = false;
 };

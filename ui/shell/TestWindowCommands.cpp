@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "DialogService.h"
+#include "ModifiedFlag.h"
 #include "MultiProbeTest.h"
 #include "NativeFileNames.h"
 #include "RegularFile.h"
@@ -101,7 +102,8 @@ QMdiSubWindow* TestWindowCommands::AddTestWindow(TestWindow* window) {
 TestWindow* TestWindowCommands::NewTest() {
     auto* window = new TestWindow;
     AddTestWindow(window);
-    window->setWindowTitle(QStringLiteral("Noname%1").arg(frame_.MdiArea()->subWindowList().size()));
+    window->setWindowTitle(
+        DocumentCaption(QStringLiteral("Noname%1").arg(frame_.MdiArea()->subWindowList().size())));
     frame_.UpdateActions();
     return window;
 }
@@ -123,24 +125,11 @@ TestWindow* TestWindowCommands::OpenTestFile(const QString& fileName) {
 TestWindow* TestWindowCommands::OpenTest(const MultiProbeTest& test, const QString& title) {
     auto* window = new TestWindow;
     AddTestWindow(window);
+    // The caption first, so that its frame shows the change that follows.
+    window->setWindowTitle(DocumentCaption(title));
     window->SetTest(test, true);
-    window->setWindowTitle(title);
     frame_.UpdateActions();
     return window;
-}
-
-QString TestWindowCommands::AskSaveName(const QString& proposed) {
-    FileDialogRequest request;
-    request.title = QStringLiteral("Daten speichern");
-    request.directory = frame_.Folders().DataDir();
-    // A name proposed for a measurement is proposed for the test with the test's extension.
-    QString name = proposed;
-    if (!name.isEmpty() && QFileInfo(name).suffix().compare(QStringLiteral("vyr"), Qt::CaseInsensitive) == 0)
-        name += QLatin1Char('m');
-    request.fileName = name;
-    request.filter = QStringLiteral("VYR-Versuche (*.vyrm);;VYR-Dateien (*.vyr);;Alle Dateien (*)");
-    request.defaultSuffix = QStringLiteral("vyrm");
-    return DialogService::instance().saveFileName(&frame_, request);
 }
 
 void TestWindowCommands::AddProbesExecute() {
@@ -172,14 +161,18 @@ void TestWindowCommands::OpenAsSingleExecute() {
     if (!record) return;
     const ProbeSeries& probe = window->Test().probes[static_cast<std::size_t>(window->SelectedProbe())];
     const QString name = QString::fromStdString(probe.name);
-    const QString from = window->FileId().isEmpty()
-                             ? window->windowTitle()
-                             : QFileInfo(FileNameForDisplay(window->FileId())).fileName();
 
     auto* child = new TMDIChild;
     frame_.AddDocumentWindow(child);
     child->ShowRecord(record->d, record->readings);
-    child->setWindowTitle(QStringLiteral("%1 aus %2").arg(name, from));
+    child->setWindowTitle(DocumentCaption(QStringLiteral("%1 aus %2").arg(name, window->DocumentName())));
+    // Saving proposes a name of its own beside the test: "versuch4_S4.vyr".
+    const QFileInfo test(window->FileId());
+    child->setProposedFileName(window->FileId().isEmpty()
+                                   ? frame_.Folders().DataDir() + QLatin1Char('/') + FileBaseNameOf(name) +
+                                         QStringLiteral(".vyr")
+                                   : test.path() + QLatin1Char('/') + test.completeBaseName() +
+                                         QLatin1Char('_') + FileBaseNameOf(name) + QStringLiteral(".vyr"));
     frame_.UpdateActions();
 
     QStringList notice;

@@ -43,9 +43,6 @@ class TestWindowCommands : public QObject {
     // it counts as changed, so closing it asks first.
     TestWindow* OpenTest(const MultiProbeTest& test, const QString& title);
 
-    // The save dialog's choice for a test window: a name, or empty when cancelled.
-    QString AskSaveName(const QString& proposed);
-
     // Enables the commands for the active window.
     void UpdateActions();
 

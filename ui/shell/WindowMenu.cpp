@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include "MdiTiling.h"
+#include "ModifiedFlag.h"
 
 WindowMenu::WindowMenu(QMenu* menu, QMdiArea* area, QAction* cascade, QAction* tileHorizontal,
                        QAction* tileVertical, QAction* minimizeAll, QObject* parent)
@@ -27,7 +28,8 @@ void WindowMenu::Rebuild() {
     entries_.append(menu_->addSeparator());
     for (int i = 0; i < windows.size(); ++i) {
         QMdiSubWindow* sub = windows.at(i);
-        QString title = sub->widget() ? sub->widget()->windowTitle() : sub->windowTitle();
+        // A document with unsaved changes shows "*", as its caption does.
+        QString title = sub->widget() ? ShownCaption(*sub->widget()) : ShownCaption(*sub);
         // A title is shown as it stands: an ampersand in it is no mnemonic.
         title.replace(u'&', QStringLiteral("&&"));
         const QString caption = i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(title)

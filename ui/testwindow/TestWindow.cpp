@@ -5,6 +5,7 @@
 #include <QChartView>
 #include <QCloseEvent>
 #include <QDate>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegend>
@@ -181,7 +182,12 @@ void TestWindow::SetTabOrder() {
 
 void TestWindow::setFileId(const QString& id) {
     FFileId = id;
-    setWindowTitle(FileNameForDisplay(id));
+    setWindowTitle(DocumentCaption(FileNameForDisplay(id)));
+}
+
+QString TestWindow::DocumentName() const {
+    if (FFileId.isEmpty()) return QString(windowTitle()).remove(QStringLiteral("[*]"));
+    return QFileInfo(FileNameForDisplay(FFileId)).fileName();
 }
 
 QChart* TestWindow::chartByName(const QString& name) const {
@@ -508,10 +514,24 @@ void TestWindow::PasteAny() {
 }
 
 void TestWindow::closeEvent(QCloseEvent* e) {
-    if (FInputModified && !DialogService::instance().confirm(
-                              this, QStringLiteral("Daten wurden verändert, trotzdem schließen?"))) {
-        e->ignore();
-        return;
+    if (FInputModified) {
+        switch (DialogService::instance().askUnsavedChanges(
+            this, QStringLiteral("Die Daten von %1 wurden verändert.").arg(DocumentName()))) {
+            case UnsavedChangesChoice::Save: {
+                // A save that fails or is cancelled keeps the window with its changes.
+                const bool saved = FSaveCommand ? FSaveCommand() : !FFileId.isEmpty() && WriteFile(FFileId);
+                if (!saved) {
+                    e->ignore();
+                    return;
+                }
+                break;
+            }
+            case UnsavedChangesChoice::Discard:
+                break;
+            case UnsavedChangesChoice::Cancel:
+                e->ignore();
+                return;
+        }
     }
     e->accept();
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "ModifiedFlag.h"
 #include "MultiProbeTest.h"
 #include "ProbeRecord.h"
 #include "ReportInput.h"
@@ -46,6 +47,17 @@ class TestWindow : public QWidget {
     QString FileId() const { return FFileId; }
     void setFileId(const QString& id);
     bool InputModified() const { return FInputModified; }
+    // The full name that the first save proposes while the test has no file: where its data came
+    // from (an import's source); empty when it came from nowhere.
+    QString ProposedFileName() const { return FProposedFileName; }
+    void setProposedFileName(const QString& name) { FProposedFileName = name; }
+    // What the question before closing calls the test: its file's name, else its caption.
+    QString DocumentName() const;
+    // Saves the test as the frame's "Speichern" does (asking for a name when it has no file);
+    // true when it was saved. "Speichern" in the question before closing runs it; without one,
+    // a test with a file is written to it and one without is not saved.
+    using SaveCommand = std::function<bool()>;
+    void setSaveCommand(SaveCommand command) { FSaveCommand = std::move(command); }
 
     // The test as the window holds it (the strip's entries included) and its evaluation.
     const MultiProbeTest& Test() const { return FTest; }
@@ -132,6 +144,8 @@ class TestWindow : public QWidget {
     TestData FShownData;              // the test data as the strip showed them
     TestData FStripData;              // what the strip gave back right after showing them
     QString FFileId;
-    bool FInputModified = false;  // changes that are not saved
-    bool FShowing = false;        // the program fills the fields
+    QString FProposedFileName;           // see ProposedFileName
+    SaveCommand FSaveCommand;            // see setSaveCommand
+    ModifiedFlag FInputModified{*this};  // changes that are not saved
+    bool FShowing = false;               // the program fills the fields
 };

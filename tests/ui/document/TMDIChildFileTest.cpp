@@ -8,6 +8,7 @@
 #include <set>
 
 #include "DocumentTestSupport.h"
+#include "ModifiedFlag.h"
 #include "NativeFileNames.h"
 #include "ScratchDir.h"
 
@@ -53,7 +54,7 @@ TEST_F(FileTest, ReadingShowsTheTestUnderItsName) {
     const QString path = writeVyr("becken.vyr", 40, 1, 40);
     ASSERT_TRUE(child->ReadFile(path));
     EXPECT_TRUE(dialogs.messages.isEmpty());
-    EXPECT_EQ(child->windowTitle(), path);
+    EXPECT_EQ(ShownCaption(*child), path);
     EXPECT_EQ(child->FileId(), path);
     EXPECT_FALSE(child->InputModified());
     EXPECT_FALSE(child->FileFlag());
@@ -88,7 +89,7 @@ TEST_P(BadFileTest, LeavesTheWindowAndTheRecordAsTheyWere) {
                                             : dir.filePath("missing.vyr");
     EXPECT_FALSE(child->ReadFile(path));
     EXPECT_EQ(dialogs.errors(), QStringList{QString::fromUtf8(GetParam().message)});
-    EXPECT_EQ(child->windowTitle(), "Noname1");
+    EXPECT_EQ(child->windowTitle(), "Noname1[*]");
     EXPECT_EQ(find<QLineEdit>("edKennung")->text(), "Becken Nord");
     EXPECT_EQ(cell(2), "7,6");
     EXPECT_EQ(child->Daten.Kennung.str(), before.Kennung.str());
@@ -196,7 +197,7 @@ TEST_F(FileTest, NameThatIsNotUtf8OpensAndSavesByItsBytes) {
     ASSERT_TRUE(child->ReadFile(name));
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(child->FileId(), name);
-    EXPECT_EQ(child->windowTitle(),
+    EXPECT_EQ(ShownCaption(*child),
               QString::fromStdString(scratch.path().string()) + QStringLiteral("/M\uFFFDrz.vyr"));
     EXPECT_TRUE(child->FileFlag());
 

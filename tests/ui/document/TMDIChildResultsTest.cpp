@@ -261,7 +261,7 @@ TEST_F(ResultsTest, RequestsDuringAFitWaitForIt) {
     enterSeries(ModelSeries(40));
     bool sawRunningFit = false;
     bool closedDuringFit = true;
-    dialogs.confirmDefault = true;
+    dialogs.unsavedDefault = UnsavedChangesChoice::Discard;
     // Runs in the event-loop turn of the first fit iteration.
     QTimer::singleShot(0, child, [&] {
         sawRunningFit = child->isEvaluating();
@@ -281,7 +281,7 @@ TEST_F(ResultsTest, RequestsDuringAFitWaitForIt) {
     // The close comes afterwards, with its question.
     QTest::qWait(20);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(dialogs.confirmations(), QStringList{"Daten wurden verändert, trotzdem schließen?"});
+    EXPECT_EQ(dialogs.unsavedQuestions().size(), 1);
     EXPECT_TRUE(child.isNull());
 }
 

@@ -9,9 +9,13 @@
 #include <QMenu>
 #include <QScatterSeries>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QValueAxis>
 
 #include "DocumentTestSupport.h"
+#include "MeasurementFile.h"
+#include "ModifiedFlag.h"
+#include "NativeFileNames.h"
 
 namespace {
 
@@ -151,11 +155,12 @@ TEST_F(WindowTest, TableShowsWholeRowsOnly) {
 }
 
 TEST_F(WindowTest, CloseAsksWhenModifiedAndCancelKeepsEverything) {
+    child->setWindowTitle("Noname1[*]");
     QTest::keyClicks(find<QLineEdit>("edKennung"), "B");
     ASSERT_TRUE(child->InputModified());
-    dialogs.confirmAnswers = {false, true};
+    dialogs.unsavedAnswers = {UnsavedChangesChoice::Cancel, UnsavedChangesChoice::Discard};
     EXPECT_FALSE(child->close());
-    EXPECT_EQ(dialogs.confirmations(), QStringList{"Daten wurden verändert, trotzdem schließen?"});
+    EXPECT_EQ(dialogs.unsavedQuestions(), QStringList{"Die Daten von Noname1 wurden verändert."});
     EXPECT_TRUE(child->InputModified());
     EXPECT_EQ(find<QLineEdit>("edKennung")->text(), "B");
 
@@ -164,10 +169,47 @@ TEST_F(WindowTest, CloseAsksWhenModifiedAndCancelKeepsEverything) {
     EXPECT_TRUE(child.isNull());
 }
 
-TEST_F(WindowTest, FileIdIsTheCaption) {
+// "Speichern" in the close question saves and then closes; a save that fails or is cancelled keeps
+// the window with its changes.
+TEST_F(WindowTest, SaveInTheCloseQuestionSavesFirst) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("becken1.vyr");
+    ASSERT_TRUE(child->WriteFile(path));
+    QTest::keyClicks(find<QLineEdit>("edKennung"), "B");
+    int saves = 0;
+    bool saveSucceeds = false;
+    child->setSaveCommand([&] {
+        ++saves;
+        return saveSucceeds && child->WriteFile(path);
+    });
+    dialogs.unsavedAnswers = {UnsavedChangesChoice::Save, UnsavedChangesChoice::Save};
+    EXPECT_FALSE(child->close());
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(child->InputModified());
+    EXPECT_EQ(dialogs.unsavedQuestions(), QStringList{"Die Daten von becken1.vyr wurden verändert."});
+
+    saveSucceeds = true;
+    EXPECT_TRUE(child->close());
+    EXPECT_EQ(saves, 2);
+    TDaten saved;
+    ASSERT_EQ(LoadFromFile(FileNamePath(path), saved).error, FileError::None);
+    EXPECT_EQ(saved.Kennung.str(), "B");
+}
+
+// The caption is the file's name with Qt's placeholder, which shows "*" while the document has
+// unsaved changes.
+TEST_F(WindowTest, FileIdIsTheCaptionWithAStarWhileModified) {
     child->setFileId("/tmp/Becken 1.vyr");
-    EXPECT_EQ(child->windowTitle(), "/tmp/Becken 1.vyr");
+    EXPECT_EQ(child->windowTitle(), "/tmp/Becken 1.vyr[*]");
+    EXPECT_EQ(ShownCaption(*child), "/tmp/Becken 1.vyr");
     EXPECT_EQ(child->FileId(), "/tmp/Becken 1.vyr");
+    QTest::keyClicks(find<QLineEdit>("edKennung"), "B");
+    EXPECT_TRUE(child->isWindowModified());
+    EXPECT_EQ(ShownCaption(*child), "/tmp/Becken 1.vyr*");
+    QTemporaryDir dir;
+    ASSERT_TRUE(child->WriteFile(dir.filePath("becken.vyr")));
+    EXPECT_FALSE(child->isWindowModified());
+    EXPECT_EQ(ShownCaption(*child), dir.filePath("becken.vyr"));
     child->setFileId("");
     EXPECT_EQ(child->windowTitle(), "");
 }

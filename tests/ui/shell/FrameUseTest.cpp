@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -252,6 +253,10 @@ TEST_F(FrameUseTest, WindowMenuListsTheDocumentsAndMinimizesMaximizedOnes) {
     EXPECT_EQ(entries, QStringList({"-", "&1 Noname1", "&2 Noname2", "&3 Noname3"}));
     ASSERT_NE(checked, nullptr);
     EXPECT_EQ(checked->text(), "&2 Noname2");
+    // A document with unsaved changes shows "*" there, as in its caption.
+    windows.at(1)->widget()->findChild<QLineEdit*>("edKennung")->setText("x");
+    emit form->MenuWindow->aboutToShow();
+    EXPECT_EQ(form->MenuWindow->actions().at(6)->text(), "&2 Noname2*");
     form->MenuWindow->actions().at(7)->trigger();
     EXPECT_EQ(form->MdiArea()->activeSubWindow(), windows.at(2));
 

@@ -28,6 +28,7 @@
 #include "ImportCommands.h"
 #include "ImportDialog.h"
 #include "ImportPresetBar.h"
+#include "ModifiedFlag.h"
 #include "ScriptedDialogs.h"
 #include "TMDIChild.h"
 #include "TMainForm.h"
@@ -91,7 +92,8 @@ TEST_F(ImportCommandsTest, OneShortProbeGivesASingleProbeDocument) {
     EXPECT_EQ(ShownDialog(*form), nullptr);
     EXPECT_TRUE(child->InputModified());
     EXPECT_TRUE(child->FileId().isEmpty());
-    EXPECT_EQ(child->windowTitle(), QStringLiteral("Noname1"));
+    EXPECT_EQ(child->windowTitle(), QStringLiteral("Noname1[*]"));
+    EXPECT_EQ(ShownCaption(*child), QStringLiteral("Noname1*"));
     EXPECT_EQ(child->Daten.Kennung.str(), "spalte_mit_zeit");
     EXPECT_EQ(child->Daten.AnzWert, 7);
     EXPECT_EQ(child->Daten.Interv, 20);
@@ -111,7 +113,7 @@ TEST_F(ImportCommandsTest, SeveralProbesOpenATestWindowWithAllReadings) {
     EXPECT_TRUE(form->MDIChildren().isEmpty());
     TestWindow* window = form->ActiveTestWindow();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Import: speicher_de_cp1252"));
+    EXPECT_EQ(ShownCaption(*window), QStringLiteral("Import: speicher_de_cp1252*"));
     EXPECT_TRUE(window->FileId().isEmpty());
     EXPECT_TRUE(window->InputModified());
     const MultiProbeTest& test = window->Test();
@@ -121,6 +123,59 @@ TEST_F(ImportCommandsTest, SeveralProbesOpenATestWindowWithAllReadings) {
     EXPECT_EQ(test.probes[1].values.size(), 7u);
     EXPECT_EQ(test.data.Datum, "15.04.2020");
     EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// Saving proposes each document's own name: an import its source's name beside the source, a new
+// document "NonameN" in the data folder, a saved test its own file; never the name that another
+// document was saved under.
+TEST_F(ImportCommandsTest, SavingProposesTheDocumentsOwnNameNeverAnothers) {
+    const QString test = dir.filePath("docs/versuch4.vyrm");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VYR_SOURCE_DIR "/examples/versuch4.vyrm"), test));
+    ASSERT_TRUE(form->OpenFile(test));
+    QMdiSubWindow* testWindow = form->MdiArea()->activeSubWindow();
+    const QString savedTest = dir.filePath("docs/t_A.vyrm");
+    dialogs.saveAnswers = {savedTest};
+    form->FileSaveAs->trigger();
+    ASSERT_EQ(form->ActiveTestWindow()->FileId(), savedTest);
+    const QByteArray savedBytes = [&] {
+        QFile f(savedTest);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    QDir(dir.path()).mkpath("logger");
+    const struct {
+        const char* source;
+        const char* proposed;
+    } imports[] = {{"spalte_mit_zeit.txt", "spalte_mit_zeit.vyr"},
+                   {"speicher_de_cp1252.csv", "speicher_de_cp1252.vyrm"}};
+    for (const auto& import : imports) {
+        SCOPED_TRACE(import.source);
+        const QString source = dir.filePath(QStringLiteral("logger/") + import.source);
+        ASSERT_TRUE(QFile::copy(Fixture(import.source), source));
+        dialogs.clear();
+        ASSERT_NE(form->Import()->ImportFile(source), nullptr);
+        Accept();
+        form->FileSave->trigger();  // Strg+S; the dialog is cancelled
+        ASSERT_EQ(dialogs.saveRequests.size(), 1);
+        EXPECT_EQ(dialogs.saveRequests[0].directory, dir.filePath("logger"));
+        EXPECT_EQ(dialogs.saveRequests[0].fileName, QString::fromLatin1(import.proposed));
+    }
+
+    dialogs.clear();
+    form->FileNew->trigger();
+    form->FileSaveAs->trigger();
+    ASSERT_EQ(dialogs.saveRequests.size(), 1);
+    EXPECT_EQ(dialogs.saveRequests[0].directory, form->Folders().DataDir());
+    EXPECT_EQ(dialogs.saveRequests[0].fileName, QStringLiteral("Noname4.vyr"));
+
+    form->MdiArea()->setActiveSubWindow(testWindow);
+    form->FileSaveAs->trigger();
+    ASSERT_EQ(dialogs.saveRequests.size(), 2);
+    EXPECT_EQ(dialogs.saveRequests[1].directory, env.documentsFolder);
+    EXPECT_EQ(dialogs.saveRequests[1].fileName, QStringLiteral("t_A.vyrm"));
+    QFile saved(savedTest);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), savedBytes);
 }
 
 TEST_F(ImportCommandsTest, DroppedTextExportsAreImported) {

@@ -24,6 +24,8 @@
 #include <memory>
 
 #include "HelpWindow.h"
+#include "MeasurementFile.h"
+#include "ModifiedFlag.h"
 #include "NativeFileNames.h"
 #include "ScratchDir.h"
 #include "ScriptedDialogs.h"
@@ -31,16 +33,24 @@
 #include "TCsDialog.h"
 #include "TMDIChild.h"
 #include "TMainForm.h"
+#include "TestWindow.h"
 
 namespace {
 
 const QString kExample = QStringLiteral(VYR_SOURCE_DIR "/examples/becken1.vyr");
+const QString kTestExample = QStringLiteral(VYR_SOURCE_DIR "/examples/versuch4.vyrm");
 
+// The documents' captions as they are shown ("*" while a document has unsaved changes).
 QStringList titles(const TMainForm& form) {
     QStringList result;
     for (QMdiSubWindow* sub : form.MdiArea()->subWindowList())
-        result.append(sub->widget()->windowTitle());
+        result.append(ShownCaption(*sub->widget()));
     return result;
+}
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QStringList menuTitles(QMenuBar* bar) {
@@ -215,16 +225,41 @@ TEST_F(MainFormTest, SettingsFileBesideProgramMovesDataFolder) {
     EXPECT_EQ(dialogs.saveRequests.at(0).directory, data);
 }
 
-TEST_F(MainFormTest, SameFileTwiceGivesTwoWindowsAndOneListEntry) {
+// A second window of one file would save over the first one's saves: opening a file that is open
+// already, by any of its names and from anywhere, activates its window.
+TEST_F(MainFormTest, SameFileAgainActivatesItsWindow) {
     auto form = makeForm();
+    form->show();
     const QString a = testFile("A.vyr"), b = testFile("B.vyr");
+    const QString test = dir.filePath("docs/T.vyrm");
+    ASSERT_TRUE(QFile::copy(kTestExample, test));
+    const QString link = dir.filePath("link.vyr");
+    ASSERT_TRUE(QFile::link(a, link));
     form->OpenFile(a);
+    form->OpenFile(test);
     form->OpenFile(b);
+    QList<QMdiSubWindow*> windows = form->MdiArea()->subWindowList();
+    ASSERT_EQ(windows.size(), 3);
+    auto* first = form->MDIChildren().first();
+    first->findChild<QLineEdit*>("edKennung")->setText("geändert");
+
     form->OpenFile(a);
-    EXPECT_EQ(titles(*form), QStringList({a, b, a}));
-    EXPECT_EQ(form->ActiveMDIChild()->FileId(), a);
-    EXPECT_FALSE(form->ActiveMDIChild()->InputModified());
-    EXPECT_EQ(form->Recent().items(), QStringList({a, b}));
+    EXPECT_EQ(form->MdiArea()->activeSubWindow(), windows.at(0));
+    form->OpenFile(test);
+    EXPECT_EQ(form->MdiArea()->activeSubWindow(), windows.at(1));
+    form->OpenFile(dir.filePath("docs/../link.vyr"));
+    EXPECT_EQ(form->MdiArea()->activeSubWindow(), windows.at(0));
+    form->DropFiles({test});
+    EXPECT_EQ(form->MdiArea()->activeSubWindow(), windows.at(1));
+    form->FileRecent->actions().first()->trigger();  // A.vyr
+    QApplication::processEvents();
+    EXPECT_EQ(form->MdiArea()->activeSubWindow(), windows.at(0));
+
+    EXPECT_EQ(form->MdiArea()->subWindowList(), windows);
+    EXPECT_EQ(first->findChild<QLineEdit*>("edKennung")->text(), "geändert");
+    EXPECT_TRUE(first->InputModified());
+    EXPECT_EQ(form->Recent().items(), QStringList({test, b, a}));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
 TEST_F(MainFormTest, FailedOpenDiscardsWindowAndLeavesList) {
@@ -250,6 +285,10 @@ TEST_F(MainFormTest, RecentListKeepsLastTenAndAChosenNameMovesToTheNewestEnd) {
 
     // Choosing an item opens it and moves it to the newest end; one that cannot be read leaves.
     QFile::remove(files.at(3));
+    // Their windows closed, so that choosing them opens them again.
+    form->MdiArea()->subWindowList().at(5)->close();  // F6
+    form->MdiArea()->subWindowList().at(3)->close();  // F4
+    QApplication::processEvents();
     const int windows = int(form->MdiArea()->subWindowList().size());
     form->FileRecent->actions().at(4)->trigger();  // F6
     QApplication::processEvents();
@@ -291,7 +330,9 @@ TEST_F(MainFormTest, ListAndRectangleStoredWhenFrameCloses) {
     EXPECT_EQ(next->Recent().items(), QStringList({a, b}));
 }
 
-TEST_F(MainFormTest, CancelOnModifiedDocumentKeepsProgramAndStoresNothing) {
+// The quit question names the document, which stands in front while it is asked about: "Abbrechen"
+// keeps everything, "Speichern" saves first (a cancelled save keeps the program running).
+TEST_F(MainFormTest, QuitQuestionNamesTheDocumentAndSpeichernSavesFirst) {
     auto form = makeForm();
     form->show();
     form->FileNew->trigger();
@@ -300,17 +341,34 @@ TEST_F(MainFormTest, CancelOnModifiedDocumentKeepsProgramAndStoresNothing) {
     ASSERT_NE(kennung, nullptr);
     kennung->setText("x");
     ASSERT_TRUE(form->MDIChildren().first()->InputModified());
+    EXPECT_EQ(titles(*form), QStringList({"Noname1*", "Noname2"}));
 
-    dialogs.confirmAnswers = {false};
+    dialogs.unsavedAnswers = {UnsavedChangesChoice::Cancel};
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->ActiveMDIChild(), form->MDIChildren().first());
     EXPECT_EQ(form->MdiArea()->subWindowList().size(), 2);
-    EXPECT_EQ(dialogs.confirmations(), QStringList({"Daten wurden verändert, trotzdem schließen?"}));
+    EXPECT_EQ(dialogs.unsavedQuestions(), QStringList({"Die Daten von Noname1 wurden verändert."}));
+    EXPECT_TRUE(dialogs.saveRequests.isEmpty());
     EXPECT_FALSE(rectSettings().contains("MainFormRect"));
     EXPECT_FALSE(QFile::exists(env.recentFilesFile));
 
-    dialogs.confirmAnswers = {true};
+    // "Speichern" with the save dialog cancelled: nothing saved, the program stays.
+    dialogs.unsavedAnswers = {UnsavedChangesChoice::Save};
+    EXPECT_FALSE(form->close());
+    ASSERT_EQ(dialogs.saveRequests.size(), 1);
+    EXPECT_EQ(dialogs.saveRequests.at(0).fileName, "Noname1.vyr");
+    EXPECT_TRUE(form->MDIChildren().first()->InputModified());
+
+    const QString target = dir.filePath("docs/x.vyr");
+    dialogs.unsavedAnswers = {UnsavedChangesChoice::Save};
+    dialogs.saveAnswers = {target};
     EXPECT_TRUE(form->close());
+    EXPECT_EQ(form->MDIChildren().first()->FileId(), target);
+    EXPECT_FALSE(form->MDIChildren().first()->InputModified());
+    TDaten saved;
+    ASSERT_EQ(LoadFromFile(FileNamePath(target), saved).error, FileError::None);
+    EXPECT_EQ(saved.Kennung.str(), "x");
     EXPECT_TRUE(rectSettings().contains("MainFormRect"));
     EXPECT_TRUE(QFile::exists(env.recentFilesFile));
 }
@@ -388,12 +446,14 @@ TEST_F(MainFormTest, NameThatIsNotUtf8OpensFromArgumentsRecentListAndDrop) {
     data.setUrls({QUrl(QStringLiteral("file://") + QString::fromLatin1(bytes.toPercentEncoding("/")))});
     // A drop goes to the widget that accepted the drag's entry.
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    next->MdiArea()->closeAllSubWindows();  // a file that is open already is not opened again
+    QApplication::processEvents();
     QCoreApplication::sendEvent(next.get(), &enter);
     ASSERT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(next.get(), &drop);
     QApplication::processEvents();
-    EXPECT_EQ(titles(*next), QStringList({FileNameForDisplay(name), FileNameForDisplay(name)}));
+    EXPECT_EQ(titles(*next), QStringList({FileNameForDisplay(name)}));
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
@@ -434,8 +494,54 @@ TEST_F(MainFormTest, SaveAsksForNameOnlyWithoutFileName) {
 
     form->FileSaveAs->trigger();  // cancelled: nothing changes
     ASSERT_EQ(dialogs.saveRequests.size(), 2);
-    EXPECT_EQ(dialogs.saveRequests.at(1).fileName, target);
+    EXPECT_EQ(dialogs.saveRequests.at(1).directory, env.documentsFolder);
+    EXPECT_EQ(dialogs.saveRequests.at(1).fileName, "neu.vyr");
     EXPECT_EQ(form->ActiveMDIChild()->FileId(), target);
+}
+
+// "Speichern unter" onto an existing file asks first, with "Nein" as the default; "Nein" shows
+// the dialog again and leaves the file as it was. The dialog starts in the document's own folder
+// with its own name. Both kinds of document alike.
+TEST_F(MainFormTest, SaveAsOntoAnExistingFileAsksFirst) {
+    const struct {
+        const char* own;
+        QString example;
+    } kinds[] = {{"A.vyr", kExample}, {"T.vyrm", kTestExample}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.own);
+        dialogs.clear();
+        auto form = makeForm();
+        QDir(dir.path()).mkpath("own");
+        const QString own = dir.filePath(QStringLiteral("own/") + kind.own);
+        QFile::remove(own);
+        ASSERT_TRUE(QFile::copy(kind.example, own));
+        ASSERT_TRUE(form->OpenFile(own));
+        const QString existing = dir.filePath("docs/vorhanden.vyr");
+        QFile::remove(existing);
+        ASSERT_TRUE(QFile::copy(kExample, existing));
+        const QByteArray before = contents(existing);
+
+        dialogs.saveAnswers = {existing};
+        dialogs.questionAnswers = {false};
+        form->FileSaveAs->trigger();
+        ASSERT_EQ(dialogs.saveRequests.size(), 2);
+        EXPECT_EQ(dialogs.saveRequests.at(0).directory, dir.filePath("own"));
+        EXPECT_EQ(dialogs.saveRequests.at(0).fileName, kind.own);
+        EXPECT_EQ(dialogs.questions(), QStringList({"Die Datei \"vorhanden.vyr\" ist bereits vorhanden.\n"
+                                                    "Soll sie ersetzt werden?"}));
+        // Shown again where the user was; cancelled there.
+        EXPECT_EQ(dialogs.saveRequests.at(1).directory, env.documentsFolder);
+        EXPECT_EQ(dialogs.saveRequests.at(1).fileName, "vorhanden.vyr");
+        EXPECT_EQ(contents(existing), before);
+        EXPECT_EQ(titles(*form), QStringList({own}));
+
+        dialogs.saveAnswers = {existing};
+        dialogs.questionAnswers = {true};
+        form->FileSaveAs->trigger();
+        EXPECT_EQ(titles(*form), QStringList({existing}));
+        EXPECT_NE(contents(existing), before);
+        EXPECT_TRUE(dialogs.errors().isEmpty());
+    }
 }
 
 TEST_F(MainFormTest, PasteShortcutGoesToTheDocument) {

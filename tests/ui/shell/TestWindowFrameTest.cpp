@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "ModifiedFlag.h"
 #include "ScriptedDialogs.h"
 #include "TMDIChild.h"
 #include "TMainForm.h"
@@ -69,7 +70,7 @@ TEST_F(TestWindowFrameTest, OpensEachFileInTheWindowOfItsContent) {
     ASSERT_EQ(subs.size(), 2);
     EXPECT_NE(qobject_cast<TestWindow*>(subs[0]->widget()), nullptr);
     EXPECT_NE(qobject_cast<TMDIChild*>(subs[1]->widget()), nullptr);
-    EXPECT_EQ(subs[0]->widget()->windowTitle(), test);
+    EXPECT_EQ(ShownCaption(*subs[0]->widget()), test);
     EXPECT_EQ(form->Recent().items(), QStringList({test, measurement}));
     EXPECT_TRUE(dialogs.messages.isEmpty());
 
@@ -110,7 +111,7 @@ TEST_F(TestWindowFrameTest, NewTestIsAssembledFromFilesAndSavedAsATestFile) {
     commands->FileNewTest->trigger();
     TestWindow* window = form->ActiveTestWindow();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Noname1"));
+    EXPECT_EQ(ShownCaption(*window), QStringLiteral("Noname1"));
     EXPECT_FALSE(commands->TestOpenAsSingle->isEnabled());
 
     const QString a = copy(kMeasurementExample, "a.vyr"), b = copy(kMeasurementExample, "b.vyr");
@@ -128,6 +129,8 @@ TEST_F(TestWindowFrameTest, NewTestIsAssembledFromFilesAndSavedAsATestFile) {
     EXPECT_EQ(dialogs.saveRequests.first().filter,
               QStringLiteral("VYR-Versuche (*.vyrm);;VYR-Dateien (*.vyr);;Alle Dateien (*)"));
     EXPECT_EQ(dialogs.saveRequests.first().defaultSuffix, QStringLiteral("vyrm"));
+    EXPECT_EQ(dialogs.saveRequests.first().directory, env.documentsFolder);
+    EXPECT_EQ(dialogs.saveRequests.first().fileName, QStringLiteral("Noname1.vyrm"));
     EXPECT_EQ(window->FileId(), target);
     EXPECT_FALSE(window->InputModified());
     const TestFileRead saved = ReadTestFile(target.toStdString());
@@ -151,7 +154,7 @@ TEST_F(TestWindowFrameTest, OpensAProbeAsAThinnedSingleMeasurement) {
     form->TestCommands()->TestOpenAsSingle->trigger();
     TMDIChild* child = form->ActiveMDIChild();
     ASSERT_NE(child, nullptr);
-    EXPECT_EQ(child->windowTitle(), QStringLiteral("S4 aus versuch4.vyrm"));
+    EXPECT_EQ(ShownCaption(*child), QStringLiteral("S4 aus versuch4.vyrm"));
     EXPECT_TRUE(child->FileId().isEmpty());
     EXPECT_EQ(child->Daten.AnzWert, 81);
     EXPECT_EQ(child->Daten.Interv, 30);
@@ -161,6 +164,12 @@ TEST_F(TestWindowFrameTest, OpensAProbeAsAThinnedSingleMeasurement) {
         dialogs.texts(ScriptedDialogs::Kind::Information),
         QStringList({QStringLiteral("Die Sonde S4 hat 241 Messwerte; eine Einzelmessung fasst höchstens 100. "
                                     "Sie zeigt jeden 3. Wert: 81 Werte im Abstand von 30 s.")}));
+
+    // Saving proposes a name of its own beside the test.
+    form->FileSave->trigger();
+    ASSERT_EQ(dialogs.saveRequests.size(), 1);
+    EXPECT_EQ(dialogs.saveRequests.first().directory, env.documentsFolder);
+    EXPECT_EQ(dialogs.saveRequests.first().fileName, QStringLiteral("versuch4_S4.vyr"));
 
     // Saved over an existing file, the thinned probe warns as a thinned file does.
     const QString target = copy(kMeasurementExample, "s4.vyr");
@@ -181,9 +190,13 @@ TEST_F(TestWindowFrameTest, DropAndCommandLineTakeTestFilesToo) {
     EXPECT_EQ(form->ActiveTestWindow()->FileId(), test);
     EXPECT_EQ(form->Recent().items(), QStringList({test}));
 
+    // A file that is open already is not opened a second time.
     form->DropFiles({test, kMeasurementExample});
+    ASSERT_EQ(form->MdiArea()->subWindowList().size(), 1);
+    const QString other = copy(kTestExample, "versuch5.vyrm");
+    form->DropFiles({other, kMeasurementExample});
     ASSERT_EQ(form->MdiArea()->subWindowList().size(), 2);
-    EXPECT_EQ(form->ActiveTestWindow()->FileId(), test);
+    EXPECT_EQ(form->ActiveTestWindow()->FileId(), other);
     EXPECT_EQ(form->Recent().items(), QStringList({test}));
 }
 
@@ -192,7 +205,7 @@ TEST_F(TestWindowFrameTest, AnImportedTestOpensChangedAndAsksBeforeTheFrameClose
     form->show();
     TestWindow* window = form->OpenTest(ModelTest(3, 120), QStringLiteral("Import: logger.csv"));
     ASSERT_EQ(form->ActiveTestWindow(), window);
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Import: logger.csv"));
+    EXPECT_EQ(ShownCaption(*window), QStringLiteral("Import: logger.csv*"));
     EXPECT_TRUE(window->FileId().isEmpty());
     EXPECT_TRUE(window->InputModified());
     EXPECT_EQ(window->Evaluation().summary.probes, 3);
@@ -210,11 +223,11 @@ TEST_F(TestWindowFrameTest, AnImportedTestOpensChangedAndAsksBeforeTheFrameClose
     EXPECT_EQ(reportedTemplate, QStringLiteral("StdVersuch.htm"));
     EXPECT_EQ(reportedProbes, 3u);
 
-    dialogs.confirmAnswers = {false};
+    dialogs.unsavedAnswers = {UnsavedChangesChoice::Cancel};
     EXPECT_FALSE(form->close());
-    EXPECT_EQ(dialogs.confirmations(),
-              QStringList({QStringLiteral("Daten wurden verändert, trotzdem schließen?")}));
-    dialogs.confirmAnswers = {true};
+    EXPECT_EQ(dialogs.unsavedQuestions(),
+              QStringList({QStringLiteral("Die Daten von Import: logger.csv wurden verändert.")}));
+    dialogs.unsavedAnswers = {UnsavedChangesChoice::Discard};
     EXPECT_TRUE(form->close());
 }
 

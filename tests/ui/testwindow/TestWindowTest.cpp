@@ -25,6 +25,7 @@
 #include "DrawnChartTexts.h"
 #include "LocalNumbers.h"
 #include "MeasurementFile.h"
+#include "ModifiedFlag.h"
 #include "NativeFileNames.h"
 #include "ProbeTable.h"
 #include "ScratchDir.h"
@@ -93,7 +94,8 @@ class TestWindowTest : public ::testing::Test {
 
 TEST_F(TestWindowTest, OpensATestAndShowsWhatItsEvaluationGives) {
     ASSERT_TRUE(window->ReadFile(kExample));
-    EXPECT_EQ(window->windowTitle(), kExample);
+    EXPECT_EQ(window->windowTitle(), kExample + "[*]");
+    EXPECT_EQ(ShownCaption(*window), kExample);
     EXPECT_FALSE(window->InputModified());
     EXPECT_TRUE(dialogs.messages.isEmpty());
 
@@ -319,7 +321,7 @@ TEST_F(TestWindowTest, AddsProbesAndSavesUnderNamesThatAreNotUtf8) {
     ASSERT_TRUE(window->WriteFile(testName));
     EXPECT_TRUE(std::filesystem::is_regular_file(test));
     EXPECT_EQ(window->FileId(), testName);
-    EXPECT_EQ(window->windowTitle(), FileNameForDisplay(testName));
+    EXPECT_EQ(ShownCaption(*window), FileNameForDisplay(testName));
 
     TestWindow reopened;
     ASSERT_TRUE(reopened.ReadFile(testName));
@@ -367,18 +369,33 @@ TEST_F(TestWindowTest, SavesAndReopensByteForByte) {
     EXPECT_TRUE(reopened.InputModified());
 }
 
+// The close question names the test; "Abbrechen" keeps it, "Speichern" saves and then closes (a
+// failed save keeps the window with its changes), "Verwerfen" closes. A changed test shows "*".
 TEST_F(TestWindowTest, ClosingAChangedTestAsksFirst) {
-    ASSERT_TRUE(window->ReadFile(kExample));
+    const QString file = dir.filePath(QStringLiteral("versuch4.vyrm"));
+    ASSERT_TRUE(QFile::copy(kExample, file));
+    ASSERT_TRUE(window->ReadFile(file));
     find<QLineEdit>("edKennung")->setText(QStringLiteral("Becken 3"));
     EXPECT_TRUE(window->InputModified());
+    EXPECT_EQ(ShownCaption(*window), file + "*");
     EXPECT_EQ(window->Test().data.Kennung, "Becken 3");
 
-    dialogs.confirmAnswers = {false};
+    dialogs.unsavedAnswers = {UnsavedChangesChoice::Cancel};
     EXPECT_FALSE(window->close());
-    EXPECT_EQ(dialogs.confirmations(),
-              QStringList({QStringLiteral("Daten wurden verändert, trotzdem schließen?")}));
-    dialogs.confirmAnswers = {true};
+    EXPECT_EQ(dialogs.unsavedQuestions(),
+              QStringList({QStringLiteral("Die Daten von versuch4.vyrm wurden verändert.")}));
+    EXPECT_TRUE(window->InputModified());
+
+    // Without a frame, "Speichern" writes the test to its file.
+    window->setFileId(dir.filePath(QStringLiteral("fehlt/versuch4.vyrm")));
+    dialogs.unsavedAnswers = {UnsavedChangesChoice::Save};
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(dialogs.errors().size(), 1);
+    EXPECT_TRUE(window->InputModified());
+    window->setFileId(file);
+    dialogs.unsavedAnswers = {UnsavedChangesChoice::Save};
     EXPECT_TRUE(window->close());
+    EXPECT_EQ(ReadTestFile(file.toStdString()).test->data.Kennung, "Becken 3");
     QApplication::processEvents();
     EXPECT_TRUE(window.isNull());
 }
