@@ -29,6 +29,7 @@
 #include "TestFile.h"
 #include "TestReport.h"
 #include "TestWindowCommands.h"
+#include "Thinning.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ QString MeasurementReportInput(const QString& file, ReportInput& input) {
                             [record](const QString& chartName, const QSize& size) {
                                 return RenderRecordChart(record, chartName, size);
                             });
+    if (load.thinned) input.thinningStep = ThinningStep(load.nMax);
     return {};
 }
 
