@@ -51,14 +51,8 @@ bool VolumeGiven(const TestConditions& c) {
     return c.Volumen > 0;
 }
 
-bool ConductivityGiven(const TestConditions& c) {
-    return c.Leitf >= 0;
-}
-
 DerivedQuantities DeriveQuantities(const TestConditions& c, const FitValues& fit) {
     const double salt = SaltFactor(c.Leitf);
-    // Without a conductivity nothing is normalised to 1000 mg/l salt.
-    const bool normalised = ConductivityGiven(c);
     const double oc = fit.OC;
 
     DerivedQuantities q;
@@ -72,20 +66,18 @@ DerivedQuantities DeriveQuantities(const TestConditions& c, const FitValues& fit
     q.CS20 = Cs20(c.CS, c.EBT);
     if (!TemperatureGiven(c) || !VolumeGiven(c)) return q;
     q.SOTR = oc;
-    if (normalised) q.SOTR1000 = oc * salt;
+    q.SOTR1000 = oc * salt;
     if (c.QL > 0 && c.EBT > 0) {
         const double ssotr = oc / c.QL / c.EBT * 1000;
         q.SSOTR = ssotr;
         q.SSOTEPanel = oc / c.QL / c.EBT * 1000 / 3;
         q.SSOTE = ssotr / 2.99;
-        if (normalised) {
-            q.SSOTR1000 = ssotr * salt;
-            q.SSOTE1000 = ssotr / 2.99 * salt;
-        }
+        q.SSOTR1000 = ssotr * salt;
+        q.SSOTE1000 = ssotr / 2.99 * salt;
     }
     if (c.Leistung > 0) {
         q.SAE = oc / c.Leistung;
-        if (normalised) q.SAE1000 = oc / c.Leistung * salt;
+        q.SAE1000 = oc / c.Leistung * salt;
     }
     return q;
 }

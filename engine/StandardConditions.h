@@ -41,9 +41,6 @@ bool TemperatureGiven(const TestConditions& c);
 // A volume of 0 or less is not given; without it SOTR and the values that follow from it cannot
 // be computed.
 bool VolumeGiven(const TestConditions& c);
-// A negative conductivity is not given (the missing value −1); without it nothing is normalised
-// to 1000 mg/l salt, and the values "1000 mg/l" cannot be computed.
-bool ConductivityGiven(const TestConditions& c);
 
 // What a fit of a range gives, with the SOTR derived from it.
 struct FitValues {
@@ -71,10 +68,10 @@ struct DerivedQuantities {
     std::optional<double> SSOTEPanel;   // SSOTR / 3 as the result panel shows it, %/m
     std::optional<double> SSOTE;        // SSOTR / 2.99 as the reports show it, %/m
     std::optional<double> SAE;          // OC / Leistung, kg/kWh; SOTR and Leistung > 0
-    std::optional<double> SOTR1000;     // OC · SaltFactor, kg/h; SOTR and a conductivity given
-    std::optional<double> SAE1000;      // OC / Leistung · SaltFactor, kg/kWh; SAE and a conductivity
-    std::optional<double> SSOTR1000;    // SSOTR · SaltFactor, g/(m³·m); SSOTR and a conductivity
-    std::optional<double> SSOTE1000;    // SSOTR / 2.99 · SaltFactor, %/m; SSOTR and a conductivity
+    std::optional<double> SOTR1000;     // OC · SaltFactor, kg/h; SOTR
+    std::optional<double> SAE1000;      // OC / Leistung · SaltFactor, kg/kWh
+    std::optional<double> SSOTR1000;    // SSOTR · SaltFactor, g/(m³·m)
+    std::optional<double> SSOTE1000;    // SSOTR / 2.99 · SaltFactor, %/m
 };
 
 DerivedQuantities DeriveQuantities(const TestConditions& c, const FitValues& fit);

@@ -113,17 +113,13 @@ TEST(DeriveQuantities, ConditionsMakeQuantitiesNotComputable) {
     EXPECT_DOUBLE_EQ(q.CS20, 9.09);
     EXPECT_TRUE(q.SAE);
 
-    // Without a conductivity nothing is normalised: no ×1000 value, the plain ones stay; a
-    // conductivity of 0 is given (salt-free water).
     d = EvaluatedRecord();
-    d.Leitf = -1;
+    d.Leitf = -1;  // without conductivity every ×1000 value equals its plain one
     UpdateStandardOTR(d);
     q = DeriveQuantities(d);
-    EXPECT_TRUE(q.SOTR && q.SAE && q.SSOTR && q.SSOTE);
-    EXPECT_FALSE(q.SOTR1000 || q.SAE1000 || q.SSOTR1000 || q.SSOTE1000);
-    d.Leitf = 0;
-    q = DeriveQuantities(d);
-    EXPECT_TRUE(q.SOTR1000 && q.SAE1000 && q.SSOTR1000 && q.SSOTE1000);
+    EXPECT_EQ(*q.SOTR1000, *q.SOTR);
+    EXPECT_EQ(*q.SAE1000, *q.SAE);
+    EXPECT_EQ(*q.SSOTR1000, *q.SSOTR);
 
     d = EvaluatedRecord();
     d.E.kLa = -0.5;  // a negative kLa: negative panel ratio, no report ratio

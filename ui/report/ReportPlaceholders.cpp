@@ -36,6 +36,11 @@ QString GivenValue(double value, int decimals) {
     return value < 0 ? QStringLiteral("-") : ReportNumber(value, decimals);
 }
 
+// The standard values normalised to 1000 mg/l salt.
+bool IsNormalisedName(const QString& name) {
+    return name == u"SOTR1000" || name == u"SSOTR1000" || name == u"SSOTE1000" || name == u"SAE1000";
+}
+
 // The names of the result's values, which a record without a result of its range has not.
 bool IsResultName(const QString& name) {
     static const QStringList names = {
@@ -103,6 +108,8 @@ QString ReportReplacement(const ReportInput& input, const QString& TagString,
     if (name.contains(u'_')) return IndexedReplacement(Daten, name);
     // Whatever values the record holds, they are no result of its range unless it has one.
     if (!Daten.E.Flag && IsResultName(name)) return QStringLiteral("-");
+    // Without a conductivity nothing was normalised to 1000 mg/l salt.
+    if (Daten.Leitf < 0 && IsNormalisedName(name)) return QStringLiteral("-");
 
     if (name == u"KENNUNG") return RecordText(Daten.Kennung.str());
     if (name == u"DATUM") return RecordText(Daten.Datum.str());
@@ -130,7 +137,8 @@ QString ReportReplacement(const ReportInput& input, const QString& TagString,
     if (name == u"SSOTE1000") return Optional(q.SSOTE1000, 1);
     if (name == u"INTERV") return GivenValue(Daten.Interv, 0);
     if (name == u"AUSDUENNUNG")
-        return input.thinningStep > 1 ? QStringLiteral(" (jeder %1. Wert)").arg(input.thinningStep)
+        // A narrow unit cell breaks the line before the parenthesis only.
+        return input.thinningStep > 1 ? QStringLiteral(" (jeder&nbsp;%1.&nbsp;Wert)").arg(input.thinningStep)
                                       : QString();
     if (name == u"EE") return ReportNumber(q.EE, 3);
     if (name == u"TAT90") return Optional(q.tAt90Report, 0);

@@ -191,7 +191,7 @@ TEST_F(ReportPlaceholderTest, ARecordWithoutResultPrintsDashesAndWhy) {
 TEST_F(ReportPlaceholderTest, ThinningIsNamedBesideTheInterval) {
     d.Interv = 40;
     EXPECT_EQ(tag("INTERV", 2), QStringLiteral("    40"));
-    EXPECT_EQ(tag("AUSDUENNUNG", 2), QStringLiteral(" (jeder 2. Wert)"));
+    EXPECT_EQ(tag("AUSDUENNUNG", 2), QStringLiteral(" (jeder&nbsp;2.&nbsp;Wert)"));
     EXPECT_EQ(tag("Ausduennung"), QString());
 }
 
