@@ -172,6 +172,8 @@ void ResultPage::ShowNoResult(const TDaten& d, const QString& reason) {
     FindSeries(*ChartFView->chart(), QStringLiteral("SeriesF"))->clear();
     for (const char* name : {"SeriesR", "ResidualGuideUpper", "ResidualGuideLower"})
         FindSeries(*ChartRView->chart(), QLatin1String(name))->clear();
+    // The empty residual chart keeps to the time of the fit chart's points.
+    CopyTimeAxis(*TimeAxis(*ChartFView->chart()), *TimeAxis(*ChartRView->chart()));
     pnlRes->ShowNone();
     plausibilityNotes_ = QStringList{reason};
     ShowQuality(std::nullopt, DerivedQuantities{}, ConditionsOf(d));
