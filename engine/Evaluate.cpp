@@ -74,3 +74,17 @@ EvaluationResult Evaluate(TDaten& d, const FitIterationHook& onIteration) {
     result.outcome = EvaluationOutcome::Valid;
     return result;
 }
+
+std::string NoResultNote(ValueRange r) {
+    if (r.Anf > r.Ende) return "Bereich ungültig: \"von\" liegt hinter \"bis\" !";
+    if (r.Ende - r.Anf + 1 < 6) return "Kein Ergebnis: der Bereich braucht mindestens 6 Werte !";
+    return "Kein Ergebnis: die Anpassung ist gescheitert !";
+}
+
+void ClearResult(TDaten& d) {
+    TErgebnisDaten& e = d.E;
+    e.Flag = false;
+    e.F.fill(0);
+    e.R.fill(0);
+    e.EE = e.c0 = e.cx = e.kLa = e.OC = 0;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "FitReaeration.h"
 #include "StandardConditions.h"
@@ -47,3 +48,13 @@ int MarkerSizeForSpan(int d);
 // (x = T/86400 days, y = C) and stores c0, cx, kLa (1/h), F, R and EE, setting E.Flag when a
 // result was produced. E.OC is left to the result display.
 EvaluationResult Evaluate(TDaten& d, const FitIterationHook& onIteration = {});
+
+// Why the range from … to gave no result, as the result pages note it: "Bereich ungültig: "von"
+// liegt hinter "bis" !" for a start after the end, "Kein Ergebnis: der Bereich braucht mindestens
+// 6 Werte !" for a range of fewer than six values, else "Kein Ergebnis: die Anpassung ist
+// gescheitert !" (UTF-8).
+std::string NoResultNote(ValueRange r);
+
+// Empties the record's result, as a test without a result is stored: E.Flag false and F, R, EE,
+// c0, cx, kLa and OC 0. The range stays.
+void ClearResult(TDaten& d);

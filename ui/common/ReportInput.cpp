@@ -7,9 +7,12 @@
 
 ReportInput MakeReportInput(const TDaten& record, const QString& fileName, std::optional<FitQuality> quality,
                             ReportChartRenderer renderChart) {
-    ReportInput input{record, fileName, DeriveQuantities(record), {},
-                      {},     {},       std::move(renderChart),   nullptr};
-    if (!record.E.Flag) return input;
+    ReportInput input{record, fileName, DeriveQuantities(record), {},     {},
+                      {},     1,        std::move(renderChart),   nullptr};
+    if (!record.E.Flag) {
+        input.notes = std::vector<std::string>{NoResultNote(ValueRange{record.E.Anf, record.E.Ende})};
+        return input;
+    }
     std::vector<std::string> notes = PlausibilityNotes(record, input.quantities);
     if (quality) {
         input.uncertainties = UncertaintiesOf(*quality, input.quantities);

@@ -30,9 +30,11 @@ struct ReportInput {
     // result (E.Flag false).
     std::optional<FitQuality> quality;
     ResultUncertainties uncertainties;  // 95 % intervals of C0, C*, kLa, kLa20 and SOTR (from the quality)
-    // The notes of the result, UTF-8: the plausibility notes, then the notes on the fit's quality.
-    // None without a valid result.
+    // The notes of the result, UTF-8: the plausibility notes, then the notes on the fit's quality;
+    // without a valid result the one note that says why the range has none.
     std::optional<std::vector<std::string>> notes;
+    // The series was thinned on reading: every thinningStep-th value was kept (1: not thinned).
+    int thinningStep = 1;
     ReportChartRenderer renderChart;  // the test's result charts as pictures
     // A test of several probes, for its report (StdVersuch.htm); record and quantities are then
     // not used. Shared, as a test can hold millions of readings.
@@ -41,7 +43,8 @@ struct ReportInput {
 
 // The input of a report over a record and the quality of the fit behind its result, as the caller
 // assessed it after its evaluation. The quantities are derived from the record as it stands (with
-// the SOTR E.OC that it holds). A record without a valid result gets no quality and no notes.
+// the SOTR E.OC that it holds). A record without a valid result gets no quality, and as notes the
+// reason why its range has none.
 ReportInput MakeReportInput(const TDaten& record, const QString& fileName, std::optional<FitQuality> quality,
                             ReportChartRenderer renderChart);
 

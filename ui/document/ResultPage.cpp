@@ -11,6 +11,7 @@
 #include <QSplitter>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <QXYSeries>
 #include <algorithm>
 
 #include "ChartSetup.h"
@@ -160,6 +161,22 @@ void ResultPage::ShowQuality(const std::optional<FitQuality>& quality, const Der
         FitNotesHeight(notes);
     }
     Kommentar->setVisible(!notes.isEmpty());
+}
+
+void ResultPage::ShowNoResult(const TDaten& d, const QString& reason) {
+    const bool withinSeries = d.E.Anf >= 1 && d.E.Anf <= d.E.Ende && d.E.Ende <= d.AnzWert;
+    if (withinSeries)
+        ShowRangePoints(*ChartFView->chart(), d, MarkerSizeForSpan(d.E.Ende - d.E.Anf));
+    else
+        FindSeries(*ChartFView->chart(), QStringLiteral("SeriesM1"))->clear();
+    FindSeries(*ChartFView->chart(), QStringLiteral("SeriesF"))->clear();
+    for (const char* name : {"SeriesR", "ResidualGuideUpper", "ResidualGuideLower"})
+        FindSeries(*ChartRView->chart(), QLatin1String(name))->clear();
+    // The empty residual chart keeps to the time of the fit chart's points.
+    CopyTimeAxis(*TimeAxis(*ChartFView->chart()), *TimeAxis(*ChartRView->chart()));
+    pnlRes->ShowNone();
+    plausibilityNotes_ = QStringList{reason};
+    ShowQuality(std::nullopt, DerivedQuantities{}, ConditionsOf(d));
 }
 
 void ResultPage::FitNotesHeight(const QStringList& notes) {

@@ -55,6 +55,10 @@ class ResultPage : public QWidget {
     // notes of the shown result stay.
     void ShowQuality(const std::optional<FitQuality>& quality, const DerivedQuantities& q,
                      const TestConditions& c);
+    // The range of the record has no result: every value shows "-", the fitted curve and the
+    // residuals are gone, and the notes say why. The fit chart shows the points of the range when
+    // it lies within the series, else none.
+    void ShowNoResult(const TDaten& d, const QString& reason);
 
   signals:
     void rangeStartChanged(int value);  // edVon changed, typed or set by the program

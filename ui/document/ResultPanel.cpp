@@ -47,3 +47,8 @@ void ResultPanel::ShowRows(const DerivedQuantities& q, int first, int last) {
                              : QStringLiteral("-"));
     }
 }
+
+void ResultPanel::ShowNone() {
+    for (QLabel* value : vl)
+        value->setText(QStringLiteral("-"));
+}

@@ -17,6 +17,8 @@ class ResultPanel : public QFrame {
     // Shows the values of rows first … last, each in its row's format; "-" where a value cannot be
     // computed. The other rows keep what they show.
     void ShowRows(const DerivedQuantities& q, int first, int last);
+    // Shows "-" in every row: the range has no result.
+    void ShowNone();
 
   private:
     std::array<QLabel*, ResultRowCount> vl{};  // the value labels vl00 … vl10

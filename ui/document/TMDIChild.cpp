@@ -267,6 +267,9 @@ bool TMDIChild::ReadFile(const QString& AFileid) {
         RepeatPendingClose();
         return false;
     }
+    // The stored results belong to the range only when its evaluation gives one.
+    FHasResult = loaded.E.Flag;
+    if (!FHasResult) ClearResult(loaded);
     Daten = loaded;
     FnMax = result.nMax;
     FFileFlag = result.thinned;
@@ -286,6 +289,8 @@ bool TMDIChild::ReadFile(const QString& AFileid) {
 
 void TMDIChild::ShowRecord(const TDaten& record, int readings) {
     Daten = record;
+    FHasResult = Daten.E.Flag;
+    if (!FHasResult) ClearResult(Daten);
     FnMax = static_cast<uint16_t>(std::clamp(readings, 0, 65535));
     FFileFlag = readings > MaxCCnt;
     setFileId(QString());
@@ -343,6 +348,7 @@ void TMDIChild::SetInput() {
     TabSheetE->SetRangeEnd(Daten.E.Ende);
     TabSheetM->ShowValues(Daten);
     UpdateResults();
+    if (!FHasResult) ShowNoResult();
     FInputModified = false;
 }
 
@@ -403,6 +409,8 @@ void TMDIChild::PasteClipboard() {
 
 void TMDIChild::ShowNewRecord(const TDaten& record) {
     Daten = record;
+    FHasResult = Daten.E.Flag;
+    if (!FHasResult) ClearResult(Daten);
     FnMax = record.AnzWert;
     FFileFlag = false;
     SetInput();
@@ -433,13 +441,16 @@ void TMDIChild::RunEvaluation() {
         EvaluationScope scope(*this);
         result = ::Evaluate(work, [] { QCoreApplication::processEvents(); });
     }
-    if (result.outcome != EvaluationOutcome::RangeRejected) TabSheetE->ShowFitPoints(work, result.markerSize);
-
     // The result belongs to the record only if its series and range did not change meanwhile.
     const bool sameInput = work.E.Anf == Daten.E.Anf && work.E.Ende == Daten.E.Ende && work.T == Daten.T &&
                            work.C == Daten.C && work.AnzWert == Daten.AnzWert;
     Daten.E.Flag = false;
-    if (result.outcome != EvaluationOutcome::Valid || !sameInput) return;
+    if (!sameInput) return;
+    if (result.outcome != EvaluationOutcome::Valid) {
+        ShowNoResult();
+        return;
+    }
+    TabSheetE->ShowFitPoints(work, result.markerSize);
     TErgebnisDaten& e = Daten.E;
     e.F = work.E.F;
     e.R = work.E.R;
@@ -448,6 +459,7 @@ void TMDIChild::RunEvaluation() {
     e.cx = work.E.cx;
     e.kLa = work.E.kLa;
     e.Flag = true;
+    FHasResult = true;
     // Assessed here, after the fit and once: the display and the reports take it from here.
     FFitQuality = AssessFit(*result.fit, work);
     UpdateResults();
@@ -462,7 +474,18 @@ void TMDIChild::UpdateResults() {
     TabSheetE->ShowFit(Daten, q, FFitQuality);
 }
 
+void TMDIChild::ShowNoResult() {
+    // What is saved and reported is what is shown: no result values for a range without result.
+    ClearResult(Daten);
+    FHasResult = false;
+    FFitQuality.reset();
+    TabSheetE->ShowNoResult(Daten,
+                            QString::fromStdString(NoResultNote(ValueRange{Daten.E.Anf, Daten.E.Ende})));
+}
+
 void TMDIChild::RecomputeDerivedValues() {
+    // A range without result has no values to recompute; its page keeps showing "-".
+    if (!FHasResult) return;
     UpdateStandardOTR(Daten);
     const DerivedQuantities q = DeriveQuantities(Daten);
     TabSheetE->ShowResults(q);
@@ -506,9 +529,12 @@ ReportInput TMDIChild::reportInput() {
     };
     // The quality assessed with the evaluation belongs to a valid result; a result taken over from
     // a file has none yet, and the record's range is assessed afresh.
-    if (Daten.E.Flag && FFitQuality)
-        return MakeReportInput(Daten, FileNameForDisplay(FFileId), FFitQuality, std::move(charts));
-    return MakeReportInput(Daten, FileNameForDisplay(FFileId), std::move(charts));
+    ReportInput input =
+        Daten.E.Flag && FFitQuality
+            ? MakeReportInput(Daten, FileNameForDisplay(FFileId), FFitQuality, std::move(charts))
+            : MakeReportInput(Daten, FileNameForDisplay(FFileId), std::move(charts));
+    if (FFileFlag) input.thinningStep = ThinningStep(FnMax);
+    return input;
 }
 
 QImage TMDIChild::chartImage(const QString& chartName, const QSize& size) {

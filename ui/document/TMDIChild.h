@@ -158,6 +158,8 @@ class TMDIChild : public QWidget {
     void Evaluate();
     void RunEvaluation();
     void UpdateResults();
+    // The range gave no result: the record drops its result values and the result page says why.
+    void ShowNoResult();
     // A test value changed: SOTR and the values that follow from it, without a new fit.
     void RecomputeDerivedValues();
     void Report(const QString& templateName, bool preview);
@@ -182,6 +184,9 @@ class TMDIChild : public QWidget {
     // The quality of the fit behind the shown result, assessed once per evaluation; none before
     // the first evaluation of the window and after a load (whose results are the file's).
     std::optional<FitQuality> FFitQuality;
+    // The record's result values belong to its range: its last evaluation gave a result. Without
+    // one the record holds no result values and the result page shows "-".
+    bool FHasResult = false;
 
     bool FEvaluating = false;         // a fit of this document runs
     bool FEvaluationPending = false;  // an evaluation was asked for while one ran

@@ -11,6 +11,8 @@
 
 #include "Codepage.h"
 #include "FormControls.h"
+#include "OptionalDateEdit.h"
+#include "OptionalSpinBox.h"
 #include "TEditFloat.h"
 
 namespace {
@@ -84,13 +86,16 @@ TestStrip::TestStrip(QWidget* parent) : QFrame(parent) {
     edKennung->setObjectName(QStringLiteral("edKennung"));
     edKennung->setMaxLength(80);
     SetHint(edKennung, QStringLiteral("Bezeichnung der Anlage \r\n(zur Dokumentation)"), 1101);
-    edDatum = new QDateEdit(this);
+    edDatum = new OptionalDateEdit(this);
     edDatum->setObjectName(QStringLiteral("edDatum"));
-    edDatum->setCalendarPopup(true);
     edDatum->calendarWidget()->window()->setWindowTitle(QStringLiteral("Datum..."));
     edDatum->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     SetHint(edDatum, QStringLiteral("Versuchsdatum\r\n(zur Dokumentation)"), 1003);
-    edVersNr = NewSpinField(QStringLiteral("edVersNr"), 1, 99, this);
+    // 0 is no number and shows empty.
+    edVersNr = new OptionalSpinBox(this);
+    edVersNr->setObjectName(QStringLiteral("edVersNr"));
+    edVersNr->setRange(0, 99);
+    edVersNr->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     SetHint(edVersNr, QStringLiteral("Versuchsnummer \r\n(zur Dokumentation)"), 1002);
 
     grid->addWidget(NewLabel(QStringLiteral("lbKennung"), QStringLiteral("Kennung"), this, right), 0, 0);
@@ -128,13 +133,31 @@ void TestStrip::FloatFieldValidated(TEditFloat* field) {
         if (f.edit == field && f.confirmsAtOnce) emit testValueConfirmed(f.recordField, field->Value());
 }
 
+void TestStrip::ShowDate(const QString& text) {
+    const QDate date = ParseRecordDate(text);
+    if (date.isValid() && date > edDatum->minimumDate())
+        edDatum->setDate(date);
+    else
+        edDatum->clearDate();
+    shownDateText_ = text;
+    shownDate_ = edDatum->date();
+}
+
+QString TestStrip::CollectedDate() const {
+    if (shownDate_.isValid() && edDatum->date() == shownDate_) return shownDateText_;
+    return edDatum->hasDate() ? edDatum->text() : QString();
+}
+
+QString TestStrip::CollectedNumber() const {
+    return edVersNr->value() == edVersNr->minimum() ? QString() : QString::number(edVersNr->value());
+}
+
 void TestStrip::ShowTestData(const TDaten& d) {
     edKennung->setText(FromRecordText(d.Kennung.str()));
     bool ok = false;
     const int nr = QString::fromStdString(d.VersNr.str()).trimmed().toInt(&ok);
     edVersNr->setValue(ok ? nr : 0);
-    if (const QDate date = ParseRecordDate(FromRecordText(d.Datum.str())); date.isValid())
-        edDatum->setDate(date);
+    ShowDate(FromRecordText(d.Datum.str()));
     for (const ValueField& f : valueFields_)
         f.edit->setValue(d.*f.recordField);
     // A long name is shown from its start.
@@ -143,8 +166,8 @@ void TestStrip::ShowTestData(const TDaten& d) {
 
 void TestStrip::CollectTestData(TDaten& d) const {
     d.Kennung = ToRecordText(edKennung->text());
-    d.VersNr = ToRecordText(QString::number(edVersNr->value()));
-    d.Datum = ToRecordText(edDatum->text());
+    d.VersNr = ToRecordText(CollectedNumber());
+    d.Datum = ToRecordText(CollectedDate());
     for (const ValueField& f : valueFields_)
         d.*f.recordField = f.edit->Value();
 }
@@ -170,8 +193,7 @@ void TestStrip::ShowTestData(const TestData& t) {
     bool ok = false;
     const int nr = QString::fromStdString(t.VersNr).trimmed().toInt(&ok);
     edVersNr->setValue(ok ? nr : 0);
-    if (const QDate date = ParseRecordDate(QString::fromStdString(t.Datum)); date.isValid())
-        edDatum->setDate(date);
+    ShowDate(QString::fromStdString(t.Datum));
     for (const auto& [name, field] : kTestValueFields)
         findChild<TEditFloat*>(QLatin1String(name))->setValue((t.*field).value_or(-1));
     edKennung->setCursorPosition(0);
@@ -179,8 +201,8 @@ void TestStrip::ShowTestData(const TestData& t) {
 
 void TestStrip::CollectTestData(TestData& t) const {
     t.Kennung = edKennung->text().toStdString();
-    t.VersNr = QString::number(edVersNr->value()).toStdString();
-    t.Datum = edDatum->text().toStdString();
+    t.VersNr = CollectedNumber().toStdString();
+    t.Datum = CollectedDate().toStdString();
     for (const auto& [name, field] : kTestValueFields) {
         const TEditFloat* edit = findChild<TEditFloat*>(QLatin1String(name));
         t.*field =

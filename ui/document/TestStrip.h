@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QFrame>
 #include <QList>
 #include <array>
@@ -7,9 +8,9 @@
 #include "MultiProbeTest.h"
 #include "TDaten.h"
 
-class QDateEdit;
+class OptionalDateEdit;
+class OptionalSpinBox;
 class QLineEdit;
-class QSpinBox;
 class TEditFloat;
 
 // A test value of the record, as the strip reports it.
@@ -25,9 +26,12 @@ class TestStrip : public QFrame {
     explicit TestStrip(QWidget* parent = nullptr);
 
     // Shows the test data of a record. Each field whose text changes reports it, as an edit does.
+    // A test number or a date that the record does not hold shows empty; a date text that is no
+    // date too, and it is collected back unchanged as long as the date field is left alone.
     void ShowTestData(const TDaten& d);
-    // Copies the fields into the record: the texts cut to the record's lengths, the values as the
-    // fields hold them (an entry still being typed counts once it is validated).
+    // Copies the fields into the record: the texts cut to the record's lengths (an empty number
+    // or date field gives an empty text), the values as the fields hold them (an entry still being
+    // typed counts once it is validated).
     void CollectTestData(TDaten& d) const;
     // The same for the test data of a test of several probes: texts in UTF-8, a value shown empty
     // (the missing value −1) is not given.
@@ -46,6 +50,12 @@ class TestStrip : public QFrame {
 
   private:
     void FloatFieldValidated(TEditFloat* field);
+    // The date as the record holds it: shown, or empty when it is no date.
+    void ShowDate(const QString& text);
+    // The date to store: the text shown by ShowDate while the field kept its date, else the field's.
+    QString CollectedDate() const;
+    // The number to store: empty when the field is empty.
+    QString CollectedNumber() const;
 
     // One float field of the strip and the record field it edits.
     struct ValueField {
@@ -55,7 +65,9 @@ class TestStrip : public QFrame {
     };
 
     QLineEdit* edKennung = nullptr;
-    QDateEdit* edDatum = nullptr;
-    QSpinBox* edVersNr = nullptr;
+    OptionalDateEdit* edDatum = nullptr;
+    OptionalSpinBox* edVersNr = nullptr;
+    QString shownDateText_;  // the date text of the record shown last
+    QDate shownDate_;        // the date the field showed for it (no date: the field's empty one)
     std::array<ValueField, 6> valueFields_{};  // in the order of the layout
 };

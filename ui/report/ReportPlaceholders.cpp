@@ -31,6 +31,29 @@ QString Optional(const std::optional<double>& value, int decimals) {
     return value ? ReportNumber(*value, decimals) : QStringLiteral("-");
 }
 
+// A test value; the missing value −1 (any negative value) is not given.
+QString GivenValue(double value, int decimals) {
+    return value < 0 ? QStringLiteral("-") : ReportNumber(value, decimals);
+}
+
+// The standard values normalised to 1000 mg/l salt.
+bool IsNormalisedName(const QString& name) {
+    return name == u"SOTR1000" || name == u"SSOTR1000" || name == u"SSOTE1000" || name == u"SAE1000";
+}
+
+// The names of the result's values, which a record without a result of its range has not.
+bool IsResultName(const QString& name) {
+    static const QStringList names = {
+        QStringLiteral("C0"),        QStringLiteral("CX"),    QStringLiteral("KLA"),
+        QStringLiteral("KLA20"),     QStringLiteral("SOTR"),  QStringLiteral("SOTR1000"),
+        QStringLiteral("SSOTR"),     QStringLiteral("SSOTE"), QStringLiteral("SSOTR1000"),
+        QStringLiteral("SSOTE1000"), QStringLiteral("SAE"),   QStringLiteral("SAE1000"),
+        QStringLiteral("EE"),        QStringLiteral("TAT90"), QStringLiteral("C0VB"),
+        QStringLiteral("CXVB"),      QStringLiteral("KLAVB"), QStringLiteral("KLA20VB"),
+        QStringLiteral("SOTRVB"),    QStringLiteral("ITER"),  QStringLiteral("RUNSZ")};
+    return names.contains(name);
+}
+
 // T_n, C_n: the n-th value of the evaluated range; a blank outside the range.
 QString IndexedReplacement(const TDaten& d, const QString& name) {
     const qsizetype underscore = name.indexOf(u'_');
@@ -83,14 +106,18 @@ QString ReportReplacement(const ReportInput& input, const QString& TagString,
     const DerivedQuantities& q = input.quantities;
     const QString name = TagString.toUpper();
     if (name.contains(u'_')) return IndexedReplacement(Daten, name);
+    // Whatever values the record holds, they are no result of its range unless it has one.
+    if (!Daten.E.Flag && IsResultName(name)) return QStringLiteral("-");
+    // Without a conductivity nothing was normalised to 1000 mg/l salt.
+    if (Daten.Leitf < 0 && IsNormalisedName(name)) return QStringLiteral("-");
 
     if (name == u"KENNUNG") return RecordText(Daten.Kennung.str());
     if (name == u"DATUM") return RecordText(Daten.Datum.str());
     if (name == u"VERSNR") return RecordText(Daten.VersNr.str());
     if (name == u"MESSP") return RecordText(Daten.SondBez.str());
-    if (name == u"VOLUMEN") return ReportNumber(Daten.Volumen, 0);
-    if (name == u"TEMP") return ReportNumber(Daten.Temp, 1);
-    if (name == u"LEITF") return ReportNumber(Daten.Leitf, 0);
+    if (name == u"VOLUMEN") return GivenValue(Daten.Volumen, 0);
+    if (name == u"TEMP") return GivenValue(Daten.Temp, 1);
+    if (name == u"LEITF") return GivenValue(Daten.Leitf, 0);
     if (name == u"CS20") return ReportNumber(q.CS20, 2);
     if (name == u"LEISTUNG")
         return Daten.Leistung > 0 ? ReportNumber(Daten.Leistung, 1) : QStringLiteral("-");
@@ -108,7 +135,11 @@ QString ReportReplacement(const ReportInput& input, const QString& TagString,
     if (name == u"SSOTE") return Optional(q.SSOTE, 1);
     if (name == u"SSOTR1000") return Optional(q.SSOTR1000, 1);
     if (name == u"SSOTE1000") return Optional(q.SSOTE1000, 1);
-    if (name == u"INTERV") return ReportNumber(Daten.Interv, 0);
+    if (name == u"INTERV") return GivenValue(Daten.Interv, 0);
+    if (name == u"AUSDUENNUNG")
+        // A narrow unit cell breaks the line before the parenthesis only.
+        return input.thinningStep > 1 ? QStringLiteral(" (jeder&nbsp;%1.&nbsp;Wert)").arg(input.thinningStep)
+                                      : QString();
     if (name == u"EE") return ReportNumber(q.EE, 3);
     if (name == u"TAT90") return Optional(q.tAt90Report, 0);
     if (name == u"HINWEISE") return NotesList(input.notes);

@@ -41,8 +41,11 @@ QString ReportNumber(double value, int decimals);
 
 // The replacement of one placeholder of a report: values of the input's record, its derived
 // quantities, the quality of its fit and its notes. Names are matched without regard to case; a
-// name that names nothing, or whose condition fails, yields "-". Texts of the record and the notes
-// are escaped for HTML. Throws ReportTagError for an indexed name without an integer index, and
-// whatever the picture writer throws.
+// name that names nothing, or whose condition fails, yields "-": a test value not given (negative,
+// the missing value −1), and every value of the result when the record holds no valid result
+// (E.Flag false), whatever values it keeps, and the values normalised to 1000 mg/l salt without a
+// conductivity. AUSDUENNUNG says " (jeder N. Wert)" after the interval
+// of a thinned series, nothing otherwise. Texts of the record and the notes are escaped for HTML. Throws
+// ReportTagError for an indexed name without an integer index, and whatever the picture writer throws.
 QString ReportReplacement(const ReportInput& input, const QString& TagString,
                           const ReportPictureWriter& writePicture);

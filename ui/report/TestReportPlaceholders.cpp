@@ -146,6 +146,10 @@ QString TestReportReplacement(const ReportInput& input, const QString& TagString
     if (name == u"KLA20MIN") return Optional(s.kLa20Min, 2);
     if (name == u"KLA20MAX") return Optional(s.kLa20Max, 2);
     if (name == u"CXMW") return Optional(s.cxMean, 2);
+    // Without a conductivity nothing was normalised to 1000 mg/l salt.
+    const bool normalised = t.Leitf && *t.Leitf >= 0;
+    for (const char* normalisedName : {"SOTR1000", "SSOTR1000", "SSOTE1000", "SAE1000"})
+        if (!normalised && name == QLatin1String(normalisedName)) return QStringLiteral("-");
     if (name == u"SOTR") return Optional(s.SOTR, 1);
     if (name == u"SOTR1000") return Optional(s.SOTR1000, 1);
     if (name == u"SSOTR") return Optional(s.SSOTR, 1);

@@ -32,6 +32,7 @@
 #include "TestFile.h"
 #include "TestReport.h"
 #include "TestWindowCommands.h"
+#include "Thinning.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ QString MeasurementReportInput(const QString& file, ReportInput& input) {
                             [record](const QString& chartName, const QSize& size) {
                                 return RenderRecordChart(record, chartName, size);
                             });
+    if (load.thinned) input.thinningStep = ThinningStep(load.nMax);
     return {};
 }
 

@@ -2,6 +2,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -11,13 +12,15 @@
 #include "ModifiedFlag.h"
 #include "NativeFileNames.h"
 #include "ScratchDir.h"
+#include "VyrFile.h"
 
 namespace {
 
 class FileTest : public DocumentTest {
   protected:
-    // A version-5 file of n values a minute apart, with the stored range anf … ende.
-    QString writeVyr(const QString& name, int n, int anf, int ende) {
+    // A version-5 file of n values a minute apart, with the stored range anf … ende and the stored
+    // kLa (the other stored results 0).
+    QString writeVyr(const QString& name, int n, int anf, int ende, double kLa = 0) {
         QStringList lines = {
             "VYR5",   "Becken 1", " 3",     "29.05.2019", "  12.3", "  1500", "   850",
             " 22.50", "  4.80",   "   900", "-1.000",     "S1",     "    60", QString::asprintf("%4d", n)};
@@ -30,7 +33,7 @@ class FileTest : public DocumentTest {
                   "  0.00",
                   "  0.00",
                   "  0.00",
-                  "  0.00",
+                  QString::asprintf("%6.2f", kLa),
                   "   0.0"};
         return writeText(name, lines.join("\r\n") + "\r\n");
     }
@@ -249,6 +252,118 @@ TEST_F(FileTest, SavedTestReadsBackIntoANewWindow) {
     EXPECT_EQ(second.Daten.AnzWert, 30);
     EXPECT_EQ(second.findChild<QSpinBox*>("edBis")->value(), 30);
     EXPECT_NEAR(second.Daten.E.kLa, child->Daten.E.kLa, 0.006);
+}
+
+// What is saved is what the result page shows: a range without result is stored as such (flag 0,
+// every result value 0), not with the values of the range before.
+TEST_F(FileTest, ARangeWithoutResultIsSavedWithoutResult) {
+    ASSERT_TRUE(child->ReadFile(writeVyr("becken.vyr", 40, 1, 40)));
+    showResult();
+    ASSERT_TRUE(child->Daten.E.Flag);
+    spin("edBis")->setValue(5);
+    const QString path = dir.filePath("kurz.vyr");
+    child->WriteFile(path);
+    ASSERT_TRUE(dialogs.messages.isEmpty());
+
+    const QByteArray bytes = contents(path);
+    const QList<QByteArray> lines = bytes.split('\n');
+    ASSERT_GT(lines.size(), 57);
+    EXPECT_EQ(lines[54], "  0\r");  // the flag, after the 40 value lines
+    EXPECT_EQ(lines[55], "  1\r");
+    EXPECT_EQ(lines[56], "  5\r");
+    TDaten back;
+    const VyrReadResult read = ReadVyr(bytes.toStdString(), back);
+    EXPECT_EQ(read.stored.kLa, 0);
+    EXPECT_EQ(read.stored.c0, 0);
+    EXPECT_EQ(read.stored.cx, 0);
+    EXPECT_EQ(read.stored.EE, 0);
+    EXPECT_EQ(read.stored.OC, 0);
+    for (int i = 1; i <= 40; ++i)
+        EXPECT_EQ(back.E.F[i], 0) << i;
+}
+
+// A file whose stored range gives no result: its stored values are no result of that range, so the
+// window shows none and its reports get none, but the reason.
+TEST_F(FileTest, AStoredRangeWithoutResultIsShownAndReportedWithoutOne) {
+    ASSERT_TRUE(child->ReadFile(writeVyr("kurz.vyr", 40, 1, 5, 5.45)));
+    EXPECT_EQ(child->Daten.E.kLa, 0);
+    EXPECT_FALSE(child->InputModified());
+    showResult();
+    EXPECT_EQ(label("vl01"), "-");
+    EXPECT_EQ(find<QPlainTextEdit>("Kommentar")->toPlainText(),
+              "Kein Ergebnis: der Bereich braucht mindestens 6 Werte !");
+
+    std::optional<ReportInput> reported;
+    TMDIChild::setReportExecutor([&](const ReportInput& input, const QString&, bool) {
+        reported = input;
+        return true;
+    });
+    child->GrafikDrucken(true);
+    TMDIChild::setReportExecutor({});
+    ASSERT_TRUE(reported);
+    EXPECT_FALSE(reported->record.E.Flag);
+    EXPECT_EQ(reported->record.E.kLa, 0);
+    EXPECT_FALSE(reported->quality);
+    EXPECT_EQ(reported->notes,
+              std::vector<std::string>{"Kein Ergebnis: der Bereich braucht mindestens 6 Werte !"});
+}
+
+// An imported test holds no test number and, unless its logger file had one, no date: the strip
+// shows them empty, and the file stores them as the record holds them.
+TEST_F(FileTest, EmptyTestNumberAndDateAreShownAndStoredEmpty) {
+    TDaten d;
+    d.Kennung = "Logger";
+    d.VersNr = "";
+    d.Datum = "";
+    d.Interv = 60;
+    d.AnzWert = 3;
+    for (int i = 1; i <= 3; ++i)
+        d.T[i] = (i - 1) * 60.0, d.C[i] = i;
+    child->ShowNewRecord(d);
+    auto* date = find<QDateEdit>("edDatum");
+    EXPECT_EQ(spin("edVersNr")->text(), "");
+    EXPECT_EQ(date->text().trimmed(), "");
+    const QString path = dir.filePath("import.vyr");
+    child->WriteFile(path);
+    QList<QByteArray> lines = contents(path).split('\n');
+    ASSERT_GT(lines.size(), 4);
+    EXPECT_EQ(lines[2], "  \r");  // the texts are written right-aligned in their widths
+    EXPECT_EQ(lines[3], "          \r");
+
+    // A date read from the logger file is shown and stored; so is a date text that is no date.
+    for (const char* text : {"29.05.2019", "Mai 2019"}) {
+        d.Datum = text;
+        child->ShowNewRecord(d);
+        EXPECT_EQ(date->text().trimmed(), date->date() == date->minimumDate() ? "" : text);
+        child->WriteFile(path);
+        EXPECT_EQ(contents(path).split('\n')[3].trimmed(), QByteArray(text));
+    }
+
+    // The user types a number and a date into the empty fields, and empties them again.
+    d.Datum = "";
+    child->ShowNewRecord(d);
+    spin("edVersNr")->setFocus();
+    QTest::keyClicks(spin("edVersNr"), "7");
+    date->setFocus();
+    QTest::keyClicks(date, "29052019");  // each section moves on when it is full
+    QTest::keyClick(date, Qt::Key_Tab);
+    EXPECT_EQ(date->date(), QDate(2019, 5, 29));
+    child->WriteFile(path);
+    lines = contents(path).split('\n');
+    EXPECT_EQ(lines[2], " 7\r");
+    EXPECT_EQ(lines[3], "29.05.2019\r");
+    date->setFocus();
+    date->findChild<QLineEdit*>()->selectAll();
+    QTest::keyClick(date, Qt::Key_Delete);
+    spin("edVersNr")->setFocus();
+    spin("edVersNr")->selectAll();
+    QTest::keyClick(spin("edVersNr"), Qt::Key_Delete);
+    date->setFocus();
+    EXPECT_EQ(spin("edVersNr")->text(), "");
+    child->WriteFile(path);
+    lines = contents(path).split('\n');
+    EXPECT_EQ(lines[2], "  \r");
+    EXPECT_EQ(lines[3], "          \r");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "ChartSetup.h"
 #include "DocumentTestSupport.h"
 #include "LocalNumbers.h"
+#include "ResultRows.h"
 
 namespace {
 
@@ -238,23 +239,59 @@ TEST_F(ResultsTest, OnlyAChangedValueOfTheTableMarksModifiedAndTheResultStays) {
     EXPECT_TRUE(child->Daten.E.Flag);
 }
 
-TEST_F(ResultsTest, TooShortRangesKeepThePreviousResult) {
+// A range that cannot be fitted empties every result and says why, as the test window does; the
+// record then holds no result either, and a valid range brings the result back.
+TEST_F(ResultsTest, ARangeWithoutResultEmptiesEveryResultAndSaysWhy) {
     enterSeries(ModelSeries(40));
     showResult();
-    const QString kla = label("vl01");
-    // Five points: shown in the fit chart, but no result.
-    spin("edBis")->setValue(5);
-    EXPECT_EQ(child->seriesByName("SeriesM1")->count(), 5);
-    EXPECT_FALSE(child->Daten.E.Flag);
-    EXPECT_EQ(label("vl01"), kla);
-    // Four points: the fit chart keeps the five.
-    spin("edBis")->setValue(4);
-    EXPECT_EQ(child->seriesByName("SeriesM1")->count(), 5);
-    EXPECT_FALSE(child->Daten.E.Flag);
-    // Six points: a result again.
-    spin("edBis")->setValue(6);
+    ASSERT_EQ(label("vl01"), " 4,80");
+    struct Case {
+        int von;
+        int bis;
+        int points;  // shown in the fit chart
+        const char* note;
+    };
+    const Case cases[] = {
+        {1, 5, 5, "Kein Ergebnis: der Bereich braucht mindestens 6 Werte !"},
+        {1, 4, 4, "Kein Ergebnis: der Bereich braucht mindestens 6 Werte !"},
+        {35, 10, 0, "Bereich ungültig: \"von\" liegt hinter \"bis\" !"},
+    };
+    auto* notes = find<QPlainTextEdit>("Kommentar");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.von << " … " << c.bis);
+        spin("edVon")->setValue(1);
+        spin("edBis")->setValue(40);
+        ASSERT_TRUE(child->Daten.E.Flag);
+        spin("edVon")->setValue(c.von);
+        spin("edBis")->setValue(c.bis);
+        EXPECT_EQ(spin("edVon")->value(), c.von);
+        EXPECT_FALSE(child->Daten.E.Flag);
+        for (int row = 0; row < ResultRowCount; ++row)
+            EXPECT_EQ(label(QString::asprintf("vl%02d", row).toLatin1().constData()), "-") << row;
+        EXPECT_EQ(child->seriesByName("SeriesM1")->count(), c.points);
+        EXPECT_EQ(child->seriesByName("SeriesF")->count(), 0);
+        EXPECT_EQ(child->seriesByName("SeriesR")->count(), 0);
+        EXPECT_EQ(child->seriesByName("ResidualGuideUpper")->count(), 0);
+        EXPECT_EQ(label("qualityPoints"), "-");
+        EXPECT_EQ(shown("qualityKLA"), "-");
+        EXPECT_EQ(notes->toPlainText(), QString::fromUtf8(c.note));
+        EXPECT_TRUE(notes->isVisible());
+        EXPECT_EQ(child->Daten.E.kLa, 0);
+        EXPECT_EQ(child->Daten.E.c0, 0);
+        EXPECT_EQ(child->Daten.E.OC, 0);
+    }
+    // A confirmed test value has no result to recompute.
+    typeAndEnter("edVolumen", "1500");
+    EXPECT_EQ(label("vl01"), "-");
+    EXPECT_EQ(label("vl07"), "-");
+
+    spin("edVon")->setValue(1);
+    spin("edBis")->setValue(40);
     EXPECT_TRUE(child->Daten.E.Flag);
-    EXPECT_EQ(child->seriesByName("SeriesM1")->count(), 6);
+    EXPECT_EQ(label("vl01"), " 4,80");
+    EXPECT_EQ(label("qualityPoints"), "40");
+    EXPECT_EQ(child->seriesByName("SeriesF")->count(), 40);
+    EXPECT_FALSE(notes->toPlainText().contains(QStringLiteral("Kein Ergebnis")));
 }
 
 TEST_F(ResultsTest, RequestsDuringAFitWaitForIt) {

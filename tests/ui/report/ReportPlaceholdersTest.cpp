@@ -43,14 +43,16 @@ class ReportPlaceholderTest : public ::testing::Test {
         d.E.kLa = 5.4321;
         d.E.EE = 0.0456;
         d.E.OC = 12.3456;
+        d.E.Flag = true;
     }
 
-    QString tag(const char* name) {
-        return ReportReplacement(MakeReportInput(d, QString(), {}), QString::fromLatin1(name),
-                                 [this](ReportChart chart) {
-                                     pictures.push_back(chart);
-                                     return QString::fromLatin1(PictureOf(chart).src);
-                                 });
+    QString tag(const char* name, int thinningStep = 1) {
+        ReportInput input = MakeReportInput(d, QString(), {});
+        input.thinningStep = thinningStep;
+        return ReportReplacement(input, QString::fromLatin1(name), [this](ReportChart chart) {
+            pictures.push_back(chart);
+            return QString::fromLatin1(PictureOf(chart).src);
+        });
     }
 
     TDaten d;
@@ -135,11 +137,11 @@ TEST_F(ReportPlaceholderTest, SaltNormalisedValuesFollowConductivity) {
     d.Leistung = 50;
     d.QL = 1000;
     d.EBT = 5;
-    d.Leitf = -1;  // not given: factor 1
-    EXPECT_EQ(tag("SOTR1000"), tag("SOTR"));
-    EXPECT_EQ(tag("SAE1000"), tag("SAE"));
-    EXPECT_EQ(tag("SSOTR1000"), tag("SSOTR"));
-    EXPECT_EQ(tag("SSOTE1000"), tag("SSOTE"));
+    d.Leitf = -1;  // not given: nothing is normalised, the plain values stay
+    for (const char* name : {"SOTR1000", "SAE1000", "SSOTR1000", "SSOTE1000"})
+        EXPECT_EQ(tag(name), QStringLiteral("-")) << name;
+    EXPECT_EQ(tag("SOTR"), QStringLiteral(" 100,0"));
+    EXPECT_EQ(tag("SAE"), QStringLiteral("  2,00"));
 
     d.Leitf = 0;  // given, salt-free: factor 1.1
     EXPECT_EQ(tag("SOTR"), QStringLiteral(" 100,0"));
@@ -148,6 +150,49 @@ TEST_F(ReportPlaceholderTest, SaltNormalisedValuesFollowConductivity) {
     EXPECT_EQ(tag("SSOTR1000"), QStringLiteral("  22,0"));
     EXPECT_EQ(tag("SSOTE"), QStringLiteral("   6,7"));      // 20 / 2.99
     EXPECT_EQ(tag("SSOTE1000"), QStringLiteral("   7,4"));  // 20 / 2.99 · 1.1
+}
+
+// A test value that is not given (the missing value −1) is "-" on paper as in the window.
+TEST_F(ReportPlaceholderTest, TestValuesNotGivenShowADash) {
+    d.Temp = d.Volumen = d.Leitf = d.Leistung = d.EBT = d.QL = d.CS = -1;
+    for (const char* name : {"TEMP", "VOLUMEN", "LEITF", "LEISTUNG", "HE", "QL"})
+        EXPECT_EQ(tag(name), QStringLiteral("-")) << name;
+    EXPECT_EQ(tag("CS20"), QStringLiteral("  9,09"));
+    // 0 is a value: 0 °C, salt-free water.
+    d.Temp = 0;
+    d.Leitf = 0;
+    EXPECT_EQ(tag("TEMP"), QStringLiteral("   0,0"));
+    EXPECT_EQ(tag("LEITF"), QStringLiteral("     0"));
+}
+
+// A record whose range gave no result (E.Flag false) prints no value of a result, whatever it
+// still holds, and says why; its test values stay.
+TEST_F(ReportPlaceholderTest, ARecordWithoutResultPrintsDashesAndWhy) {
+    d.E.Flag = false;
+    for (const char* name : {"C0",       "CX",    "KLA",   "KLA20",     "EE",        "TAT90", "SOTR",
+                             "SOTR1000", "SSOTR", "SSOTE", "SSOTR1000", "SSOTE1000", "SAE",   "SAE1000",
+                             "C0VB",     "CXVB",  "KLAVB", "KLA20VB",   "SOTRVB",    "ITER",  "RUNSZ"})
+        EXPECT_EQ(tag(name), QStringLiteral("-")) << name;
+    EXPECT_EQ(tag("VOLUMEN"), QStringLiteral("  1234"));
+    EXPECT_EQ(tag("CS20"), QStringLiteral(" 11,07"));
+    EXPECT_EQ(tag("C_1"), QStringLiteral("  1,50"));
+    EXPECT_EQ(tag("HINWEISE"),
+              QStringLiteral("<ul><li>Kein Ergebnis: die Anpassung ist gescheitert !</li></ul>"));
+    d.E.Ende = 7;
+    EXPECT_EQ(tag("HINWEISE"),
+              QStringLiteral("<ul><li>Kein Ergebnis: der Bereich braucht mindestens 6 Werte !</li></ul>"));
+    d.E.Ende = 2;
+    EXPECT_EQ(
+        tag("HINWEISE"),
+        QStringLiteral("<ul><li>Bereich ungültig: &quot;von&quot; liegt hinter &quot;bis&quot; !</li></ul>"));
+}
+
+// A thinned series says so after the unit of its interval.
+TEST_F(ReportPlaceholderTest, ThinningIsNamedBesideTheInterval) {
+    d.Interv = 40;
+    EXPECT_EQ(tag("INTERV", 2), QStringLiteral("    40"));
+    EXPECT_EQ(tag("AUSDUENNUNG", 2), QStringLiteral(" (jeder&nbsp;2.&nbsp;Wert)"));
+    EXPECT_EQ(tag("Ausduennung"), QString());
 }
 
 TEST_F(ReportPlaceholderTest, TimeRatioOnlyForPositiveKla) {
@@ -276,11 +321,11 @@ TEST_F(ReportQualityTest, WhatIsNotComputableShowsADash) {
     EXPECT_TRUE(
         qualityTag("HINWEISE").contains(QStringLiteral("<li>kLa unsicher (95 %-Bereich über ±10 %) !</li>")));
 
-    // A record without a valid result has no quality and no notes; kLa20 stays a value of the record.
+    // A record without a valid result has no quality and no result values; its notes say why.
     d.E.Flag = false;
-    for (const char* name : {"C0VB", "KLAVB", "ITER", "RUNSZ", "HINWEISE"})
+    for (const char* name : {"C0VB", "KLAVB", "ITER", "RUNSZ", "KLA20"})
         EXPECT_EQ(qualityTag(name), QStringLiteral("-")) << name;
-    EXPECT_EQ(qualityTag("KLA20"), QStringLiteral("  6,78"));
+    EXPECT_TRUE(qualityTag("HINWEISE").contains(QStringLiteral("Kein Ergebnis")));
 }
 
 TEST_F(ReportQualityTest, AResultWithoutNotesSaysKeine) {

@@ -126,6 +126,60 @@ TEST_P(MeasurementReportTest, WritesTheReportOfAMeasurement) {
 
 INSTANTIATE_TEST_SUITE_P(Reports, MeasurementReportTest, ::testing::Values("grafik", "liste"));
 
+class PrintedValuesTest : public ReportCommandTest, public ::testing::WithParamInterface<const char*> {
+  protected:
+    // The page text of the report of `file`, made by the command without a window, its blanks
+    // simplified.
+    QString reportText(const QString& file) {
+        const QString pdf = path(QStringLiteral("bericht.pdf"));
+        QString messages;
+        QTextStream messageStream(&messages);
+        const int exitCode =
+            ReportCommand(QStringLiteral(VYR_TEMPLATE_DIR "/"))
+                .Run({QStringLiteral("--report"), QLatin1String(GetParam()), file, QStringLiteral("-o"), pdf},
+                     messageStream, messageStream);
+        EXPECT_EQ(exitCode, ReportCommand::AllWritten) << messages.toStdString();
+        return AllPagesText(pdf).simplified();
+    }
+};
+
+// A laboratory file without a conductivity whose stored range holds five values and the results
+// of an older range: the paper shows what the program computes of that range, no result and why,
+// and "-" for the conductivity not given.
+TEST_P(PrintedValuesTest, AFileWithoutResultOrConductivityPrintsDashes) {
+    if (!HaveTextTools()) GTEST_SKIP() << "pdftotext/pdfinfo not installed";
+    QFile original(kExamples + QStringLiteral("becken1.vyr"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = original.readAll().split('\n');
+    ASSERT_EQ(lines[6], "   850\r");  // the conductivity
+    ASSERT_EQ(lines[66], " 50\r");    // the end of the range, after 50 value lines
+    lines[6] = "    -1\r";
+    lines[66] = "  5\r";
+    const QString file = path(QStringLiteral("kurz.vyr"));
+    QFile changed(file);
+    ASSERT_TRUE(changed.open(QIODevice::WriteOnly));
+    changed.write(lines.join('\n'));
+    changed.close();
+
+    const QString text = reportText(file);
+    EXPECT_TRUE(text.contains(QStringLiteral("Leitfähigkeit - µS/cm"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("-1")));
+    for (const char* stored : {"5,45", "114,3", "11,17"})
+        EXPECT_FALSE(text.contains(QLatin1String(stored))) << stored;
+    // The reason, under "Hinweise" (its line breaks in the narrow column).
+    EXPECT_TRUE(text.contains(QStringLiteral("Kein Ergebnis: der Bereich braucht mindestens")));
+}
+
+// A long series read thinned says so beside its interval.
+TEST_P(PrintedValuesTest, AThinnedFileSaysSoBesideTheInterval) {
+    if (!HaveTextTools()) GTEST_SKIP() << "pdftotext/pdfinfo not installed";
+    const QString text = reportText(kExamples + QStringLiteral("langzeit.vyr"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Messintervall 40 s (jeder 2. Wert)"))) << text.toStdString();
+    EXPECT_FALSE(reportText(kExamples + QStringLiteral("becken1.vyr")).contains(QStringLiteral("jeder")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, PrintedValuesTest, ::testing::Values("grafik", "liste"));
+
 // A file that cannot be read among three: its message names it, the other two are written.
 TEST_F(ReportCommandTest, AMissingFileFailsAloneWithExitOne) {
     const ProgramRun run =

@@ -15,6 +15,7 @@
 #include "ScriptedDialogs.h"
 #include "TestRecords.h"
 #include "TestReport.h"
+#include "TestReportPlaceholders.h"
 #include "TfrmOutp.h"
 
 namespace {
@@ -55,6 +56,30 @@ TEST(TestReportTest, FillsThePageWithTheTestAndItsPicturesInMemory) {
     EXPECT_TRUE(sizes.contains(QSize(660, 320)));
     EXPECT_TRUE(sizes.contains(QSize(340, 230)));
     EXPECT_TRUE(QDir(data.path()).entryList(QDir::Files).isEmpty());
+}
+
+// Without a conductivity nothing is normalised: the column "1000 mg/l" shows "-", as on the reports
+// of a single probe.
+TEST(TestReportTest, NoConductivityLeavesTheNormalisedColumnEmpty) {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    MultiProbeTest test = ModelTest(3, 120);
+    test.data.Leitf.reset();
+    const ReportInput input =
+        MakeTestReportInput(test, EvaluateTest(test), QStringLiteral("/daten/versuch.vyrm"));
+    const auto tag = [&input](const char* name) {
+        return TestReportReplacement(input, QLatin1String(name),
+                                     [](const QString&, const QSize&) { return QString(); });
+    };
+    EXPECT_EQ(tag("LEITF"), QStringLiteral("-"));
+    ASSERT_NE(tag("SOTR"), QStringLiteral("-"));
+    for (const char* name : {"SOTR1000", "SSOTR1000", "SSOTE1000", "SAE1000"})
+        EXPECT_EQ(tag(name), QStringLiteral("-")) << name;
+    test.data.Leitf = 850;
+    const ReportInput given =
+        MakeTestReportInput(test, EvaluateTest(test), QStringLiteral("/daten/versuch.vyrm"));
+    EXPECT_NE(TestReportReplacement(given, QStringLiteral("SOTR1000"),
+                                    [](const QString&, const QSize&) { return QString(); }),
+              QStringLiteral("-"));
 }
 
 struct PageCase {

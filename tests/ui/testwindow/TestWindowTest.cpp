@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QDateEdit>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -367,6 +368,26 @@ TEST_F(TestWindowTest, SavesAndReopensByteForByte) {
     EXPECT_EQ(dialogs.errors(), QStringList({QStringLiteral("Fehler beim Öffnen der Datei.")}));
     EXPECT_EQ(reopened.FileId(), oddFile);
     EXPECT_TRUE(reopened.InputModified());
+}
+
+// An imported test has no test number, and no date unless its logger file had one: the strip
+// shows what the test holds, and the file keeps it.
+TEST_F(TestWindowTest, TheStripShowsAnEmptyTestNumberAndDate) {
+    MultiProbeTest test = *ReadTestFile(kExample.toStdString()).test;
+    test.data.VersNr = "";
+    test.data.Datum = "";
+    window->SetTest(test, true);
+    EXPECT_EQ(find<QSpinBox>("edVersNr")->text(), "");
+    EXPECT_EQ(find<QDateEdit>("edDatum")->text().trimmed(), "");
+    const QString path = dir.filePath(QStringLiteral("import.vyrm"));
+    ASSERT_TRUE(window->WriteFile(path));
+    const MultiProbeTest saved = *ReadTestFile(path.toStdString()).test;
+    EXPECT_EQ(saved.data.VersNr, "");
+    EXPECT_EQ(saved.data.Datum, "");
+
+    test.data.Datum = "29.05.2019";
+    window->SetTest(test, true);
+    EXPECT_EQ(find<QDateEdit>("edDatum")->text(), "29.05.2019");
 }
 
 // The close question names the test; "Abbrechen" keeps it, "Speichern" saves and then closes (a
