@@ -153,9 +153,7 @@ bool SavePreset(const std::string& file, const std::string& name, const ImportSe
         return static_cast<bool>(s);
     });
     if (status != ReplaceFileStatus::Ok) {
-        message = TerminalText(file) + ": " +
-                  FileErrorMessage(status == ReplaceFileStatus::OpenFailed ? FileError::OpenFailed
-                                                                           : FileError::WriteFailed);
+        message = TerminalText(file) + ": " + ReplaceFileMessage(path, status);
         return false;
     }
     return true;
@@ -227,7 +225,8 @@ int WriteVyrOutput(const ImportOptions& options, const ImportResult& r, std::ost
     const ImportedRecord record = ImportedProbeRecord(r, *probe);
     const FileError e = SaveToFile(options.output, record.d);
     if (e != FileError::None) {
-        err << "vyr-import: " << TerminalText(options.output) << ": " << FileErrorMessage(e) << "\n";
+        err << "vyr-import: " << TerminalText(options.output) << ": " << SaveFileMessage(options.output, e)
+            << "\n";
         return 1;
     }
     if (record.step > 1)

@@ -91,3 +91,9 @@ FileError SaveToFile(const std::string& utf8Path, const TDaten& d) {
     }
     return FileError::WriteFailed;
 }
+
+std::string SaveFileMessage(const std::string& utf8Path, FileError e) {
+    if (e == FileError::OpenFailed && !utf8Path.empty())
+        return ReplaceFileMessage(PathFromUtf8(utf8Path), ReplaceFileStatus::OpenFailed);
+    return FileErrorMessage(e);
+}

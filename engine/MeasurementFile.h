@@ -35,3 +35,8 @@ LoadResult LoadFromFile(const std::string& utf8Path, TDaten& d, const FitIterati
 // save leaves an existing file as it was. Returns None, OpenFailed (the file cannot be created,
 // or an existing one may not be written) or WriteFailed.
 FileError SaveToFile(const std::string& utf8Path, const TDaten& d);
+
+// The German message of a failed save of utf8Path: for OpenFailed "Fehler beim Öffnen der Datei."
+// with the cause where the user can mend it (a read-only folder, a name or path too long), as for
+// every other file the program writes; otherwise FileErrorMessage(e).
+std::string SaveFileMessage(const std::string& utf8Path, FileError e);

@@ -242,6 +242,15 @@ TEST_F(MeasurementFileTest, ReportsATargetThatCannotBeCreated) {
     EXPECT_EQ(SaveToFile(Path("fehlt/x.vyr"), d), FileError::OpenFailed);
     EXPECT_EQ(SaveToFile(dir_.string(), d), FileError::OpenFailed);
     EXPECT_EQ(SaveToFile("", d), FileError::OpenFailed);
+
+    // The message names the cause that the user can mend, as for every other file written.
+    const std::string longName = Path(std::string(256, 'a'));
+    EXPECT_EQ(SaveToFile(longName, d), FileError::OpenFailed);
+    EXPECT_EQ(
+        SaveFileMessage(longName, FileError::OpenFailed),
+        "Fehler beim Öffnen der Datei. Der Dateiname ist mit 256 Bytes zu lang; höchstens 255 sind möglich.");
+    EXPECT_EQ(SaveFileMessage(Path("fehlt/x.vyr"), FileError::OpenFailed), "Fehler beim Öffnen der Datei.");
+    EXPECT_EQ(SaveFileMessage(Path("x.vyr"), FileError::WriteFailed), "Fehler beim Schreiben der Datei.");
 }
 
 #if defined(__unix__)

@@ -312,9 +312,10 @@ bool TMDIChild::WriteFile(const QString& AFileid) {
         if (!DialogService::instance().confirm(this, text)) return false;
     }
     GetInput();
-    const FileError error = SaveToFile(FileNamePath(AFileid), Daten);
+    const std::string path = FileNamePath(AFileid);
+    const FileError error = SaveToFile(path, Daten);
     if (error != FileError::None) {
-        DialogService::instance().error(this, QString::fromStdString(FileErrorMessage(error)));
+        DialogService::instance().error(this, QString::fromStdString(SaveFileMessage(path, error)));
         return false;
     }
     setFileId(AFileid);

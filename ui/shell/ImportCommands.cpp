@@ -110,7 +110,11 @@ ImportDialog* ImportCommands::ShowDialog(PreparedImport prepared, const QString&
     // A file that cannot be read, a text without any table (empty, binary, no numbers): nothing
     // that a setting could mend.
     if (!prepared.error.isEmpty() || !prepared.result) {
-        DialogService::instance().error(&frame_, prepared.error);
+        // The message names the file that it is about; a pasted table has none.
+        const QString text = sourceFile.isEmpty()
+                                 ? prepared.error
+                                 : FileReadFailure({FileNameForDisplay(sourceFile)}) + u'\n' + prepared.error;
+        DialogService::instance().error(&frame_, text);
         return nullptr;
     }
     auto* dialog = new ImportDialog(std::move(prepared.source), &frame_, std::move(prepared.result));

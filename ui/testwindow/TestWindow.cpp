@@ -473,7 +473,8 @@ bool TestWindow::ReadFile(const QString& AFileid) {
                       [&] { read = ReadTestFile(FileNamePath(AFileid)); }))
         return false;
     if (!read.test) {
-        DialogService::instance().error(this, QString::fromStdString(read.error));
+        DialogService::instance().error(this, FileReadFailure({FileNameForDisplay(AFileid)}) + u'\n' +
+                                                  QString::fromStdString(read.error));
         return false;
     }
     SetTest(*read.test, false);

@@ -393,6 +393,7 @@ TEST_F(TfrmOutpTest, PdfIsNeverWrittenThroughSpecialTargets) {
         SCOPED_TRACE(target.toStdString());
         dialogs.clear();
         dialogs.saveAnswers = {target};
+        dialogs.questionAnswers = {true};  // "Ja" to replacing what stands at the name
         frm.actPdf->trigger();
         ASSERT_EQ(dialogs.errors().size(), 1);
         EXPECT_TRUE(dialogs.errors().first().startsWith(

@@ -25,6 +25,7 @@
 #include "FramePlacement.h"
 #include "FrameRectStore.h"
 #include "MeasurementFile.h"
+#include "NativeFileNames.h"
 #include "ScriptedDialogs.h"
 #include "TMDIChild.h"
 #include "TMainForm.h"
@@ -139,7 +140,9 @@ TEST_F(FrameUseTest, FailedOpenChangesNothing) {
     EXPECT_EQ(dialogs.errors(),
               QStringList({"Datei nicht gefunden.", "Fehler beim Öffnen der Datei.",
                            "Fehler beim Öffnen der Datei.", "Fehler beim Öffnen der Datei.",
-                           "Die Datei hat Version 2; gelesen werden Dateien bis Version 1."}));
+                           QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden.\n"
+                                          "Die Datei hat Version 2; gelesen werden Dateien bis Version 1.")
+                               .arg(FileNameForDisplay(later.fileName()))}));
     EXPECT_EQ(form->MdiArea()->subWindowList().size(), 1);
     EXPECT_EQ(form->MdiArea()->activeSubWindow(), sub);
     EXPECT_TRUE(sub->isMaximized());

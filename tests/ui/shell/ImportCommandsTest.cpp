@@ -29,6 +29,7 @@
 #include "ImportDialog.h"
 #include "ImportPresetBar.h"
 #include "ModifiedFlag.h"
+#include "NativeFileNames.h"
 #include "ScriptedDialogs.h"
 #include "TMDIChild.h"
 #include "TMainForm.h"
@@ -203,7 +204,11 @@ TEST_F(ImportCommandsTest, FilesThatCannotBeImportedGetTheirMessageAndNoWindow) 
         dialogs.clear();
         EXPECT_EQ(form->Import()->ImportFile(Fixture(c.file)), nullptr) << c.file;
         ASSERT_EQ(dialogs.errors().size(), 1) << c.file;
-        EXPECT_TRUE(dialogs.errors()[0].startsWith(QString::fromUtf8(c.message)))
+        // The message names the file, then what is wrong with it.
+        EXPECT_TRUE(
+            dialogs.errors()[0].startsWith(QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden.\n")
+                                               .arg(FileNameForDisplay(Fixture(c.file))) +
+                                           QString::fromUtf8(c.message)))
             << dialogs.errors()[0].toStdString();
         EXPECT_EQ(ShownDialog(*form), nullptr);
     }
@@ -249,7 +254,9 @@ TEST_F(ImportCommandsTest, ReadingOffTheGuiThreadCanBeStopped) {
     EXPECT_EQ(form->Import()->ImportFile(longLine), nullptr);
     ASSERT_EQ(dialogs.errors().size(), 1);
     EXPECT_TRUE(
-        dialogs.errors()[0].startsWith(QStringLiteral("Zeile 3: Die Zeile ist zu lang (4.194.304 Bytes)")))
+        dialogs.errors()[0].startsWith(QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden.\n"
+                                                      "Zeile 3: Die Zeile ist zu lang (4.194.304 Bytes)")
+                                           .arg(FileNameForDisplay(longLine))))
         << dialogs.errors()[0].toStdString();
 }
 

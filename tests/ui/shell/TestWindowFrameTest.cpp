@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "ModifiedFlag.h"
+#include "NativeFileNames.h"
 #include "ScriptedDialogs.h"
 #include "TMDIChild.h"
 #include "TMainForm.h"
@@ -95,9 +96,10 @@ TEST_F(TestWindowFrameTest, OpensEachFileInTheWindowOfItsContent) {
     broken.close();
     form->OpenFile(broken.fileName());
     EXPECT_EQ(form->MdiArea()->subWindowList().size(), 2);
-    EXPECT_EQ(
-        dialogs.errors(),
-        QStringList({QStringLiteral("Die Datei hat Version 2; gelesen werden Dateien bis Version 1.")}));
+    EXPECT_EQ(dialogs.errors(),
+              QStringList({QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden.\n"
+                                          "Die Datei hat Version 2; gelesen werden Dateien bis Version 1.")
+                               .arg(FileNameForDisplay(broken.fileName()))}));
 }
 
 TEST_F(TestWindowFrameTest, NewTestIsAssembledFromFilesAndSavedAsATestFile) {

@@ -137,7 +137,10 @@ TEST_F(TestWindowTest, OpensATestAndShowsWhatItsEvaluationGives) {
     f.close();
     EXPECT_FALSE(window->ReadFile(broken));
     ASSERT_EQ(dialogs.errors().size(), 1);
-    EXPECT_TRUE(dialogs.errors().first().startsWith(QStringLiteral("Versuchsdaten: ")));
+    EXPECT_TRUE(dialogs.errors().first().startsWith(
+        QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden.\nVersuchsdaten: ")
+            .arg(FileNameForDisplay(broken))))
+        << dialogs.errors().first().toStdString();
     EXPECT_EQ(window->FileId(), kExample);
     EXPECT_EQ(table()->rowCount(), 4);
 
