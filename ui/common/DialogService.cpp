@@ -10,17 +10,24 @@
 
 namespace {
 
+// A message box whose text is shown as written: names of files and probes may hold "<" or "&".
+void ShowAsPlainText(QMessageBox& box) {
+    box.setTextFormat(Qt::PlainText);
+}
+
 // The real boxes and dialogs, modal to their parent window.
 class QtDialogService final : public DialogService {
   public:
     void error(QWidget* parent, const QString& text) override {
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Fehler"), text, QMessageBox::Ok, parent);
+        ShowAsPlainText(box);
         box.exec();
     }
 
     bool confirm(QWidget* parent, const QString& text) override {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Warnung"), text,
                         QMessageBox::Ok | QMessageBox::Cancel, parent);
+        ShowAsPlainText(box);
         box.button(QMessageBox::Cancel)->setText(QStringLiteral("Abbrechen"));
         box.setDefaultButton(QMessageBox::Cancel);
         box.setEscapeButton(QMessageBox::Cancel);
@@ -30,6 +37,7 @@ class QtDialogService final : public DialogService {
     bool ask(QWidget* parent, const QString& text) override {
         QMessageBox box(QMessageBox::Question, QStringLiteral("Frage"), text,
                         QMessageBox::Yes | QMessageBox::No, parent);
+        ShowAsPlainText(box);
         box.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
         box.button(QMessageBox::No)->setText(QStringLiteral("Nein"));
         box.setDefaultButton(QMessageBox::No);
@@ -40,6 +48,7 @@ class QtDialogService final : public DialogService {
     UnsavedChangesChoice askUnsavedChanges(QWidget* parent, const QString& text) override {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Warnung"), text,
                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+        ShowAsPlainText(box);
         box.button(QMessageBox::Save)->setText(QStringLiteral("Speichern"));
         box.button(QMessageBox::Discard)->setText(QStringLiteral("Verwerfen"));
         box.button(QMessageBox::Cancel)->setText(QStringLiteral("Abbrechen"));
@@ -58,6 +67,7 @@ class QtDialogService final : public DialogService {
     void information(QWidget* parent, const QString& text) override {
         QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::Ok,
                         parent);
+        ShowAsPlainText(box);
         box.exec();
     }
 

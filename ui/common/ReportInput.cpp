@@ -4,6 +4,7 @@
 
 #include "Evaluate.h"
 #include "PlausibilityNotes.h"
+#include "VyrFile.h"
 
 ReportInput MakeReportInput(const TDaten& record, const QString& fileName, std::optional<FitQuality> quality,
                             ReportChartRenderer renderChart) {
@@ -33,4 +34,10 @@ ReportInput MakeReportInput(const TDaten& record, const QString& fileName, Repor
         if (result.outcome == EvaluationOutcome::Valid && result.fit) quality = AssessFit(*result.fit, refit);
     }
     return MakeReportInput(record, fileName, std::move(quality), std::move(renderChart));
+}
+
+void NoteDamagedFile(ReportInput& input) {
+    std::vector<std::string> notes = input.notes.value_or(std::vector<std::string>{});
+    notes.insert(notes.begin(), std::string(DamagedFileNotice));
+    input.notes = std::move(notes);
 }

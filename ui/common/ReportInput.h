@@ -48,6 +48,10 @@ struct ReportInput {
 ReportInput MakeReportInput(const TDaten& record, const QString& fileName, std::optional<FitQuality> quality,
                             ReportChartRenderer renderChart);
 
+// Puts the notice of a file that was read but is incomplete or damaged before the notes: the
+// paper says what the window said when the file was opened.
+void NoteDamagedFile(ReportInput& input);
+
 // The same for a record alone: the quality is assessed from a fit of the record's range E.Anf …
 // E.Ende, when the record holds a valid result.
 ReportInput MakeReportInput(const TDaten& record, const QString& fileName, ReportChartRenderer renderChart);

@@ -273,6 +273,7 @@ bool TMDIChild::ReadFile(const QString& AFileid) {
     Daten = loaded;
     FnMax = result.nMax;
     FFileFlag = result.thinned;
+    FDamagedOnRead = result.damaged;
     setFileId(AFileid);
     SetInput();
     if (result.damaged) {
@@ -293,6 +294,7 @@ void TMDIChild::ShowRecord(const TDaten& record, int readings) {
     if (!FHasResult) ClearResult(Daten);
     FnMax = static_cast<uint16_t>(std::clamp(readings, 0, 65535));
     FFileFlag = readings > MaxCCnt;
+    FDamagedOnRead = false;
     setFileId(QString());
     SetInput();
 }
@@ -320,6 +322,7 @@ bool TMDIChild::WriteFile(const QString& AFileid) {
     }
     setFileId(AFileid);
     FInputModified = false;
+    FDamagedOnRead = false;
     return true;
 }
 
@@ -414,6 +417,7 @@ void TMDIChild::ShowNewRecord(const TDaten& record) {
     if (!FHasResult) ClearResult(Daten);
     FnMax = record.AnzWert;
     FFileFlag = false;
+    FDamagedOnRead = false;
     SetInput();
     FInputModified = true;
 }
@@ -535,6 +539,7 @@ ReportInput TMDIChild::reportInput() {
             ? MakeReportInput(Daten, FileNameForDisplay(FFileId), FFitQuality, std::move(charts))
             : MakeReportInput(Daten, FileNameForDisplay(FFileId), std::move(charts));
     if (FFileFlag) input.thinningStep = ThinningStep(FnMax);
+    if (FDamagedOnRead) NoteDamagedFile(input);
     return input;
 }
 

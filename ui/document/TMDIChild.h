@@ -176,6 +176,7 @@ class TMDIChild : public QWidget {
     ModifiedFlag FInputModified{*this};  // changes that are not saved
     uint16_t FnMax = 0;                  // values the loaded file held before thinning
     bool FFileFlag = false;              // the loaded file was thinned to the capacity
+    bool FDamagedOnRead = false;         // the loaded file was incomplete or damaged; until saved
     bool FCalcFlag = false;              // the result view has been shown; range changes re-evaluate
     QString FFileId;
     QString FProposedFileName;  // see ProposedFileName

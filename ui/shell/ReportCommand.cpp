@@ -107,6 +107,7 @@ QString MeasurementReportInput(const QString& file, ReportInput& input) {
                                 return RenderRecordChart(record, chartName, size);
                             });
     if (load.thinned) input.thinningStep = ThinningStep(load.nMax);
+    if (load.damaged) NoteDamagedFile(input);
     return {};
 }
 

@@ -104,6 +104,30 @@ TEST(DialogServiceTest, EnterPressesTheButtonThatLosesNothing) {
     EXPECT_EQ(seen.defaultText, QStringLiteral("Abbrechen"));
 }
 
+// A box shows its text as written: a probe named "<171262512034" or "A & B" is no markup.
+TEST(DialogServiceTest, BoxesShowTheirTextAsWritten) {
+    DialogService& dialogs = DialogService::instance();
+    const QString text = QStringLiteral("Sonde <171262512034 & <b>x</b> ohne Ergebnis !");
+    QList<Qt::TextFormat> formats;
+    const auto look = [&formats](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        formats.append(box->textFormat());
+        QTest::keyClick(box, Qt::Key_Escape);
+    };
+    AnswerModalWindows({look});
+    dialogs.error(nullptr, text);
+    AnswerModalWindows({look});
+    dialogs.confirm(nullptr, text);
+    AnswerModalWindows({look});
+    dialogs.ask(nullptr, text);
+    AnswerModalWindows({look});
+    dialogs.askUnsavedChanges(nullptr, text);
+    AnswerModalWindows({look});
+    dialogs.information(nullptr, text);
+    EXPECT_EQ(formats, QList<Qt::TextFormat>(5, Qt::PlainText));
+}
+
 // The real save dialog asks once, in German, before it takes the name of an existing file; "Nein"
 // (Enter) brings the dialog back.
 TEST(DialogServiceTest, SaveDialogAsksBeforeReplacingAFile) {

@@ -178,6 +178,22 @@ TEST_P(PrintedValuesTest, AThinnedFileSaysSoBesideTheInterval) {
     EXPECT_FALSE(reportText(kExamples + QStringLiteral("becken1.vyr")).contains(QStringLiteral("jeder")));
 }
 
+// A file that ends early is reported with what could be read, and the page says so.
+TEST_P(PrintedValuesTest, ADamagedFileSaysSoOnThePage) {
+    if (!HaveTextTools()) GTEST_SKIP() << "pdftotext/pdfinfo not installed";
+    QFile original(kExamples + QStringLiteral("becken1.vyr"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = original.readAll().split('\n');
+    const QString file = path(QStringLiteral("abgebrochen.vyr"));
+    QFile cut(file);
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(lines.mid(0, 40).join('\n'));
+    cut.close();
+    EXPECT_TRUE(reportText(file).contains(QStringLiteral("unvollständig oder beschädigt")));
+    EXPECT_FALSE(
+        reportText(kExamples + QStringLiteral("becken1.vyr")).contains(QStringLiteral("beschädigt")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Reports, PrintedValuesTest, ::testing::Values("grafik", "liste"));
 
 // A file that cannot be read among three: its message names it, the other two are written.
