@@ -346,6 +346,10 @@ void TMDIChild::SetInput() {
     // it stands at that moment.
     // The shown quality belonged to the record before.
     FFitQuality.reset();
+    // Showing the record changes nothing of it: the fields' change handlers mark the result
+    // stale as an edit would, but the record's result belongs to the entries being shown, and an
+    // unchanged document saves the validity it was read with.
+    const bool hadResult = Daten.E.Flag;
     Panel1->ShowTestData(Daten);
     TabSheetM->ShowProbeData(Daten);
     TabSheetE->SetRangeStart(Daten.E.Anf);
@@ -353,6 +357,7 @@ void TMDIChild::SetInput() {
     TabSheetM->ShowValues(Daten);
     UpdateResults();
     if (!FHasResult) ShowNoResult();
+    if (!FCalcFlag) Daten.E.Flag = hadResult;
     FInputModified = false;
 }
 

@@ -74,6 +74,23 @@ TEST_F(FileTest, ReadingShowsTheTestUnderItsName) {
     EXPECT_TRUE(child->Daten.E.Flag);
 }
 
+// Opening a file and saving it at once changes no byte, its validity line included.
+TEST_F(FileTest, AnOpenedFileSavedAtOnceKeepsEveryByte) {
+    for (const char* name : {"becken1.vyr", "entgasung.vyr", "grossbuettel.vyr", "hinweise.vyr"}) {
+        SCOPED_TRACE(name);
+        const QByteArray original = contents(QStringLiteral(VYR_SOURCE_DIR "/examples/") + name);
+        const QString path = writeText(QString::fromLatin1(name), original);
+        ASSERT_TRUE(child->ReadFile(path));
+        EXPECT_FALSE(child->InputModified());
+        ASSERT_TRUE(child->WriteFile(path));
+        const QList<QByteArray> saved = contents(path).split('\n');
+        const QList<QByteArray> lines = original.split('\n');
+        ASSERT_EQ(saved.size(), lines.size());
+        for (int i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(saved[i], lines[i]) << "line " << i + 1;
+    }
+}
+
 struct BadFile {
     const char* name;
     const char* content;  // nullptr: the file does not exist

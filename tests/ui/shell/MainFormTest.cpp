@@ -518,7 +518,11 @@ TEST_F(MainFormTest, SaveAsOntoAnExistingFileAsksFirst) {
         ASSERT_TRUE(form->OpenFile(own));
         const QString existing = dir.filePath("docs/vorhanden.vyr");
         QFile::remove(existing);
-        ASSERT_TRUE(QFile::copy(kExample, existing));
+        {
+            QFile old(existing);  // another test's file, that only "Ja" replaces
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("VYR5\r\nBecken 2\r\n");
+        }
         const QByteArray before = contents(existing);
 
         dialogs.saveAnswers = {existing};
