@@ -22,6 +22,7 @@
 
 #include "ChartPicture.h"
 #include "ChartSetup.h"
+#include "CloseQuestion.h"
 #include "DialogService.h"
 #include "Evaluate.h"
 #include "FitQuality.h"
@@ -227,24 +228,12 @@ void TMDIChild::closeEvent(QCloseEvent* e) {
     }
     // A value still being typed into the table counts as entered.
     TabSheetM->CommitPendingEntry();
-    if (FInputModified) {
-        switch (DialogService::instance().askUnsavedChanges(
-            this, QStringLiteral("Die Daten von %1 wurden verändert.").arg(DocumentName()))) {
-            case UnsavedChangesChoice::Save: {
-                // A save that fails or is cancelled keeps the window with its changes.
-                const bool saved = FSaveCommand ? FSaveCommand() : !FFileId.isEmpty() && WriteFile(FFileId);
-                if (!saved) {
-                    e->ignore();
-                    return;
-                }
-                break;
-            }
-            case UnsavedChangesChoice::Discard:
-                break;
-            case UnsavedChangesChoice::Cancel:
-                e->ignore();
-                return;
-        }
+    const auto save = [this] {
+        return FSaveCommand ? FSaveCommand() : !FFileId.isEmpty() && WriteFile(FFileId);
+    };
+    if (FInputModified && !MayCloseChangedDocument(this, DocumentName(), save)) {
+        e->ignore();
+        return;
     }
     e->accept();
 }

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "ChartSetup.h"
+#include "CloseQuestion.h"
 #include "DialogService.h"
 #include "FormControls.h"
 #include "InputFailure.h"
@@ -515,24 +516,12 @@ void TestWindow::PasteAny() {
 }
 
 void TestWindow::closeEvent(QCloseEvent* e) {
-    if (FInputModified) {
-        switch (DialogService::instance().askUnsavedChanges(
-            this, QStringLiteral("Die Daten von %1 wurden verändert.").arg(DocumentName()))) {
-            case UnsavedChangesChoice::Save: {
-                // A save that fails or is cancelled keeps the window with its changes.
-                const bool saved = FSaveCommand ? FSaveCommand() : !FFileId.isEmpty() && WriteFile(FFileId);
-                if (!saved) {
-                    e->ignore();
-                    return;
-                }
-                break;
-            }
-            case UnsavedChangesChoice::Discard:
-                break;
-            case UnsavedChangesChoice::Cancel:
-                e->ignore();
-                return;
-        }
+    const auto save = [this] {
+        return FSaveCommand ? FSaveCommand() : !FFileId.isEmpty() && WriteFile(FFileId);
+    };
+    if (FInputModified && !MayCloseChangedDocument(this, DocumentName(), save)) {
+        e->ignore();
+        return;
     }
     e->accept();
 }
