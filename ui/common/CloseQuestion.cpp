@@ -2,7 +2,8 @@
 
 #include "DialogService.h"
 
-bool MayCloseChangedDocument(QWidget* window, const QString& documentName, const std::function<bool()>& save) {
+bool MayCloseChangedDocument(QWidget* window, const QString& documentName,
+                             const std::function<bool()>& save) {
     switch (DialogService::instance().askUnsavedChanges(
         window, QStringLiteral("Die Daten von %1 wurden verändert.").arg(documentName))) {
         case UnsavedChangesChoice::Save:
