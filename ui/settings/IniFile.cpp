@@ -3,11 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
+#include <ostream>
 #include <string>
 
 #include "RegularFile.h"
+#include "ReplaceFile.h"
 
 namespace {
 
@@ -71,11 +72,15 @@ QString IniFile::value(const QString& section, const QString& key, const QString
 bool IniFile::writeSection(const QString& fileName, const QString& section,
                            const QList<QPair<QString, QString>>& keys) {
     QDir().mkpath(QFileInfo(fileName).absolutePath());
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return false;
     QString text = u'[' + section + QStringLiteral("]\n");
     for (const auto& [key, value] : keys)
         text += key + u'=' + value + u'\n';
-    file.write(text.toUtf8());
-    return file.commit();
+    const QByteArray bytes = text.toUtf8();
+    // As every file the program writes: a temporary file beside it, never through a planted link
+    // or into a device or FIFO, synced before it replaces the old list.
+    return ReplaceFile(std::filesystem::path(QFile::encodeName(fileName).toStdString()),
+                       [&bytes](std::ostream& out) {
+                           out.write(bytes.constData(), bytes.size());
+                           return static_cast<bool>(out);
+                       }) == ReplaceFileStatus::Ok;
 }

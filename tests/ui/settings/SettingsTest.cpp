@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -141,6 +144,33 @@ TEST(IniFileTest, ReadsOnlyTheStartOfALargeFileAndNoFifo) {
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     for (const QString& name : {fifo, QStringLiteral("/dev/zero"), dir.path()})
         EXPECT_FALSE(IniFile(name).contains("Files", "Item_0")) << name.toStdString();
+}
+
+// The list is written as every file of the program: never into a FIFO or a device, never through a
+// link that another user planted in a shared folder.
+TEST(IniFileTest, WritesNeitherIntoSpecialFilesNorThroughPlantedLinks) {
+    QTemporaryDir dir;
+    const QList<QPair<QString, QString>> keys = {{QStringLiteral("Item_0"), QStringLiteral("/d/A.vyr")}};
+    const QString fifo = dir.filePath(QStringLiteral("fifo.ini"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_FALSE(IniFile::writeSection(fifo, QStringLiteral("Files"), keys));
+    EXPECT_TRUE(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+
+    const QString ok = dir.filePath(QStringLiteral("VYR.ini"));
+    ASSERT_TRUE(IniFile::writeSection(ok, QStringLiteral("Files"), keys));
+    EXPECT_EQ(readText(ok), QStringLiteral("[Files]\nItem_0=/d/A.vyr\n"));
+
+    if (geteuid() != 0) return;  // only root may give a link to another user
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString victim = dir.filePath(QStringLiteral("victim"));
+    writeText(victim, "geheim");
+    const QString link = shared + QStringLiteral("/VYR.ini");
+    ASSERT_TRUE(QFile::link(victim, link));
+    ASSERT_EQ(lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+    EXPECT_FALSE(IniFile::writeSection(link, QStringLiteral("Files"), keys));
+    EXPECT_EQ(readText(victim), QStringLiteral("geheim"));
 }
 
 TEST(RecentFilesTest, LoadKeepsLaterOfEqualNamesAndEmptyFileGivesEmptyList) {
