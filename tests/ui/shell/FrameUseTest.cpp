@@ -26,6 +26,7 @@
 #include "FrameRectStore.h"
 #include "MeasurementFile.h"
 #include "NativeFileNames.h"
+#include "ScratchShell.h"
 #include "ScriptedDialogs.h"
 #include "TMDIChild.h"
 #include "TMainForm.h"
@@ -47,12 +48,8 @@ class FrameUseTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        QDir(dir.path()).mkpath("bin");
-        QDir(dir.path()).mkpath("docs");
         ClearFramePlace();
-        env.programFile = dir.filePath("bin/vyr");
-        env.documentsFolder = dir.filePath("docs");
-        env.recentFilesFile = dir.filePath("appdata/VYR.ini");
+        env = ScratchShellEnvironment(dir);
     }
     void TearDown() override { ClearFramePlace(); }
 

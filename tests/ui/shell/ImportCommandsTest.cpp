@@ -30,6 +30,7 @@
 #include "ImportPresetBar.h"
 #include "ModifiedFlag.h"
 #include "NativeFileNames.h"
+#include "ScratchShell.h"
 #include "ScriptedDialogs.h"
 #include "TMDIChild.h"
 #include "TMainForm.h"
@@ -54,11 +55,7 @@ class ImportCommandsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        QDir(dir.path()).mkpath("bin");
-        QDir(dir.path()).mkpath("docs");
-        env.programFile = dir.filePath("bin/vyr");
-        env.documentsFolder = dir.filePath("docs");
-        env.recentFilesFile = dir.filePath("appdata/VYR.ini");
+        env = ScratchShellEnvironment(dir);
         form = std::make_unique<TMainForm>(env);
         form->show();
         QApplication::setActiveWindow(form.get());

@@ -18,6 +18,7 @@
 #include <memory>
 #include <new>
 
+#include "ScratchShell.h"
 #include "ScriptedDialogs.h"
 #include "TMDIChild.h"
 #include "TMainForm.h"
@@ -62,11 +63,7 @@ class InputFailureTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        QDir(dir.path()).mkpath("bin");
-        QDir(dir.path()).mkpath("docs");
-        env.programFile = dir.filePath("bin/vyr");
-        env.documentsFolder = dir.filePath("docs");
-        env.recentFilesFile = dir.filePath("appdata/VYR.ini");
+        env = ScratchShellEnvironment(dir);
         form = std::make_unique<TMainForm>(env);
         form->show();
     }

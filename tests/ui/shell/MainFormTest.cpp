@@ -28,6 +28,7 @@
 #include "ModifiedFlag.h"
 #include "NativeFileNames.h"
 #include "ScratchDir.h"
+#include "ScratchShell.h"
 #include "ScriptedDialogs.h"
 #include "TAboutBox.h"
 #include "TCsDialog.h"
@@ -77,12 +78,8 @@ class MainFormTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        QDir(dir.path()).mkpath("bin");
-        QDir(dir.path()).mkpath("docs");
         rectSettings().remove("MainFormRect");
-        env.programFile = dir.filePath("bin/vyr");
-        env.documentsFolder = dir.filePath("docs");
-        env.recentFilesFile = dir.filePath("appdata/VYR.ini");
+        env = ScratchShellEnvironment(dir);
     }
 
     void TearDown() override { rectSettings().remove("MainFormRect"); }

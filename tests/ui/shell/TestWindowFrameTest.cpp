@@ -15,6 +15,7 @@
 
 #include "ModifiedFlag.h"
 #include "NativeFileNames.h"
+#include "ScratchShell.h"
 #include "ScriptedDialogs.h"
 #include "TMDIChild.h"
 #include "TMainForm.h"
@@ -39,11 +40,7 @@ class TestWindowFrameTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        QDir(dir.path()).mkpath("bin");
-        QDir(dir.path()).mkpath("docs");
-        env.programFile = dir.filePath("bin/vyr");
-        env.documentsFolder = dir.filePath("docs");
-        env.recentFilesFile = dir.filePath("appdata/VYR.ini");
+        env = ScratchShellEnvironment(dir);
     }
 
     // A copy of an example under a name of its own; the name does not tell the kind.
