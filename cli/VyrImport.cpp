@@ -178,10 +178,10 @@ bool SameFile(const std::string& a, const std::string& b) {
     return !ea && !eb && ca == cb;
 }
 
-// What the writers would refuse in an import, named by the input and the probe: a number that is
-// not finite, or a test that the test file cannot hold (too many probes or readings, say).
+// What the test-file writer would refuse in an import, named by the input and the probe: a test
+// that the file cannot hold (too many probes or readings, say). Numbers that are not finite never
+// get this far: the import refuses them.
 std::string ImportContentProblem(const ImportResult& r, bool testFile) {
-    if (std::string m = NonFiniteValueMessage(r); !m.empty()) return m;
     if (!testFile) return {};
     std::string problem = ValidateTest(ImportedTest(r));
     // "Sonde 2: …" counts the probes; the import knows them by name.
