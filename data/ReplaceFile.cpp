@@ -366,3 +366,18 @@ std::string ReplaceFileMessage(const fs::path& target, ReplaceFileStatus status)
         return opening + " Der Ordner ist schreibgeschützt.";
     return opening;
 }
+
+std::string RefusedTargetReason(const fs::path& target) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0) return {};
+    if (S_ISLNK(st.st_mode)) {
+        if (!MayFollowLink(target, st))
+            return " ist ein Verweis eines anderen Benutzers in einem gemeinsamen Ordner; ihm wird nicht "
+                   "gefolgt.";
+        if (::stat(target.c_str(), &st) != 0) return {};
+    }
+    if (S_ISDIR(st.st_mode)) return " ist ein Ordner und wird nicht ersetzt.";
+    if (!S_ISREG(st.st_mode))
+        return " ist keine gewöhnliche Datei (ein Gerät, eine Pipe oder ein Socket) und wird nicht ersetzt.";
+    return {};
+}

@@ -52,3 +52,8 @@ ReplaceFileStatus ReplaceFile(const std::filesystem::path& target,
 // it is one that the user can mend: a file name longer than the folder takes, a path longer than
 // the system takes, or a folder that may not be written (also on a read-only file system).
 std::string ReplaceFileMessage(const std::filesystem::path& target, ReplaceFileStatus status);
+
+// Why a save to `target` is refused on principle, as the end of a sentence that starts with the
+// target's name: it is a folder, no regular file (a device, a FIFO or a socket), or a link that
+// another user may have planted in a shared folder (the rule above). Empty for any other target.
+std::string RefusedTargetReason(const std::filesystem::path& target);

@@ -3,7 +3,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QDir>
-#include <QFileInfo>
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
@@ -19,8 +18,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-
-#include <sys/stat.h>
 
 #include "NativeFileNames.h"
 #include "RegularFile.h"
@@ -72,31 +69,6 @@ class ReportDocument final : public QTextDocument {
   protected:
     QVariant loadResource(int, const QUrl&) override { return {}; }
 };
-
-// Why the safe replace refused the target on principle, as the end of a sentence that starts
-// with its name: it is no regular file, or a link that another user may have planted in a shared
-// folder. Empty for any other failure.
-QString RefusedTargetReason(const QString& fileName) {
-    const QByteArray path = FileNameBytes(fileName);
-    struct stat target {};
-    if (::lstat(path.constData(), &target) != 0) return {};
-    if (S_ISLNK(target.st_mode)) {
-        struct stat folder {};
-        const QByteArray folderPath = FileNameBytes(QFileInfo(fileName).path());
-        if (::stat(folderPath.constData(), &folder) == 0 && (folder.st_mode & S_ISVTX) &&
-            (folder.st_mode & S_IWOTH) && target.st_uid != ::geteuid() && target.st_uid != folder.st_uid)
-            return QStringLiteral(
-                " ist ein Verweis eines anderen Benutzers in einem gemeinsamen Ordner; "
-                "ihm wird nicht gefolgt.");
-        if (::stat(path.constData(), &target) != 0) return {};
-    }
-    if (S_ISDIR(target.st_mode)) return QStringLiteral(" ist ein Ordner und wird nicht ersetzt.");
-    if (!S_ISREG(target.st_mode))
-        return QStringLiteral(
-            " ist keine gewöhnliche Datei (ein Gerät, eine Pipe oder ein Socket) und wird "
-            "nicht ersetzt.");
-    return {};
-}
 
 }  // namespace
 
@@ -210,7 +182,7 @@ QString WriteReportPdf(const ReportPage& page, const QString& fileName) {
         return true;
     });
     if (status == ReplaceFileStatus::Ok) return {};
-    return failure + RefusedTargetReason(fileName);
+    return failure + QString::fromStdString(RefusedTargetReason(FileNamePath(fileName)));
 }
 
 QImage PaperPicture(const QImage& image) {
