@@ -1,0 +1,79 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+// What the core has to tell: a note on a result or the reason something failed, as a code and
+// the arguments its wording names (a file, a probe, a line, a field, a number). The core never
+// words a message itself; MessageText does, in one place, so that a second language adds
+// wording and no code path.
+//
+// Codes are grouped by the part of the core that reports them. A new message gets a code here
+// and one row in the wording table of MessageText.cpp (its name and its German text), nothing
+// else.
+enum class MessageCode {
+    // Reading and writing files
+    FileNotFound,     // "Datei nicht gefunden."
+    FileOpenFailed,   // "Fehler beim Öffnen der Datei."
+    FileReadFailed,   // "Fehler beim Lesen der Datei."
+    FileWriteFailed,  // "Fehler beim Schreiben der Datei."
+    NotEnoughMemory,  // "Nicht genug Arbeitsspeicher, um die Datei zu lesen."
+};
+
+// One argument of a message. A text is shown as it is; a whole number or a decimal is worded
+// in the language's format by MessageText.
+using MessageArgument = std::variant<std::string, long long, double>;
+
+struct Message {
+    MessageCode code{};
+    std::vector<MessageArgument> args;
+
+    Message() = default;
+    explicit Message(MessageCode c, std::vector<MessageArgument> a = {}) : code(c), args(std::move(a)) {}
+
+    bool operator==(const Message&) const = default;
+};
+
+// The one way the core reports a failure: a value, or the message that says why there is none.
+template <class T>
+class Outcome {
+  public:
+    Outcome(T value) : value_(std::move(value)) {}        // NOLINT(google-explicit-constructor)
+    Outcome(Message error) : error_(std::move(error)) {}  // NOLINT(google-explicit-constructor)
+
+    bool ok() const { return value_.has_value(); }
+    explicit operator bool() const { return ok(); }
+
+    T& value() & { return *value_; }
+    const T& value() const& { return *value_; }
+    T&& value() && { return std::move(*value_); }
+    T& operator*() & { return *value_; }
+    const T& operator*() const& { return *value_; }
+    T* operator->() { return &*value_; }
+    const T* operator->() const { return &*value_; }
+
+    // The message of a failure; only when !ok().
+    const Message& error() const { return *error_; }
+
+  private:
+    std::optional<T> value_;
+    std::optional<Message> error_;
+};
+
+// The outcome of an operation that gives no value: done, or the message of its failure.
+template <>
+class Outcome<void> {
+  public:
+    Outcome() = default;
+    Outcome(Message error) : error_(std::move(error)) {}  // NOLINT(google-explicit-constructor)
+
+    bool ok() const { return !error_.has_value(); }
+    explicit operator bool() const { return ok(); }
+    const Message& error() const { return *error_; }
+
+  private:
+    std::optional<Message> error_;
+};

@@ -1,0 +1,107 @@
+#include "MessageText.h"
+
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+namespace {
+
+// The wording of one code. In the German text, "{i}" stands for argument i (from 0) and
+// "{i:d}" for argument i as a decimal with d decimals; a text argument is shown as it is, a
+// whole number with digit groups ("1.000.000"), a decimal with a decimal comma.
+struct MessageWording {
+    MessageCode code;
+    std::string_view name;    // the code's stable name, as `vyr-eval --json` lists it
+    std::string_view german;  // UTF-8
+};
+
+// Every code once, in the order of the enumeration.
+constexpr std::array kWordings{
+    // Reading and writing files
+    MessageWording{MessageCode::FileNotFound, "FileNotFound", "Datei nicht gefunden."},
+    MessageWording{MessageCode::FileOpenFailed, "FileOpenFailed", "Fehler beim Öffnen der Datei."},
+    MessageWording{MessageCode::FileReadFailed, "FileReadFailed", "Fehler beim Lesen der Datei."},
+    MessageWording{MessageCode::FileWriteFailed, "FileWriteFailed", "Fehler beim Schreiben der Datei."},
+    MessageWording{MessageCode::NotEnoughMemory, "NotEnoughMemory",
+                   "Nicht genug Arbeitsspeicher, um die Datei zu lesen."},
+};
+
+const MessageWording* WordingOf(MessageCode code) {
+    for (const MessageWording& w : kWordings)
+        if (w.code == code) return &w;
+    return nullptr;
+}
+
+std::string GroupedDigits(long long n) {
+    const std::string digits = std::to_string(n < 0 ? -n : n);
+    std::string grouped;
+    for (std::size_t k = 0; k < digits.size(); ++k) {
+        if (k > 0 && (digits.size() - k) % 3 == 0) grouped += '.';
+        grouped += digits[k];
+    }
+    return n < 0 ? "-" + grouped : grouped;
+}
+
+std::string DecimalComma(double v, int decimals) {
+    char buf[64];
+    if (decimals >= 0)
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    else
+        std::snprintf(buf, sizeof buf, "%.15g", v);
+    std::string s = buf;
+    for (char& c : s)
+        if (c == '.') c = ',';
+    return s;
+}
+
+// Argument i as text; decimals < 0: a decimal in its shortest form.
+std::string Argument(const Message& m, std::size_t i, int decimals) {
+    if (i >= m.args.size()) return {};
+    const MessageArgument& a = m.args[i];
+    if (const auto* text = std::get_if<std::string>(&a)) return *text;
+    if (const auto* whole = std::get_if<long long>(&a)) return GroupedDigits(*whole);
+    return DecimalComma(std::get<double>(a), decimals);
+}
+
+// The text with its placeholders filled in.
+std::string Fill(std::string_view text, const Message& m) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        if (text[k] == '{') {
+            const std::size_t close = text.find('}', k);
+            if (close != std::string_view::npos) {
+                const std::string_view spec = text.substr(k + 1, close - k - 1);
+                const std::size_t colon = spec.find(':');
+                const std::string index(spec.substr(0, colon));
+                const int decimals =
+                    colon == std::string_view::npos ? -1 : std::stoi(std::string(spec.substr(colon + 1)));
+                out += Argument(m, static_cast<std::size_t>(std::stoul(index)), decimals);
+                k = close;
+                continue;
+            }
+        }
+        out += text[k];
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string MessageText(const Message& m) {
+    const MessageWording* w = WordingOf(m.code);
+    return w ? Fill(w->german, m) : std::string();
+}
+
+std::vector<std::string> MessageTexts(const std::vector<Message>& messages) {
+    std::vector<std::string> texts;
+    texts.reserve(messages.size());
+    for (const Message& m : messages)
+        texts.push_back(MessageText(m));
+    return texts;
+}
+
+std::string MessageCodeName(MessageCode code) {
+    const MessageWording* w = WordingOf(code);
+    return w ? std::string(w->name) : std::string();
+}
