@@ -15,7 +15,7 @@ struct MessageWording {
     std::string_view german;  // UTF-8
 };
 
-// Every code once, in the order of the enumeration.
+// Every code once, in the order of the enumeration (a code is its row's index).
 constexpr std::array kWordings{
     // Reading and writing files
     MessageWording{MessageCode::FileNotFound, "FileNotFound", "Datei nicht gefunden."},
@@ -27,9 +27,8 @@ constexpr std::array kWordings{
 };
 
 const MessageWording* WordingOf(MessageCode code) {
-    for (const MessageWording& w : kWordings)
-        if (w.code == code) return &w;
-    return nullptr;
+    const auto i = static_cast<std::size_t>(code);
+    return i < kWordings.size() && kWordings[i].code == code ? &kWordings[i] : nullptr;
 }
 
 std::string GroupedDigits(long long n) {
@@ -99,6 +98,13 @@ std::vector<std::string> MessageTexts(const std::vector<Message>& messages) {
     for (const Message& m : messages)
         texts.push_back(MessageText(m));
     return texts;
+}
+
+std::vector<MessageCode> MessageCodes() {
+    std::vector<MessageCode> codes;
+    for (const MessageWording& w : kWordings)
+        codes.push_back(w.code);
+    return codes;
 }
 
 std::string MessageCodeName(MessageCode code) {

@@ -14,3 +14,6 @@ std::vector<std::string> MessageTexts(const std::vector<Message>& messages);
 
 // The stable name of a code, as `vyr-eval --json` lists it beside the note ("FileNotFound").
 std::string MessageCodeName(MessageCode code);
+
+// Every code that has a wording, in the order of the enumeration.
+std::vector<MessageCode> MessageCodes();
