@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Codepage.h"
+#include "MessageText.h"
 #include "Utf8.h"
 
 std::string JsonString(std::string_view utf8) {
@@ -77,4 +78,26 @@ std::string JsonNumber(double value) {
 
 std::string JsonNumber(const std::optional<double>& value) {
     return value ? JsonNumber(*value) : "null";
+}
+
+namespace {
+
+template <class Word>
+std::string JsonList(const std::vector<Message>& notes, Word word) {
+    std::string s = "[";
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        if (i) s += ", ";
+        s += JsonString(word(notes[i]));
+    }
+    return s + "]";
+}
+
+}  // namespace
+
+std::string JsonNoteTexts(const std::vector<Message>& notes) {
+    return JsonList(notes, [](const Message& m) { return MessageText(m); });
+}
+
+std::string JsonNoteCodes(const std::vector<Message>& notes) {
+    return JsonList(notes, [](const Message& m) { return MessageCodeName(m.code); });
 }

@@ -11,6 +11,7 @@
 
 #include "Evaluate.h"
 #include "Json.h"
+#include "MessageText.h"
 #include "RegularFile.h"
 #include "ResultRows.h"
 #include "TestFromVyrFiles.h"
@@ -115,15 +116,6 @@ class JsonObject {
     std::string text_;
 };
 
-std::string JsonStrings(const std::vector<std::string>& texts) {
-    std::string s = "[";
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (i) s += ", ";
-        s += JsonString(texts[i]);
-    }
-    return s + "]";
-}
-
 // A probe's values stand with every fit, also one that did not converge and so gives the test no
 // result (`valid` false).
 std::string ProbeJson(const ProbeSeries& p, const ProbeEvaluation& e) {
@@ -148,7 +140,8 @@ std::string ProbeJson(const ProbeSeries& p, const ProbeEvaluation& e) {
     o.Key("EE", result(e.q.EE));
     o.Key("SOTR", optional(e.q.SOTR));
     o.Key("TAT90", optional(e.q.tAt90Report));
-    o.Key("notes", JsonStrings(e.notes));
+    o.Key("notes", JsonNoteTexts(e.notes));
+    o.Key("note_codes", JsonNoteCodes(e.notes));
     o.Key("fit", e.quality ? FitJson(*e.quality, e.q, e.uncertainties, e.qualityNotes) : std::string("null"));
     return o.Close();
 }
@@ -173,7 +166,8 @@ std::string SummaryJson(const TestSummary& s) {
     o.Key("SSOTE1000", JsonNumber(s.SSOTE1000));
     o.Key("SAE", JsonNumber(s.SAE));
     o.Key("SAE1000", JsonNumber(s.SAE1000));
-    o.Key("notes", JsonStrings(s.notes));
+    o.Key("notes", JsonNoteTexts(s.notes));
+    o.Key("note_codes", JsonNoteCodes(s.notes));
     return o.Close();
 }
 
@@ -303,10 +297,10 @@ std::string TestTextReport(const TestFileEvaluation& e) {
 
     bool probeNotes = false;
     for (std::size_t i = 0; i < t.probes.size(); ++i) {
-        std::vector<std::string> notes = e.result.probes[i].notes;
+        std::vector<Message> notes = e.result.probes[i].notes;
         notes.insert(notes.end(), e.result.probes[i].qualityNotes.begin(),
                      e.result.probes[i].qualityNotes.end());
-        for (const std::string& note : notes) {
+        for (const std::string& note : MessageTexts(notes)) {
             if (!probeNotes) out << "\nHinweise der Sonden\n";
             probeNotes = true;
             out << "  " << TerminalText(t.probes[i].name) << ": " << TerminalText(note) << "\n";
@@ -340,7 +334,7 @@ std::string TestTextReport(const TestFileEvaluation& e) {
         out << "Hinweise: keine\n";
     } else {
         out << "Hinweise\n";
-        for (const std::string& note : s.notes)
+        for (const std::string& note : MessageTexts(s.notes))
             out << "  " << TerminalText(note) << "\n";
     }
     return out.str();

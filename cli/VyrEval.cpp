@@ -10,6 +10,7 @@
 
 #include "Codepage.h"
 #include "Json.h"
+#include "MessageText.h"
 #include "PlausibilityNotes.h"
 #include "ResultRows.h"
 #include "TestEval.h"
@@ -87,16 +88,6 @@ std::string TestValue(double value, int decimals, std::string_view unit) {
     return s;
 }
 
-// ["a", "b"]
-std::string JsonStrings(const std::vector<std::string>& texts) {
-    std::string s = "[";
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (i) s += ", ";
-        s += JsonString(texts[i]);
-    }
-    return s + "]";
-}
-
 std::string_view StopKey(FitStop stop) {
     switch (stop) {
         case FitStop::ParameterTest:
@@ -136,7 +127,7 @@ std::string QualityGroup(const FitQuality& f, const DerivedQuantities& q, const 
     };
     out << "Güte der Anpassung\n";
     row("Punkte", std::to_string(f.n) + " (" + std::to_string(f.dof) + " Freiheitsgrade)");
-    row("Iterationen", std::to_string(f.iterations) + ", " + std::string(StopReasonText(f.stop)));
+    row("Iterationen", std::to_string(f.iterations) + ", " + MessageText(StopReason(f.stop)));
     out << "  95 %-Bereiche\n";
     const auto quantities = IntervalQuantities(q, u);
     for (std::size_t i = 0; i < quantities.size(); ++i) {
@@ -154,7 +145,7 @@ std::string QualityGroup(const FitQuality& f, const DerivedQuantities& q, const 
 }  // namespace
 
 std::string FitJson(const FitQuality& f, const DerivedQuantities& q, const ResultUncertainties& u,
-                    const std::vector<std::string>& warnings) {
+                    const std::vector<Message>& warnings) {
     std::string se = "{";
     std::string ci = "{";
     for (const IntervalQuantity& iq : IntervalQuantities(q, u)) {
@@ -177,7 +168,7 @@ std::string FitJson(const FitQuality& f, const DerivedQuantities& q, const Resul
            ", \"converged\": " + (f.converged ? "true" : "false") + ", \"se\": " + se + ", \"ci95\": " + ci +
            ", \"corr_KLA_CX\": " + JsonNumber(f.corrKLaCX) + ", \"runs_z\": " + JsonNumber(f.runsZ) +
            ", \"start_fraction\": " + JsonNumber(f.startFraction) +
-           ", \"end_fraction\": " + JsonNumber(f.endFraction) + ", \"warnings\": " + JsonStrings(warnings) +
+           ", \"end_fraction\": " + JsonNumber(f.endFraction) + ", \"warnings\": " + JsonNoteTexts(warnings) +
            "}";
 }
 
@@ -311,7 +302,8 @@ std::string JsonLine(const FileEvaluation& e) {
     key("SAE", optional(e.q.SAE));
     key("SAE1000", optional(e.q.SAE1000));
     key("TAT90", optional(e.q.tAt90Report));
-    key("notes", JsonStrings(e.notes));
+    key("notes", JsonNoteTexts(e.notes));
+    key("note_codes", JsonNoteCodes(e.notes));
     key("fit", e.quality ? FitJson(*e.quality, e.q, e.uncertainties, e.qualityNotes) : "null");
     return s + "}";
 }
@@ -366,8 +358,9 @@ std::string TextReport(const FileEvaluation& e) {
     }
     out << "\n";
     if (e.quality) out << QualityGroup(*e.quality, e.q, e.uncertainties) << "\n";
-    std::vector<std::string> notes = e.notes;
-    notes.insert(notes.end(), e.qualityNotes.begin(), e.qualityNotes.end());
+    std::vector<std::string> notes = MessageTexts(e.notes);
+    for (const std::string& note : MessageTexts(e.qualityNotes))
+        notes.push_back(note);
     if (notes.empty()) {
         out << "Hinweise: keine\n";
     } else {

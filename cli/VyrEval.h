@@ -44,12 +44,12 @@ struct FileEvaluation {
     LoadResult load;   // what the reader reported
     TDaten d;          // the record after reading, range correction and evaluation
     EvaluationOutcome outcome = EvaluationOutcome::RangeRejected;
-    bool valid = false;                     // the evaluation produced a result
-    DerivedQuantities q;                    // every result quantity (meaningful when valid)
-    std::vector<std::string> notes;         // plausibility notes (empty when not valid)
-    std::optional<FitQuality> quality;      // the fit's quality (when valid)
-    ResultUncertainties uncertainties;      // 95 % intervals of C0, C*, kLa, kLa20 and SOTR
-    std::vector<std::string> qualityNotes;  // notes on the fit's quality, after `notes`
+    bool valid = false;                 // the evaluation produced a result
+    DerivedQuantities q;                // every result quantity (meaningful when valid)
+    std::vector<Message> notes;         // plausibility notes (empty when not valid)
+    std::optional<FitQuality> quality;  // the fit's quality (when valid)
+    ResultUncertainties uncertainties;  // 95 % intervals of C0, C*, kLa, kLa20 and SOTR
+    std::vector<Message> qualityNotes;  // notes on the fit's quality, after `notes`
     bool readable() const { return load.error == FileError::None; }
 };
 
@@ -61,7 +61,7 @@ FileEvaluation EvaluateFile(const std::string& file, const std::optional<RangeAr
 // The object of the key "fit": the quality of a fit with the standard errors, 95 % intervals and
 // notes of its result.
 std::string FitJson(const FitQuality& f, const DerivedQuantities& q, const ResultUncertainties& u,
-                    const std::vector<std::string>& warnings);
+                    const std::vector<Message>& warnings);
 
 // The JSON line of one file (without the line end). The line of a file that was read has the key
 // "damaged": false, or DamagedFileNotice for a file that reads but is incomplete or damaged.

@@ -21,6 +21,31 @@ enum class MessageCode {
     FileReadFailed,   // "Fehler beim Lesen der Datei."
     FileWriteFailed,  // "Fehler beim Schreiben der Datei."
     NotEnoughMemory,  // "Nicht genug Arbeitsspeicher, um die Datei zu lesen."
+
+    // Notes on a result (engine/PlausibilityNotes, engine/FitQuality, engine/Evaluate)
+    TimeRatioBelow150Percent,   // "tA/t90 < 150% !"
+    FewerThan30Values,          // "Weniger als 30 Werte !"
+    ConcentrationSpanTooSmall,  // "Konzentrationsspanne zu gering !"
+    FitNotConverged,            // "Anpassung nicht konvergiert !"
+    KLaUncertain,               // "kLa unsicher (95 %-Bereich über ±10 %) !"
+    ResidualsNotRandom,         // "Residuen nicht zufällig (Runs-Test) !"
+    RangeStartAbove20Percent,   // "Bereichsanfang über 20 % von C* !"
+    RangeEndBelow98Percent,     // "Bereichsende unter 98 % von C* !"
+    TemperatureMissing,         // "Temperatur fehlt !"
+    VolumeMissing,              // "Volumen fehlt !"
+    RangeReversed,              // "Bereich ungültig: "von" liegt hinter "bis" !"
+    RangeTooShort,              // "Kein Ergebnis: der Bereich braucht mindestens 6 Werte !"
+    FitFailed,                  // "Kein Ergebnis: die Anpassung ist gescheitert !"
+    StoppedByParameterTest,     // "konvergiert (Parameteränderung unter 0,001 %)"
+    StoppedBySumTest,           // "konvergiert (Änderung der Fehlerquadratsumme unter 0,0001 %)"
+    StoppedByIterationCap,      // "nicht konvergiert (Iterationsgrenze erreicht)"
+
+    // Notes on a test of several probes (engine/TestEvaluation)
+    FewerThan3Probes,         // "Weniger als 3 Sonden ausgewertet !"
+    ProbeDeviatesFromMean,    // probe name, deviation in whole percent (a decimal)
+    ProbeExcluded,            // probe name
+    ProbeExcludedWithReason,  // probe name, reason
+    ProbeWithoutResult,       // probe name
 };
 
 // One argument of a message. A text is shown as it is; a whole number or a decimal is worded

@@ -24,6 +24,42 @@ constexpr std::array kWordings{
     MessageWording{MessageCode::FileWriteFailed, "FileWriteFailed", "Fehler beim Schreiben der Datei."},
     MessageWording{MessageCode::NotEnoughMemory, "NotEnoughMemory",
                    "Nicht genug Arbeitsspeicher, um die Datei zu lesen."},
+
+    // Notes on a result
+    MessageWording{MessageCode::TimeRatioBelow150Percent, "TimeRatioBelow150Percent", "tA/t90 < 150% !"},
+    MessageWording{MessageCode::FewerThan30Values, "FewerThan30Values", "Weniger als 30 Werte !"},
+    MessageWording{MessageCode::ConcentrationSpanTooSmall, "ConcentrationSpanTooSmall",
+                   "Konzentrationsspanne zu gering !"},
+    MessageWording{MessageCode::FitNotConverged, "FitNotConverged", "Anpassung nicht konvergiert !"},
+    MessageWording{MessageCode::KLaUncertain, "KLaUncertain", "kLa unsicher (95 %-Bereich über ±10 %) !"},
+    MessageWording{MessageCode::ResidualsNotRandom, "ResidualsNotRandom",
+                   "Residuen nicht zufällig (Runs-Test) !"},
+    MessageWording{MessageCode::RangeStartAbove20Percent, "RangeStartAbove20Percent",
+                   "Bereichsanfang über 20 % von C* !"},
+    MessageWording{MessageCode::RangeEndBelow98Percent, "RangeEndBelow98Percent",
+                   "Bereichsende unter 98 % von C* !"},
+    MessageWording{MessageCode::TemperatureMissing, "TemperatureMissing", "Temperatur fehlt !"},
+    MessageWording{MessageCode::VolumeMissing, "VolumeMissing", "Volumen fehlt !"},
+    MessageWording{MessageCode::RangeReversed, "RangeReversed",
+                   "Bereich ungültig: \"von\" liegt hinter \"bis\" !"},
+    MessageWording{MessageCode::RangeTooShort, "RangeTooShort",
+                   "Kein Ergebnis: der Bereich braucht mindestens 6 Werte !"},
+    MessageWording{MessageCode::FitFailed, "FitFailed", "Kein Ergebnis: die Anpassung ist gescheitert !"},
+    MessageWording{MessageCode::StoppedByParameterTest, "StoppedByParameterTest",
+                   "konvergiert (Parameteränderung unter 0,001 %)"},
+    MessageWording{MessageCode::StoppedBySumTest, "StoppedBySumTest",
+                   "konvergiert (Änderung der Fehlerquadratsumme unter 0,0001 %)"},
+    MessageWording{MessageCode::StoppedByIterationCap, "StoppedByIterationCap",
+                   "nicht konvergiert (Iterationsgrenze erreicht)"},
+
+    // Notes on a test of several probes; the deviation is a whole number of percent
+    MessageWording{MessageCode::FewerThan3Probes, "FewerThan3Probes", "Weniger als 3 Sonden ausgewertet !"},
+    MessageWording{MessageCode::ProbeDeviatesFromMean, "ProbeDeviatesFromMean",
+                   "Sonde {0} weicht um {1:0} % vom Mittel ab !"},
+    MessageWording{MessageCode::ProbeExcluded, "ProbeExcluded", "Sonde {0} ausgeschlossen"},
+    MessageWording{MessageCode::ProbeExcludedWithReason, "ProbeExcludedWithReason",
+                   "Sonde {0} ausgeschlossen: {1}"},
+    MessageWording{MessageCode::ProbeWithoutResult, "ProbeWithoutResult", "Sonde {0} ohne Ergebnis !"},
 };
 
 const MessageWording* WordingOf(MessageCode code) {

@@ -75,10 +75,10 @@ EvaluationResult Evaluate(TDaten& d, const FitIterationHook& onIteration) {
     return result;
 }
 
-std::string NoResultNote(ValueRange r) {
-    if (r.Anf > r.Ende) return "Bereich ungültig: \"von\" liegt hinter \"bis\" !";
-    if (r.Ende - r.Anf + 1 < 6) return "Kein Ergebnis: der Bereich braucht mindestens 6 Werte !";
-    return "Kein Ergebnis: die Anpassung ist gescheitert !";
+Message NoResultNote(ValueRange r) {
+    if (r.Anf > r.Ende) return Message(MessageCode::RangeReversed);
+    if (r.Ende - r.Anf + 1 < 6) return Message(MessageCode::RangeTooShort);
+    return Message(MessageCode::FitFailed);
 }
 
 void ClearResult(TDaten& d) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "FitReaeration.h"
+#include "Message.h"
 #include "StandardConditions.h"
 #include "TDaten.h"
 
@@ -49,11 +50,9 @@ int MarkerSizeForSpan(int d);
 // result was produced. E.OC is left to the result display.
 EvaluationResult Evaluate(TDaten& d, const FitIterationHook& onIteration = {});
 
-// Why the range from … to gave no result, as the result pages note it: "Bereich ungültig: "von"
-// liegt hinter "bis" !" for a start after the end, "Kein Ergebnis: der Bereich braucht mindestens
-// 6 Werte !" for a range of fewer than six values, else "Kein Ergebnis: die Anpassung ist
-// gescheitert !" (UTF-8).
-std::string NoResultNote(ValueRange r);
+// Why the range from … to gave no result, as the result pages note it: RangeReversed for a start
+// after the end, RangeTooShort for a range of fewer than six values, else FitFailed.
+Message NoResultNote(ValueRange r);
 
 // Empties the record's result, as a test without a result is stored: E.Flag false and F, R, EE,
 // c0, cx, kLa and OC 0. The range stays.

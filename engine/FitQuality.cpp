@@ -137,16 +137,16 @@ FitQuality AssessFit(const FitResult& fit, const TDaten& d) {
     return AssessFit(fit, x.data(), y.data(), 0, b - a);
 }
 
-std::string_view StopReasonText(FitStop stop) {
+Message StopReason(FitStop stop) {
     switch (stop) {
         case FitStop::ParameterTest:
-            return "konvergiert (Parameteränderung unter 0,001 %)";
+            return Message(MessageCode::StoppedByParameterTest);
         case FitStop::SumTest:
-            return "konvergiert (Änderung der Fehlerquadratsumme unter 0,0001 %)";
+            return Message(MessageCode::StoppedBySumTest);
         case FitStop::IterationCap:
             break;
     }
-    return "nicht konvergiert (Iterationsgrenze erreicht)";
+    return Message(MessageCode::StoppedByIterationCap);
 }
 
 std::optional<Uncertainty> ProportionalToKLa(const FitQuality& q, const std::optional<double>& value) {
@@ -160,18 +160,18 @@ ResultUncertainties UncertaintiesOf(const FitQuality& q, const DerivedQuantities
                                ProportionalToKLa(q, v.SOTR)};
 }
 
-std::vector<std::string> QualityNotes(const FitQuality& q, const TestConditions& c) {
-    std::vector<std::string> notes;
-    if (!q.converged) notes.emplace_back("Anpassung nicht konvergiert !");
+std::vector<Message> QualityNotes(const FitQuality& q, const TestConditions& c) {
+    std::vector<Message> notes;
+    if (!q.converged) notes.emplace_back(MessageCode::FitNotConverged);
     // Without a standard error (JᵀJ singular) kLa is not determined at all.
     if (!q.KLA || !(q.KLA->halfWidth / std::fabs(q.kLa) <= 0.10))
-        notes.emplace_back("kLa unsicher (95 %-Bereich über ±10 %) !");
-    if (q.runsZ && *q.runsZ < -1.96) notes.emplace_back("Residuen nicht zufällig (Runs-Test) !");
+        notes.emplace_back(MessageCode::KLaUncertain);
+    if (q.runsZ && *q.runsZ < -1.96) notes.emplace_back(MessageCode::ResidualsNotRandom);
     // Clean-water tests should span about 20 % to 98 % of C*.
     const bool rising = q.c0 < q.cx;
-    if (rising && q.firstReading > 0.20 * q.cx) notes.emplace_back("Bereichsanfang über 20 % von C* !");
-    if (rising && q.lastReading < 0.98 * q.cx) notes.emplace_back("Bereichsende unter 98 % von C* !");
-    if (!TemperatureGiven(c)) notes.emplace_back("Temperatur fehlt !");
-    if (!VolumeGiven(c)) notes.emplace_back("Volumen fehlt !");
+    if (rising && q.firstReading > 0.20 * q.cx) notes.emplace_back(MessageCode::RangeStartAbove20Percent);
+    if (rising && q.lastReading < 0.98 * q.cx) notes.emplace_back(MessageCode::RangeEndBelow98Percent);
+    if (!TemperatureGiven(c)) notes.emplace_back(MessageCode::TemperatureMissing);
+    if (!VolumeGiven(c)) notes.emplace_back(MessageCode::VolumeMissing);
     return notes;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FitReaeration.h"
+#include "Message.h"
 #include "StandardConditions.h"
 #include "TDaten.h"
 
@@ -81,8 +82,9 @@ FitQuality AssessFit(const FitResult& fit, const TDaten& d);
 // 0.975 quantile of Student's t with `dof` ≥ 1 degrees of freedom (two-sided 95 %).
 double StudentT975(int dof);
 
-// The stop reason in words, as the result page and the table of vyr-eval show it.
-std::string_view StopReasonText(FitStop stop);
+// The stop reason as the result page and the table of vyr-eval word it: StoppedByParameterTest,
+// StoppedBySumTest or StoppedByIterationCap.
+Message StopReason(FitStop stop);
 
 // Uncertainty of a quantity proportional to kLa (kLa20, SOTR): kLa's relative standard
 // error applied to |value|. None where the value is not computable or kLa has no SE.
@@ -102,8 +104,7 @@ struct ResultUncertainties {
 ResultUncertainties UncertaintiesOf(const FitQuality& q, const DerivedQuantities& v);
 
 // The notes on a fit's quality, in their fixed order after the plausibility notes:
-// "Anpassung nicht konvergiert !", "kLa unsicher (95 %-Bereich über ±10 %) !",
-// "Residuen nicht zufällig (Runs-Test) !", "Bereichsanfang über 20 % von C* !",
-// "Bereichsende unter 98 % von C* !", "Temperatur fehlt !", "Volumen fehlt !".
-// Only for a result: a range without fit has no notes.
-std::vector<std::string> QualityNotes(const FitQuality& q, const TestConditions& c);
+// FitNotConverged, KLaUncertain, ResidualsNotRandom, RangeStartAbove20Percent,
+// RangeEndBelow98Percent, TemperatureMissing, VolumeMissing ("Anpassung nicht konvergiert !" …
+// "Volumen fehlt !"). Only for a result: a range without fit has no notes.
+std::vector<Message> QualityNotes(const FitQuality& q, const TestConditions& c);

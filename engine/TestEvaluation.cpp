@@ -13,10 +13,9 @@ double OrNotGiven(const std::optional<double>& v) {
     return v ? *v : -1;
 }
 
-std::string DeviationNote(const std::string& name, double percent) {
-    // Rounded half away from zero.
-    return "Sonde " + name + " weicht um " + std::to_string(static_cast<long long>(std::round(percent))) +
-           " % vom Mittel ab !";
+Message DeviationNote(const std::string& name, double percent) {
+    // Rounded half away from zero, and worded without digit groups.
+    return Message(MessageCode::ProbeDeviatesFromMean, {name, std::round(percent)});
 }
 
 }  // namespace
@@ -126,7 +125,7 @@ TestSummary SummarizeTest(const MultiProbeTest& test, const std::vector<ProbeEva
         s.SAE1000 = q.SAE1000;
     }
 
-    if (k < 3) s.notes.emplace_back("Weniger als 3 Sonden ausgewertet !");
+    if (k < 3) s.notes.emplace_back(MessageCode::FewerThan3Probes);
     if (s.kLa20Mean && *s.kLa20Mean != 0) {
         const double mean = *s.kLa20Mean;
         for (std::size_t j = 0; j < kLa20.size(); ++j) {
@@ -137,11 +136,17 @@ TestSummary SummarizeTest(const MultiProbeTest& test, const std::vector<ProbeEva
     for (std::size_t i = 0; i < n; ++i) {
         const ProbeSeries& p = test.probes[i];
         if (p.included) continue;
-        s.notes.push_back("Sonde " + p.name + " ausgeschlossen" + (p.reason.empty() ? "" : ": " + p.reason));
+        if (p.reason.empty()) {
+            s.notes.emplace_back(MessageCode::ProbeExcluded, std::vector<MessageArgument>{p.name});
+        } else {
+            s.notes.emplace_back(MessageCode::ProbeExcludedWithReason,
+                                 std::vector<MessageArgument>{p.name, p.reason});
+        }
     }
     for (std::size_t i = 0; i < n; ++i) {
         if (test.probes[i].included && !probes[i].valid)
-            s.notes.push_back("Sonde " + test.probes[i].name + " ohne Ergebnis !");
+            s.notes.emplace_back(MessageCode::ProbeWithoutResult,
+                                 std::vector<MessageArgument>{test.probes[i].name});
     }
     return s;
 }

@@ -7,6 +7,7 @@
 
 #include "FitQuality.h"
 #include "FitReaeration.h"
+#include "Message.h"
 #include "MultiProbeTest.h"
 #include "StandardConditions.h"
 
@@ -20,14 +21,14 @@ TestConditions ConditionsOf(const TestData& data);
 // One probe's evaluation. A fit that stopped at the iteration cap without converging keeps its
 // values, notes and quality for the probe's own display, but gives no result for the test.
 struct ProbeEvaluation {
-    bool valid = false;                     // included, and the fit of its range converged to a result
-    std::optional<FitResult> fit;           // the fit of the range, when there was one
-    FitValues values;                       // c0, cx, kLa, EE, OC (SOTR, kg/h) and the range's duration
-    DerivedQuantities q;                    // every result quantity of the probe (meaningful with a fit)
-    std::vector<std::string> notes;         // the result page's plausibility notes (empty without a fit)
-    std::optional<FitQuality> quality;      // the fit's quality (with a fit)
-    ResultUncertainties uncertainties;      // standard errors and 95 % intervals of C0, C*, kLa, kLa20, SOTR
-    std::vector<std::string> qualityNotes;  // notes on the fit's quality, after `notes`
+    bool valid = false;                 // included, and the fit of its range converged to a result
+    std::optional<FitResult> fit;       // the fit of the range, when there was one
+    FitValues values;                   // c0, cx, kLa, EE, OC (SOTR, kg/h) and the range's duration
+    DerivedQuantities q;                // every result quantity of the probe (meaningful with a fit)
+    std::vector<Message> notes;         // the result page's plausibility notes (empty without a fit)
+    std::optional<FitQuality> quality;  // the fit's quality (with a fit)
+    ResultUncertainties uncertainties;  // standard errors and 95 % intervals of C0, C*, kLa, kLa20, SOTR
+    std::vector<Message> qualityNotes;  // notes on the fit's quality, after `notes`
 };
 
 // The test's result over the k included probes with a result. An empty value cannot be
@@ -50,12 +51,13 @@ struct TestSummary {
     std::optional<double> SSOTE1000;  // SSOTR / 2.99 · SaltFactor, %/m
     std::optional<double> SAE;        // SOTR / LEISTUNG, kg/kWh
     std::optional<double> SAE1000;    // SOTR / LEISTUNG · SaltFactor, kg/kWh
-    // In this order: "Weniger als 3 Sonden ausgewertet !"; "Sonde NAME weicht um N % vom Mittel
-    // ab !" for each probe with a result whose α·kLa20 lies more than 10 % from the mean;
-    // "Sonde NAME ausgeschlossen: REASON" (without ": REASON" when there is none) for each
-    // excluded probe; "Sonde NAME ohne Ergebnis !" for each included probe without a result (its
-    // fit failed or did not converge).
-    std::vector<std::string> notes;
+    // In this order: FewerThan3Probes ("Weniger als 3 Sonden ausgewertet !"); ProbeDeviatesFromMean
+    // ("Sonde NAME weicht um N % vom Mittel ab !", N rounded half away from zero) for each probe
+    // with a result whose α·kLa20 lies more than 10 % from the mean; ProbeExcludedWithReason
+    // ("Sonde NAME ausgeschlossen: REASON", ProbeExcluded without a reason) for each excluded
+    // probe; ProbeWithoutResult ("Sonde NAME ohne Ergebnis !") for each included probe without a
+    // result (its fit failed or did not converge).
+    std::vector<Message> notes;
 };
 
 struct TestEvaluation {

@@ -70,16 +70,17 @@ TEST(TestEvalJson, WritesEveryKeyInOrder) {
         line, "file format version KENNUNG DATUM VERSNR TEMP VOLUMEN LEITF LEISTUNG HE QL CS probes");
     // Each probe, with the fit's quality under the keys of the single-file line.
     for (int probe = 0; probe < 4; ++probe) {
-        at = ExpectKeysInOrder(line,
-                               "name position values from to included reason valid C0 CX KLA KLA20 EE SOTR "
-                               "TAT90 notes fit n dof iterations stop converged se ci95 corr_KLA_CX runs_z "
-                               "start_fraction end_fraction warnings",
-                               at);
+        at = ExpectKeysInOrder(
+            line,
+            "name position values from to included reason valid C0 CX KLA KLA20 EE SOTR "
+            "TAT90 notes note_codes fit n dof iterations stop converged se ci95 corr_KLA_CX runs_z "
+            "start_fraction end_fraction warnings",
+            at);
     }
     ExpectKeysInOrder(
         line,
         "summary probes KLA20_mean KLA20_sd KLA20_cv KLA20_min KLA20_max KLA20_ci95 CX_mean SOTR "
-        "SOTR1000 SSOTR SSOTE SSOTR1000 SSOTE1000 SAE SAE1000 notes",
+        "SOTR1000 SSOTR SSOTE SSOTR1000 SSOTE1000 SAE SAE1000 notes note_codes",
         at);
     EXPECT_NE(line.find(R"("format": "vyr-test", "version": 1, )"), std::string::npos);
     EXPECT_NE(line.find(R"("CS": null, "probes": [{"name": "S1", )"), std::string::npos);
@@ -88,7 +89,9 @@ TEST(TestEvalJson, WritesEveryKeyInOrder) {
         std::string::npos);
     EXPECT_NE(line.find(R"("summary": {"probes": 4, )"), std::string::npos);
     EXPECT_NE(line.find(R"("KLA20_ci95": [)"), std::string::npos);
-    EXPECT_NE(line.find(R"("notes": ["Sonde S4 weicht um 12 % vom Mittel ab !"]})"), std::string::npos);
+    EXPECT_NE(line.find(R"("notes": ["Sonde S4 weicht um 12 % vom Mittel ab !"], )"
+                        R"("note_codes": ["ProbeDeviatesFromMean"]})"),
+              std::string::npos);
 }
 
 TEST_F(TestEvalFiles, ShowsAnExcludedProbeWithoutResultsAndAppliesARangeToEveryProbe) {
@@ -104,7 +107,8 @@ TEST_F(TestEvalFiles, ShowsAnExcludedProbeWithoutResultsAndAppliesARangeToEveryP
     EXPECT_NE(line.find(R"("TEMP": null, "VOLUMEN": 1500.0, )"), std::string::npos);
     EXPECT_NE(
         line.find(R"("reason": "Sonde verschmutzt", "valid": false, "C0": null, "CX": null, "KLA": null, )"
-                  R"("KLA20": null, "EE": null, "SOTR": null, "TAT90": null, "notes": [], "fit": null})"),
+                  R"("KLA20": null, "EE": null, "SOTR": null, "TAT90": null, "notes": [], "note_codes": [], )"
+                  R"("fit": null})"),
         std::string::npos);
     // Without a temperature: a result, but no α·kLa20 and no SOTR.
     EXPECT_NE(line.find(R"("KLA20": null, "EE": 0.)"), std::string::npos);
@@ -112,7 +116,8 @@ TEST_F(TestEvalFiles, ShowsAnExcludedProbeWithoutResultsAndAppliesARangeToEveryP
                         R"("KLA20_min": null, "KLA20_max": null, "KLA20_ci95": null, "CX_mean": )"),
               std::string::npos);
     EXPECT_NE(line.find(R"("notes": ["Weniger als 3 Sonden ausgewertet !", )"
-                        R"("Sonde S2 ausgeschlossen: Sonde verschmutzt"]}})"),
+                        R"("Sonde S2 ausgeschlossen: Sonde verschmutzt"], )"
+                        R"("note_codes": ["FewerThan3Probes", "ProbeExcludedWithReason"]}})"),
               std::string::npos);
 
     const TestFileEvaluation ranged = EvaluateTestFile(path, RangeArgument{3, 900});
@@ -144,7 +149,9 @@ TEST_F(TestEvalFiles, KeepsTheFitOfAProbeThatDidNotConvergeButLeavesItOutOfTheSu
     const TestSummary& s = e.result.summary;
     EXPECT_EQ(s.probes, 3);
     EXPECT_NE(line.find(R"("summary": {"probes": 3, )"), std::string::npos);
-    EXPECT_NE(line.find(R"("notes": ["Sonde DO1 ohne Ergebnis !"]}})"), std::string::npos) << line;
+    EXPECT_NE(line.find(R"("notes": ["Sonde DO1 ohne Ergebnis !"], "note_codes": ["ProbeWithoutResult"]}})"),
+              std::string::npos)
+        << line;
     const std::string text = TestTextReport(e);
     EXPECT_EQ(text.find("kein Ergebnis"), std::string::npos) << text;
     EXPECT_NE(text.find("  DO1: Anpassung nicht konvergiert !\n"), std::string::npos) << text;

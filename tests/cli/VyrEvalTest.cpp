@@ -13,6 +13,7 @@
 
 #include "Json.h"
 #include "MeasurementFile.h"
+#include "MessageText.h"
 #include "ScratchDir.h"
 #include "TestRecords.h"
 #include "Utf8.h"
@@ -135,7 +136,7 @@ TEST(VyrEvalFile, WritesEveryKeyInOrder) {
         "EE",          "CS20",      "SOTR",           "SOTR1000",
         "SSOTR",       "SSOTE",     "SSOTR1000",      "SSOTE1000",
         "SAE",         "SAE1000",   "TAT90",          "notes",
-        "fit",         "n",         "dof",            "iterations",
+        "note_codes",  "fit",         "n",         "dof",            "iterations",
         "stop",        "converged", "se",             "ci95",
         "corr_KLA_CX", "runs_z",    "start_fraction", "end_fraction",
         "warnings"};
@@ -206,7 +207,7 @@ TEST(VyrEvalFile, ARangeReplacesTheStoredOneBeforeTheCorrection) {
     const std::string line = JsonLine(e);
     EXPECT_NE(line.find("\"C0\": null"), std::string::npos);
     EXPECT_NE(line.find("\"CS20\": null"), std::string::npos);
-    EXPECT_NE(line.find("\"notes\": [], \"fit\": null}"), std::string::npos);
+    EXPECT_NE(line.find("\"notes\": [], \"note_codes\": [], \"fit\": null}"), std::string::npos);
     e = EvaluateFile(Example("becken1.vyr"), RangeArgument{10, 15});
     EXPECT_TRUE(e.valid);
 }
@@ -214,17 +215,19 @@ TEST(VyrEvalFile, ARangeReplacesTheStoredOneBeforeTheCorrection) {
 TEST(VyrEvalFile, ShowsNotesAndMissingQuantities) {
     const FileEvaluation e = EvaluateFile(Example("hinweise.vyr"), {});
     ASSERT_TRUE(e.valid);
-    EXPECT_EQ(e.notes, (std::vector<std::string>{"tA/t90 < 150% !", "Weniger als 30 Werte !",
-                                                 "Konzentrationsspanne zu gering !"}));
+    EXPECT_EQ(MessageTexts(e.notes), (std::vector<std::string>{"tA/t90 < 150% !", "Weniger als 30 Werte !",
+                                                               "Konzentrationsspanne zu gering !"}));
     const std::string line = JsonLine(e);
     EXPECT_NE(line.find("\"SAE\": null"), std::string::npos);    // no power given
     EXPECT_NE(line.find("\"SSOTR\": null"), std::string::npos);  // no air flow given
     EXPECT_NE(line.find("\"KENNUNG\": \"KA Kleinhausen, Becken 1 – Versuch abgebrochen\""),
               std::string::npos);
     // The quality notes stand in the fit's warnings only.
-    EXPECT_NE(line.find("\"notes\": [\"tA/t90 < 150% !\", \"Weniger als 30 Werte !\", "
-                        "\"Konzentrationsspanne zu gering !\"], \"fit\""),
-              std::string::npos);
+    EXPECT_NE(
+        line.find("\"notes\": [\"tA/t90 < 150% !\", \"Weniger als 30 Werte !\", "
+                  "\"Konzentrationsspanne zu gering !\"], \"note_codes\": [\"TimeRatioBelow150Percent\", "
+                  "\"FewerThan30Values\", \"ConcentrationSpanTooSmall\"], \"fit\""),
+        std::string::npos);
     EXPECT_NE(line.find("\"warnings\": [\"Bereichsanfang über 20 % von C* !\", "
                         "\"Bereichsende unter 98 % von C* !\"]}"),
               std::string::npos);
@@ -303,7 +306,7 @@ TEST_F(VyrEvalWrittenFile, ReportsAFitThatEndsAtTheIterationCap) {
     EXPECT_FALSE(e.quality->converged);
     EXPECT_EQ(e.quality->iterations, 11);
     ASSERT_FALSE(e.qualityNotes.empty());
-    EXPECT_EQ(e.qualityNotes.front(), "Anpassung nicht konvergiert !");
+    EXPECT_EQ(MessageText(e.qualityNotes.front()), "Anpassung nicht konvergiert !");
     EXPECT_NE(JsonLine(e).find("\"iterations\": 11, \"stop\": \"cap\", \"converged\": false"),
               std::string::npos);
     EXPECT_NE(TextReport(e).find("  Iterationen    11, nicht konvergiert (Iterationsgrenze erreicht)\n"),

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Evaluate.h"
+#include "MessageText.h"
 #include "TestRecords.h"
 
 namespace {
@@ -266,7 +267,7 @@ TEST_P(QualityNoteCases, Bounds) {
     FitQuality q = QuietFit();
     TestConditions c = ConditionsOf(TypicalTestData());
     GetParam().change(q, c);
-    EXPECT_EQ(QualityNotes(q, c), GetParam().expected);
+    EXPECT_EQ(MessageTexts(QualityNotes(q, c)), GetParam().expected);
 }
 
 using Q = FitQuality;

@@ -1,3 +1,4 @@
+#include "MessageText.h"
 #include "PlausibilityNotes.h"
 #include "StandardConditions.h"
 
@@ -32,7 +33,7 @@ class NoteCases : public ::testing::TestWithParam<NoteCase> {};
 
 TEST_P(NoteCases, Thresholds) {
     const NoteCase& c = GetParam();
-    EXPECT_EQ(PlausibilityNotes(c.tAt90, c.anf, c.ende, c.c0, c.cx, c.first), c.expected);
+    EXPECT_EQ(MessageTexts(PlausibilityNotes(c.tAt90, c.anf, c.ende, c.c0, c.cx, c.first)), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,7 +64,8 @@ TEST(PlausibilityNotes, FromARecordUseTheMeasuredStartOfTheRange) {
     d.E.kLa = 8;
     d.E.c0 = 1.0;  // fitted start well below a quarter
     d.E.cx = 10;
-    EXPECT_EQ(PlausibilityNotes(d, DeriveQuantities(d)), Notes{kSpan});
+    EXPECT_EQ(PlausibilityNotes(d, DeriveQuantities(d)),
+              std::vector<Message>{Message(MessageCode::ConcentrationSpanTooSmall)});
 }
 
 }  // namespace

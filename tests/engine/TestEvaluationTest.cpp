@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Evaluate.h"
+#include "MessageText.h"
 #include "PlausibilityNotes.h"
 #include "TestRecords.h"
 
@@ -206,9 +207,9 @@ TEST(SummarizeTest, AveragesAsComputedByHand) {
     EXPECT_NEAR(*s.SSOTE1000, 8.462312158650112, 1e-10);
     EXPECT_NEAR(*s.SAE, 4.666666666666667, 1e-12);  // 105 / 22.5
     EXPECT_NEAR(*s.SAE1000, 4.858044164037856, 1e-10);
-    EXPECT_EQ(s.notes, (std::vector<std::string>{"Sonde S3 weicht um 12 % vom Mittel ab !",
-                                                 "Sonde S4 weicht um 12 % vom Mittel ab !",
-                                                 "Sonde S5 ausgeschlossen"}));
+    EXPECT_EQ(MessageTexts(s.notes), (std::vector<std::string>{"Sonde S3 weicht um 12 % vom Mittel ab !",
+                                                               "Sonde S4 weicht um 12 % vom Mittel ab !",
+                                                               "Sonde S5 ausgeschlossen"}));
 }
 
 TEST(SummarizeTest, LeavesOutWhatCannotBeComputed) {
@@ -261,7 +262,7 @@ class TestNotes : public testing::TestWithParam<NotesCase> {};
 
 TEST_P(TestNotes, AtTheirBounds) {
     const HandMade h = Probes(GetParam().probes);
-    EXPECT_EQ(SummarizeTest(h.test, h.evaluations).notes, GetParam().notes);
+    EXPECT_EQ(MessageTexts(SummarizeTest(h.test, h.evaluations).notes), GetParam().notes);
 }
 
 // Values whose mean and deviations are exact in binary, so that each bound is met exactly.
@@ -301,6 +302,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "Sonde Nord ohne Ergebnis !"}}),
     [](const testing::TestParamInfo<NotesCase>& info) { return std::string(info.param.name); });
 
+TEST(SummarizeTest, NotesCarryTheProbeAndTheNumberTheyName) {
+    const HandMade h = Probes({{"Nord", Outcome::NoResult},
+                               {"Süd", Outcome::Excluded, 0, 0, 0, "Totzone"},
+                               {"West", Outcome::Excluded},
+                               {"Mitte", Outcome::Result, 12.5},
+                               {"Ost", Outcome::Result, 10}});
+    const std::vector<Message> expected = {
+        Message(MessageCode::FewerThan3Probes),
+        Message(MessageCode::ProbeDeviatesFromMean, {"Mitte", 11.0}),  // 11.1 % rounded
+        Message(MessageCode::ProbeDeviatesFromMean, {"Ost", 11.0}),
+        Message(MessageCode::ProbeExcludedWithReason, {"Süd", "Totzone"}),
+        Message(MessageCode::ProbeExcluded, {"West"}),
+        Message(MessageCode::ProbeWithoutResult, {"Nord"})};
+    EXPECT_EQ(SummarizeTest(h.test, h.evaluations).notes, expected);
+}
+
 TEST(EvaluateTest, EvaluatesEveryProbeThenTheSummary) {
     MultiProbeTest t;
     t.data = TypicalData();
@@ -313,7 +330,7 @@ TEST(EvaluateTest, EvaluatesEveryProbeThenTheSummary) {
     EXPECT_FALSE(e.probes[1].valid);
     EXPECT_EQ(e.summary.probes, 2);
     EXPECT_DOUBLE_EQ(*e.summary.kLa20Mean, (*e.probes[0].q.kLa20 + *e.probes[2].q.kLa20) / 2);
-    EXPECT_EQ(e.summary.notes.front(), "Weniger als 3 Sonden ausgewertet !");
+    EXPECT_EQ(MessageText(e.summary.notes.front()), "Weniger als 3 Sonden ausgewertet !");
 }
 
 TEST(EvaluateTest, CountsAProbeWhoseFitDidNotConvergeAsWithoutResult) {
@@ -333,7 +350,7 @@ TEST(EvaluateTest, CountsAProbeWhoseFitDidNotConvergeAsWithoutResult) {
     EXPECT_NEAR(stuck.values.cx, 48.96, 0.005);
     ASSERT_TRUE(stuck.q.kLa20);
     EXPECT_FALSE(stuck.notes.empty());
-    EXPECT_EQ(stuck.qualityNotes.front(), "Anpassung nicht konvergiert !");
+    EXPECT_EQ(MessageText(stuck.qualityNotes.front()), "Anpassung nicht konvergiert !");
 
     // ... but the test is the result of the other three.
     EXPECT_EQ(e.summary.probes, 3);
@@ -342,7 +359,7 @@ TEST(EvaluateTest, CountsAProbeWhoseFitDidNotConvergeAsWithoutResult) {
     EXPECT_DOUBLE_EQ(*e.summary.cxMean, (e.probes[0].q.CX + e.probes[1].q.CX + e.probes[2].q.CX) / 3);
     EXPECT_GT(*e.summary.kLa20Min, 5);  // not its 1,40 1/h
     ASSERT_FALSE(e.summary.notes.empty());
-    EXPECT_EQ(e.summary.notes.back(), "Sonde DO1 ohne Ergebnis !");
+    EXPECT_EQ(MessageText(e.summary.notes.back()), "Sonde DO1 ohne Ergebnis !");
 }
 
 }  // namespace

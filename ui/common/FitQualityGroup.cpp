@@ -6,6 +6,7 @@
 #include "FormControls.h"
 #include "LocalNumbers.h"
 #include "ResultRows.h"
+#include "ShownMessages.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ void FitQualityGroup::ShowQuality(const std::optional<FitQuality>& quality, cons
     points_->setText(QString::number(f.n));
     dof_->setText(QString::number(f.dof));
     iterations_->setText(QString::number(f.iterations));
-    stopText_ = FromUtf8View(StopReasonText(f.stop));
+    stopText_ = ShownText(StopReason(f.stop));
     const ResultUncertainties u = UncertaintiesOf(f, q);
     for (std::size_t i = 0; i < kIntervalRows.size(); ++i) {
         const IntervalRow& r = kIntervalRows[i];

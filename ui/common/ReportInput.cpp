@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Evaluate.h"
+#include "MessageText.h"
 #include "PlausibilityNotes.h"
 #include "VyrFile.h"
 
@@ -11,13 +12,14 @@ ReportInput MakeReportInput(const TDaten& record, const QString& fileName, std::
     ReportInput input{record, fileName, DeriveQuantities(record), {},     {},
                       {},     1,        std::move(renderChart),   nullptr};
     if (!record.E.Flag) {
-        input.notes = std::vector<std::string>{NoResultNote(ValueRange{record.E.Anf, record.E.Ende})};
+        input.notes =
+            std::vector<std::string>{MessageText(NoResultNote(ValueRange{record.E.Anf, record.E.Ende}))};
         return input;
     }
-    std::vector<std::string> notes = PlausibilityNotes(record, input.quantities);
+    std::vector<std::string> notes = MessageTexts(PlausibilityNotes(record, input.quantities));
     if (quality) {
         input.uncertainties = UncertaintiesOf(*quality, input.quantities);
-        for (std::string& note : QualityNotes(*quality, ConditionsOf(record)))
+        for (std::string& note : MessageTexts(QualityNotes(*quality, ConditionsOf(record))))
             notes.push_back(std::move(note));
         input.quality = std::move(quality);
     }

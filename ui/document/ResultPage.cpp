@@ -20,6 +20,7 @@
 #include "PlausibilityNotes.h"
 #include "ResultCharts.h"
 #include "ResultPanel.h"
+#include "ShownMessages.h"
 
 ResultPage::ResultPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TabSheetE"));
@@ -141,9 +142,7 @@ void ResultPage::ShowFit(const TDaten& d, const DerivedQuantities& q,
                          const std::optional<FitQuality>& quality) {
     ShowFitCurves(*ChartFView->chart(), *ChartRView->chart(), d);
     pnlRes->ShowRows(q, 0, 0);
-    plausibilityNotes_.clear();
-    for (const std::string& note : PlausibilityNotes(d, q))
-        plausibilityNotes_.append(QString::fromStdString(note));
+    plausibilityNotes_ = ShownTexts(PlausibilityNotes(d, q));
     ShowQuality(quality, q, ConditionsOf(d));
 }
 
@@ -151,9 +150,7 @@ void ResultPage::ShowQuality(const std::optional<FitQuality>& quality, const Der
                              const TestConditions& c) {
     qualityGroup_->ShowQuality(quality, q);
     QStringList notes = plausibilityNotes_;
-    if (quality)
-        for (const std::string& note : QualityNotes(*quality, c))
-            notes.append(QString::fromStdString(note));
+    if (quality) notes.append(ShownTexts(QualityNotes(*quality, c)));
     // Most range keystrokes keep the notes: the box is laid out anew only when they change.
     const QString text = notes.join(QLatin1Char('\n'));
     if (text != Kommentar->toPlainText()) {

@@ -32,6 +32,7 @@
 #include "NativeFileNames.h"
 #include "ResultPage.h"
 #include "SeriesPage.h"
+#include "ShownMessages.h"
 #include "StandardConditions.h"
 #include "TEditFloat.h"
 #include "Thinning.h"
@@ -478,8 +479,7 @@ void TMDIChild::ShowNoResult() {
     ClearResult(Daten);
     FHasResult = false;
     FFitQuality.reset();
-    TabSheetE->ShowNoResult(Daten,
-                            QString::fromStdString(NoResultNote(ValueRange{Daten.E.Anf, Daten.E.Ende})));
+    TabSheetE->ShowNoResult(Daten, ShownText(NoResultNote(ValueRange{Daten.E.Anf, Daten.E.Ende})));
 }
 
 void TMDIChild::RecomputeDerivedValues() {

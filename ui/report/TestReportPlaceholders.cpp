@@ -4,6 +4,7 @@
 #include <QImage>
 #include <stdexcept>
 
+#include "MessageText.h"
 #include "ReportPlaceholders.h"
 #include "StandardConditions.h"
 #include "TemplateProducer.h"
@@ -73,9 +74,9 @@ QString ProbeTable(const TestReportData& data) {
                                           : QStringLiteral("ausgeschlossen: ") + Text(p.reason));
         else if (!e.valid)
             notes.append(QStringLiteral("ohne Ergebnis"));
-        for (const std::string& note : e.notes)
+        for (const std::string& note : MessageTexts(e.notes))
             notes.append(Text(note));
-        for (const std::string& note : e.qualityNotes)
+        for (const std::string& note : MessageTexts(e.qualityNotes))
             notes.append(Text(note));
         const auto value = [&e](const std::optional<double>& v, int decimals) {
             return e.valid ? Optional(v, decimals) : QStringLiteral("-");
@@ -97,7 +98,7 @@ QString ProbeTable(const TestReportData& data) {
 QString Notes(const TestSummary& s) {
     if (s.notes.empty()) return QStringLiteral("keine");
     QStringList lines;
-    for (const std::string& note : s.notes)
+    for (const std::string& note : MessageTexts(s.notes))
         lines.append(Text(note));
     return lines.join(QStringLiteral("<br>"));
 }

@@ -6,7 +6,9 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "Evaluate.h"
 #include "FormControls.h"
+#include "ShownMessages.h"
 
 namespace {
 
@@ -83,20 +85,15 @@ void ProbeRangePanel::ShowNotes(const ProbeSeries& probe, const ProbeEvaluation&
                          ? QStringLiteral("Sonde ausgeschlossen")
                          : QStringLiteral("Sonde ausgeschlossen: ") + QString::fromStdString(probe.reason));
     } else if (!e.valid) {
-        if (probe.from > probe.to)
-            notes.append(QStringLiteral("Bereich ungültig: \"von\" liegt hinter \"bis\" !"));
-        else if (probe.to - probe.from + 1 < 6)
-            notes.append(QStringLiteral("Kein Ergebnis: der Bereich braucht mindestens 6 Werte !"));
-        else if (e.quality)
+        // A fit that stopped at the iteration cap has a quality; a range without fit says why.
+        if (e.quality)
             notes.append(QStringLiteral("Kein Ergebnis für den Versuch: Anpassung ") +
-                         QString::fromUtf8(StopReasonText(e.quality->stop)) + QStringLiteral(" !"));
+                         ShownText(StopReason(e.quality->stop)) + QStringLiteral(" !"));
         else
-            notes.append(QStringLiteral("Kein Ergebnis: die Anpassung ist gescheitert !"));
+            notes.append(ShownText(NoResultNote(ValueRange{probe.from, probe.to})));
     }
-    for (const std::string& note : e.notes)
-        notes.append(QString::fromStdString(note));
-    for (const std::string& note : e.qualityNotes)
-        notes.append(QString::fromStdString(note));
+    notes.append(ShownTexts(e.notes));
+    notes.append(ShownTexts(e.qualityNotes));
     KommentarSonde->setPlainText(notes.join(QLatin1Char('\n')));
 }
 

@@ -7,6 +7,7 @@
 
 #include "FormControls.h"
 #include "LocalNumbers.h"
+#include "ShownMessages.h"
 #include "TestCharts.h"
 
 namespace {
@@ -147,15 +148,12 @@ void ProbeTable::ShowProbe(int row, const ProbeSeries& probe, const ProbeEvaluat
                          ? QStringLiteral("ausgeschlossen")
                          : QStringLiteral("ausgeschlossen: ") + QString::fromStdString(probe.reason));
     } else if (!e.valid && e.quality) {
-        notes.append(QStringLiteral("ohne Ergebnis: Anpassung ") +
-                     QString::fromUtf8(StopReasonText(e.quality->stop)));
+        notes.append(QStringLiteral("ohne Ergebnis: Anpassung ") + ShownText(StopReason(e.quality->stop)));
     } else if (!e.valid) {
         notes.append(QStringLiteral("ohne Ergebnis"));
     }
-    for (const std::string& note : e.notes)
-        notes.append(QString::fromStdString(note));
-    for (const std::string& note : e.qualityNotes)
-        notes.append(QString::fromStdString(note));
+    notes.append(ShownTexts(e.notes));
+    notes.append(ShownTexts(e.qualityNotes));
     QTableWidgetItem* notesCell = Cell(row, Notes);
     notesCell->setText(notes.join(QStringLiteral("; ")));
     // A tooltip reads markup; an excluded probe's reason stands as the user wrote it.

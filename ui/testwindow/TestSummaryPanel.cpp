@@ -7,6 +7,7 @@
 
 #include "FormControls.h"
 #include "LocalNumbers.h"
+#include "ShownMessages.h"
 
 namespace {
 
@@ -95,8 +96,5 @@ void TestSummaryPanel::ShowSummary(const TestSummary& s, std::size_t probeCount)
     values_[6]->setText(Fixed(s.SSOTR, 2));
     values_[7]->setText(Fixed(s.SSOTE, 2));
     values_[8]->setText(Fixed(s.SAE, 2));
-    QStringList notes;
-    for (const std::string& note : s.notes)
-        notes.append(QString::fromStdString(note));
-    KommentarVersuch->setPlainText(notes.join(QLatin1Char('\n')));
+    KommentarVersuch->setPlainText(ShownTexts(s.notes).join(QLatin1Char('\n')));
 }
