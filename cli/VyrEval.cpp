@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <new>
 #include <ostream>
 #include <sstream>
 #include <string_view>
@@ -13,7 +12,6 @@
 #include "MessageText.h"
 #include "PlausibilityNotes.h"
 #include "ResultRows.h"
-#include "TestEval.h"
 #include "Thinning.h"
 #include "Utf8.h"
 #include "VyrFile.h"
@@ -369,38 +367,4 @@ std::string TextReport(const FileEvaluation& e) {
             out << "  " << note << "\n";
     }
     return out.str();
-}
-
-int RunVyrEval(const EvalOptions& options, std::ostream& out, std::ostream& err) {
-    int status = 0;
-    bool first = true;
-    for (const std::string& file : options.files) {
-        // A file that needs more memory than there is fails alone; the others are evaluated.
-        try {
-            if (IsTestFile(file)) {
-                if (!PrintTestFile(file, options, first, out, err)) status = 1;
-                continue;
-            }
-            const FileEvaluation e = EvaluateFile(file, options.range);
-            if (!e.readable()) status = 1;
-            if (options.json) {
-                out << JsonLine(e) << '\n';
-            } else if (e.readable()) {
-                if (!first) out << "\n";
-                out << TextReport(e);
-                first = false;
-            } else {
-                err << "vyr-eval: " << TerminalText(file) << ": " << FileErrorMessage(e.load.error) << "\n";
-            }
-        } catch (const std::bad_alloc&) {
-            status = 1;
-            if (options.json) {
-                out << "{\"file\": " << JsonString(file)
-                    << ", \"error\": " << JsonString(NotEnoughMemoryMessage) << "}\n";
-            } else {
-                err << "vyr-eval: " << TerminalText(file) << ": " << NotEnoughMemoryMessage << "\n";
-            }
-        }
-    }
-    return status;
 }

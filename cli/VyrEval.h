@@ -71,8 +71,3 @@ std::string JsonLine(const FileEvaluation& e);
 // DamagedFileNotice. Control characters in the file's texts and in its name are shown as "?"
 // (TerminalText).
 std::string TextReport(const FileEvaluation& e);
-
-// Runs vyr-eval over the files of `options`; returns the exit status (0: every file was read,
-// 1: some file could not be read). Error messages of the table form go to `err`. A file that needs
-// more memory than there is fails with NotEnoughMemoryMessage; the others are evaluated.
-int RunVyrEval(const EvalOptions& options, std::ostream& out, std::ostream& err);

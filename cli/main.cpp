@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "EvalDispatch.h"
 #include "TestEval.h"
 #include "Utf8.h"
 #include "VyrEval.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ImportSettings.h"
-#include "Importer.h"
+#include "ImportVocabulary.h"
 
 // Which columns of a table hold what: found from the header's words and the rows' contents.
 

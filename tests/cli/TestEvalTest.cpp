@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "EvalDispatch.h"
 #include "MeasurementFile.h"
 #include "ScratchDir.h"
 #include "TestRecords.h"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "EvalDispatch.h"
 #include "Json.h"
 #include "MeasurementFile.h"
 #include "MessageText.h"
