@@ -245,7 +245,7 @@ std::string TestTextReport(const TestFileEvaluation& e) {
     for (const Quantity q : ProbeTableQuantities())
         heading.emplace_back(ShortCaption(InfoOf(q)));
     // Half the 95 % interval of the probe's fit of α·kLa20.
-    const QuantityInfo& kLa20 = InfoOf(Quantity::KLa20);
+    const QuantityInfo& kLa20 = InfoOf(ProbeTableInterval);
     heading.push_back(std::string(kLa20.caption) + " ± 95 %");
     table.push_back(heading);
     std::vector<std::string> units = {"", "", "", ""};

@@ -492,6 +492,7 @@ constexpr std::array kFitCounts = {Q::Points, Q::DegreesOfFreedom, Q::Iterations
 constexpr std::array kFitJsonShape = {Q::CorrelationKLaCX, Q::RunsZ, Q::StartFraction, Q::EndFraction};
 constexpr std::array kQualityGroupShape = {Q::CorrelationKLaCX, Q::RunsZ};
 constexpr std::array kProbeTable = {Q::KLa, Q::KLa20, Q::C0, Q::CX, Q::EE, Q::SOTR, Q::TAt90Panel};
+constexpr std::array kProbeReport = {Q::C0, Q::CX, Q::KLa, Q::KLa20, Q::EE};
 constexpr std::array kTestSummaryJson = {Q::ProbesEvaluated, Q::KLa20Mean,     Q::KLa20Sd,   Q::KLa20Cv,
                                          Q::KLa20Min,        Q::KLa20Max,      Q::KLa20Ci95, Q::CXMean,
                                          Q::TestSOTR,        Q::TestSOTR1000,  Q::TestSSOTR, Q::TestSSOTE,
@@ -570,6 +571,10 @@ std::span<const Quantity> QualityGroupShapeQuantities() {
 
 std::span<const Quantity> ProbeTableQuantities() {
     return kProbeTable;
+}
+
+std::span<const Quantity> ProbeReportQuantities() {
+    return kProbeReport;
 }
 
 std::span<const Quantity> TestSummaryJsonQuantities() {

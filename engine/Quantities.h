@@ -142,6 +142,10 @@ std::span<const Quantity> FitJsonShapeQuantities();
 std::span<const Quantity> QualityGroupShapeQuantities();
 // The columns of vyr-eval's table of the probes of a test.
 std::span<const Quantity> ProbeTableQuantities();
+// The columns of the probes' results in the test report's table of the probes.
+std::span<const Quantity> ProbeReportQuantities();
+// The quantity whose 95 % interval the tables of the probes of a test show.
+inline constexpr Quantity ProbeTableInterval = Quantity::KLa20;
 // The test's summary: its JSON object "summary".
 std::span<const Quantity> TestSummaryJsonQuantities();
 // The rows of the test window's summary panel.

@@ -121,7 +121,9 @@ TEST(QuantityTable, EveryIntervalHasItsPlaceholderAndLabel) {
         const bool interval = info.uncertainty != nullptr;
         EXPECT_EQ(!info.intervalPlaceholder.empty(), interval);
         EXPECT_EQ(!info.intervalWidgetName.empty(), interval);
-        if (interval) EXPECT_NE(info.ofProbe, nullptr);
+        if (interval) {
+            EXPECT_NE(info.ofProbe, nullptr);
+        }
     }
     // The interval of each quantity is its own, not a neighbour's.
     ProbeEvaluation probe;
@@ -139,7 +141,9 @@ TEST(QuantityTable, ThePanelsLabelsHaveDistinctNames) {
     std::set<std::string_view> names;
     for (const QuantityInfo& info : QuantityTable())
         for (const std::string_view name : {info.widgetName, info.intervalWidgetName})
-            if (!name.empty()) EXPECT_TRUE(names.insert(name).second) << name;
+            if (!name.empty()) {
+                EXPECT_TRUE(names.insert(name).second) << name;
+            }
     for (const std::span<const Quantity> view :
          {TestSummaryPanelQuantities(), FitCountQuantities(), QualityGroupShapeQuantities()})
         for (const Quantity q : view)
@@ -154,9 +158,10 @@ TEST(QuantityTable, ReadsEveryValueOfAnEvaluatedTest) {
     // With every test value given, each quantity of a probe and of the test can be computed.
     for (const QuantityInfo& info : QuantityTable()) {
         SCOPED_TRACE(info.caption);
-        if (info.ofProbe) EXPECT_TRUE(ValueOf(info, probe));
-        if (info.ofTest) EXPECT_TRUE(ValueOf(info, evaluation.summary));
-        if (info.rangeOfTest) EXPECT_TRUE(info.rangeOfTest(evaluation.summary));
+        const bool computed = info.ofProbe  ? ValueOf(info, probe).has_value()
+                              : info.ofTest ? ValueOf(info, evaluation.summary).has_value()
+                                            : info.rangeOfTest(evaluation.summary).has_value();
+        EXPECT_TRUE(computed);
     }
     EXPECT_EQ(ValueOf(InfoOf(Quantity::Points), probe), probe.quality->n);
     EXPECT_EQ(ValueOf(InfoOf(Quantity::ProbesEvaluated), evaluation.summary), 3);

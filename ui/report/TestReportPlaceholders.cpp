@@ -4,6 +4,7 @@
 #include <QImage>
 #include <stdexcept>
 
+#include "LocalNumbers.h"
 #include "Quantities.h"
 #include "ReportPlaceholders.h"
 #include "StandardConditions.h"
@@ -51,10 +52,13 @@ QString ProbeTable(const TestReportData& data) {
         "style=\"border-collapse: collapse; border-color: #a0a0a0; border-style: solid;\">\n"
         "<tr><th align=\"left\">Sonde</th><th align=\"left\" width=\"18%\">Position</th><th "
         "align=\"right\">Werte</th>"
-        "<th align=\"right\">Bereich</th><th align=\"right\">C<sub>0</sub></th><th align=\"right\">C*</th>"
-        "<th align=\"right\">α·k<sub>L</sub>a</th><th align=\"right\">α·k<sub>L</sub>a<sub>20</sub></th>"
-        "<th align=\"right\">± 95&nbsp;%</th><th align=\"right\">E.E.</th>"
-        "<th align=\"left\" width=\"25%\">Hinweise</th></tr>\n");
+        "<th align=\"right\">Bereich</th>");
+    for (const Quantity q : ProbeReportQuantities()) {
+        html += QStringLiteral("<th align=\"right\">") + FromUtf8View(ShortRichCaption(InfoOf(q))) +
+                QStringLiteral("</th>");
+        if (q == ProbeTableInterval) html += QStringLiteral("<th align=\"right\">± 95&nbsp;%</th>");
+    }
+    html += QStringLiteral("<th align=\"left\" width=\"25%\">Hinweise</th></tr>\n");
     const std::size_t n = data.test.probes.size();
     for (std::size_t i = 0; i < n; ++i) {
         const ProbeSeries& p = data.test.probes[i];
@@ -81,16 +85,21 @@ QString ProbeTable(const TestReportData& data) {
         const auto value = [&e](const std::optional<double>& v, int decimals) {
             return e.valid ? Optional(v, decimals) : QStringLiteral("-");
         };
+        html += QStringLiteral("<tr>") +
+                cell(ColorDot(data, i) + QStringLiteral("&nbsp;") + Text(p.name), false) +
+                wrapping(QStringLiteral("position"), Text(p.position)) +
+                cell(QString::number(p.values.size())) + cell(QStringLiteral("%1…%2").arg(p.from).arg(p.to));
+        for (const Quantity q : ProbeReportQuantities()) {
+            const QuantityInfo& info = InfoOf(q);
+            const std::optional<double> v = ValueOf(info, e);
+            html += cell(value(v, info.reportDecimals));
+            if (q != ProbeTableInterval) continue;
+            const std::optional<Uncertainty> u = UncertaintyOf(info, e);
+            html +=
+                cell(e.valid && v && u ? Optional(u->halfWidth, info.reportDecimals) : QStringLiteral("-"));
+        }
         html +=
-            QStringLiteral("<tr>") +
-            cell(ColorDot(data, i) + QStringLiteral("&nbsp;") + Text(p.name), false) +
-            wrapping(QStringLiteral("position"), Text(p.position)) + cell(QString::number(p.values.size())) +
-            cell(QStringLiteral("%1…%2").arg(p.from).arg(p.to)) + cell(value(e.q.C0, 2)) +
-            cell(value(e.q.CX, 2)) + cell(value(e.q.kLa, 2)) + cell(value(e.q.kLa20, 2)) +
-            cell(e.valid && e.q.kLa20 && e.uncertainties.KLA20 ? Optional(e.uncertainties.KLA20->halfWidth, 2)
-                                                               : QStringLiteral("-")) +
-            cell(value(e.q.EE, 3)) + wrapping(QStringLiteral("notes"), notes.join(QStringLiteral("; "))) +
-            QStringLiteral("</tr>\n");
+            wrapping(QStringLiteral("notes"), notes.join(QStringLiteral("; "))) + QStringLiteral("</tr>\n");
     }
     return html + QStringLiteral("</table>");
 }
