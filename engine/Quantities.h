@@ -84,7 +84,7 @@ struct QuantityInfo {
     std::string_view placeholder{};   // report placeholder; empty: none
     std::string_view caption{};       // plain caption, UTF-8, as vyr-eval's tables show it
     std::string_view richCaption{};   // the panels' caption in their small HTML subset
-    std::string_view shortCaption{};  // caption in narrow columns and the quality group; empty: as caption
+    std::string_view shortCaption{};  // in narrow columns and the result page's quality group; empty: caption
     std::string_view unit{};          // e.g. "1/h"; empty: none
     int panelDecimals = 0;            // the panels show "%.<panelDecimals>f"
     int reportDecimals = 0;           // the reports show "%.<reportDecimals>f"
