@@ -1,7 +1,6 @@
 #include "TestEval.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <filesystem>
 #include <ostream>
@@ -12,8 +11,9 @@
 #include "Evaluate.h"
 #include "Json.h"
 #include "MessageText.h"
+#include "Quantities.h"
+#include "QuantityJson.h"
 #include "RegularFile.h"
-#include "ResultRows.h"
 #include "TestFromVyrFiles.h"
 #include "Utf8.h"
 
@@ -79,25 +79,18 @@ std::string TestValue(const std::optional<double>& value, int decimals, std::str
     return Decimal(value, decimals) + " " + std::string(unit);
 }
 
-// The result rows of a probe in the table, by their caption in ResultRows(); C* gets a short
-// heading.
-struct ProbeColumn {
-    std::string_view caption;
-    std::string_view heading;
-};
-constexpr std::array<ProbeColumn, 7> kProbeColumns{{{"α·kLa", "α·kLa"},
-                                                    {"α·kLa20", "α·kLa20"},
-                                                    {"C0", "C0"},
-                                                    {"CS,p*,t (C*)", "C*"},
-                                                    {"E.E.", "E.E."},
-                                                    {"α·SOTR", "α·SOTR"},
-                                                    {"tA/t90", "tA/t90"}}};
-
-const ResultRow& RowByCaption(std::string_view caption) {
-    for (const ResultRow& row : ResultRows()) {
-        if (row.caption == caption) return row;
+// A value of the test's summary as the table shows it.
+std::string SummaryValue(const QuantityInfo& info, const TestSummary& s) {
+    if (info.form == QuantityForm::Range) {
+        const auto range = info.rangeOfTest ? info.rangeOfTest(s) : std::nullopt;
+        return range ? Decimal(range->first, info.tableDecimals) + " … " +
+                           Decimal(range->second, info.tableDecimals)
+                     : std::string("-");
     }
-    return ResultRows().front();
+    const std::optional<double> value = ValueOf(info, s);
+    if (info.form == QuantityForm::Count) return value ? std::to_string(static_cast<long long>(*value)) : "-";
+    return Decimal(value ? std::optional<double>(*value * info.shownScale) : std::nullopt,
+                   info.tableDecimals);
 }
 
 // ---- JSON ---------------------------------------------------------------------------------
@@ -120,10 +113,6 @@ class JsonObject {
 // result (`valid` false).
 std::string ProbeJson(const ProbeSeries& p, const ProbeEvaluation& e) {
     const bool fitted = e.fit.has_value();
-    const auto result = [fitted](double v) { return fitted ? JsonNumber(v) : std::string("null"); };
-    const auto optional = [fitted](const std::optional<double>& v) {
-        return fitted ? JsonNumber(v) : std::string("null");
-    };
     JsonObject o;
     o.Key("name", JsonString(p.name));
     o.Key("position", JsonString(p.position));
@@ -133,39 +122,22 @@ std::string ProbeJson(const ProbeSeries& p, const ProbeEvaluation& e) {
     o.Key("included", p.included ? "true" : "false");
     o.Key("reason", JsonString(p.reason));
     o.Key("valid", e.valid ? "true" : "false");
-    o.Key("C0", result(e.q.C0));
-    o.Key("CX", result(e.q.CX));
-    o.Key("KLA", result(e.q.kLa));
-    o.Key("KLA20", optional(e.q.kLa20));
-    o.Key("EE", result(e.q.EE));
-    o.Key("SOTR", optional(e.q.SOTR));
-    o.Key("TAT90", optional(e.q.tAt90Report));
+    for (const Quantity q : ProbeJsonQuantities()) {
+        const QuantityInfo& info = InfoOf(q);
+        o.Key(info.jsonKey, fitted ? QuantityJson(info, ValueOf(info, e)) : std::string("null"));
+    }
     o.Key("notes", JsonNoteTexts(e.notes));
     o.Key("note_codes", JsonNoteCodes(e.notes));
-    o.Key("fit", e.quality ? FitJson(*e.quality, e.q, e.uncertainties, e.qualityNotes) : std::string("null"));
+    o.Key("fit", e.quality ? FitJson(e) : std::string("null"));
     return o.Close();
 }
 
 std::string SummaryJson(const TestSummary& s) {
     JsonObject o;
-    o.Key("probes", std::to_string(s.probes));
-    o.Key("KLA20_mean", JsonNumber(s.kLa20Mean));
-    o.Key("KLA20_sd", JsonNumber(s.kLa20Sd));
-    o.Key("KLA20_cv", JsonNumber(s.kLa20Cv));
-    o.Key("KLA20_min", JsonNumber(s.kLa20Min));
-    o.Key("KLA20_max", JsonNumber(s.kLa20Max));
-    o.Key("KLA20_ci95",
-          s.kLa20Ci95 ? "[" + JsonNumber(s.kLa20Ci95->first) + ", " + JsonNumber(s.kLa20Ci95->second) + "]"
-                      : std::string("null"));
-    o.Key("CX_mean", JsonNumber(s.cxMean));
-    o.Key("SOTR", JsonNumber(s.SOTR));
-    o.Key("SOTR1000", JsonNumber(s.SOTR1000));
-    o.Key("SSOTR", JsonNumber(s.SSOTR));
-    o.Key("SSOTE", JsonNumber(s.SSOTE));
-    o.Key("SSOTR1000", JsonNumber(s.SSOTR1000));
-    o.Key("SSOTE1000", JsonNumber(s.SSOTE1000));
-    o.Key("SAE", JsonNumber(s.SAE));
-    o.Key("SAE1000", JsonNumber(s.SAE1000));
+    for (const Quantity q : TestSummaryJsonQuantities()) {
+        const QuantityInfo& info = InfoOf(q);
+        o.Key(info.jsonKey, TestQuantityJson(info, s));
+    }
     o.Key("notes", JsonNoteTexts(s.notes));
     o.Key("note_codes", JsonNoteCodes(s.notes));
     return o.Close();
@@ -264,14 +236,16 @@ std::string TestTextReport(const TestFileEvaluation& e) {
 
     std::vector<std::vector<std::string>> table;
     std::vector<std::string> heading = {"Sonde", "Position", "Werte", "Bereich"};
-    for (const ProbeColumn& c : kProbeColumns)
-        heading.emplace_back(c.heading);
-    heading.emplace_back("α·kLa20 ± 95 %");  // half the 95 % interval of the probe's fit
+    for (const Quantity q : ProbeTableQuantities())
+        heading.emplace_back(ShortCaption(InfoOf(q)));
+    // Half the 95 % interval of the probe's fit of α·kLa20.
+    const QuantityInfo& kLa20 = InfoOf(ProbeTableInterval);
+    heading.push_back(std::string(kLa20.caption) + " ± 95 %");
     table.push_back(heading);
     std::vector<std::string> units = {"", "", "", ""};
-    for (const ProbeColumn& c : kProbeColumns)
-        units.emplace_back(RowByCaption(c.caption).unit);
-    units.emplace_back("1/h");
+    for (const Quantity q : ProbeTableQuantities())
+        units.emplace_back(InfoOf(q).unit);
+    units.emplace_back(kLa20.unit);
     table.push_back(units);
     for (std::size_t i = 0; i < t.probes.size(); ++i) {
         const ProbeSeries& p = t.probes[i];
@@ -280,19 +254,20 @@ std::string TestTextReport(const TestFileEvaluation& e) {
                                           std::to_string(p.values.size()),
                                           std::to_string(p.from) + " … " + std::to_string(p.to)};
         if (pe.fit) {
-            for (const ProbeColumn& c : kProbeColumns) {
-                const ResultRow& r = RowByCaption(c.caption);
-                cells.push_back(Decimal(r.value(pe.q), r.decimals));
+            for (const Quantity q : ProbeTableQuantities()) {
+                const QuantityInfo& info = InfoOf(q);
+                cells.push_back(Decimal(ValueOf(info, pe), info.tableDecimals));
             }
-            const auto& u = pe.uncertainties.KLA20;
-            cells.push_back(Decimal(u ? std::optional<double>(u->halfWidth) : std::nullopt, 2));
+            const std::optional<Uncertainty> u = UncertaintyOf(kLa20, pe);
+            cells.push_back(
+                Decimal(u ? std::optional<double>(u->halfWidth) : std::nullopt, kLa20.tableDecimals));
         } else {
             cells.emplace_back(p.included ? "kein Ergebnis" : "ausgeschlossen");
         }
         table.push_back(cells);
     }
     std::vector<bool> right = {false, false, true, true};
-    right.resize(4 + kProbeColumns.size() + 1, true);
+    right.resize(4 + ProbeTableQuantities().size() + 1, true);
     out << "Sonden\n" << Columns(table, right);
 
     bool probeNotes = false;
@@ -308,27 +283,11 @@ std::string TestTextReport(const TestFileEvaluation& e) {
     }
 
     const TestSummary& s = e.result.summary;
-    const auto interval = s.kLa20Ci95 ? std::optional<std::string>(Decimal(s.kLa20Ci95->first, 2) + " … " +
-                                                                   Decimal(s.kLa20Ci95->second, 2))
-                                      : std::nullopt;
-    const auto percent = s.kLa20Cv ? std::optional<double>(*s.kLa20Cv * 100) : std::nullopt;
-    const std::vector<std::vector<std::string>> summary = {
-        {"Sonden mit Ergebnis", std::to_string(s.probes), ""},
-        {"α·kLa20 Mittel", Decimal(s.kLa20Mean, 2), "1/h"},
-        {"Standardabweichung", Decimal(s.kLa20Sd, 2), "1/h"},
-        {"Variationskoeffizient", Decimal(percent, 1), "%"},
-        {"Kleinster Wert", Decimal(s.kLa20Min, 2), "1/h"},
-        {"Größter Wert", Decimal(s.kLa20Max, 2), "1/h"},
-        {"95-%-Vertrauensbereich", interval.value_or("-"), "1/h"},
-        {"C* Mittel", Decimal(s.cxMean, 2), "mg/l"},
-        {"α·SOTR", Decimal(s.SOTR, 1), "kg/h"},
-        {"α·SSOTR", Decimal(s.SSOTR, 2), "g/(m³*m)"},
-        {"α·SSOTE", Decimal(s.SSOTE, 2), "%/m"},
-        {"α·SAE", Decimal(s.SAE, 2), "kg/kWh"},
-        {"α·SOTR (1000 mg/l)", Decimal(s.SOTR1000, 1), "kg/h"},
-        {"α·SSOTR (1000 mg/l)", Decimal(s.SSOTR1000, 2), "g/(m³*m)"},
-        {"α·SSOTE (1000 mg/l)", Decimal(s.SSOTE1000, 2), "%/m"},
-        {"α·SAE (1000 mg/l)", Decimal(s.SAE1000, 2), "kg/kWh"}};
+    std::vector<std::vector<std::string>> summary;
+    for (const Quantity q : TestSummaryTableQuantities()) {
+        const QuantityInfo& info = InfoOf(q);
+        summary.push_back({std::string(info.caption), SummaryValue(info, s), std::string(info.unit)});
+    }
     out << "\nVersuch\n" << Columns(summary, {false, true, false}) << "\n";
     if (s.notes.empty()) {
         out << "Hinweise: keine\n";

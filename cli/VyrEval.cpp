@@ -1,7 +1,6 @@
 #include "VyrEval.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <ostream>
 #include <sstream>
@@ -11,7 +10,9 @@
 #include "Json.h"
 #include "MessageText.h"
 #include "PlausibilityNotes.h"
-#include "ResultRows.h"
+#include "Quantities.h"
+#include "QuantityJson.h"
+#include "TestEval.h"
 #include "Thinning.h"
 #include "Utf8.h"
 #include "VyrFile.h"
@@ -86,39 +87,21 @@ std::string TestValue(double value, int decimals, std::string_view unit) {
     return s;
 }
 
-std::string_view StopKey(FitStop stop) {
-    switch (stop) {
-        case FitStop::ParameterTest:
-            return "parameters";
-        case FitStop::SumTest:
-            return "sum";
-        case FitStop::IterationCap:
-            break;
-    }
-    return "cap";
+// The probe's result of an evaluated file, for reading its quantities.
+ProbeEvaluation ProbeOf(const FileEvaluation& e) {
+    ProbeEvaluation probe;
+    probe.valid = e.valid;
+    probe.q = e.q;
+    probe.notes = e.notes;
+    probe.quality = e.quality;
+    probe.uncertainties = e.uncertainties;
+    probe.qualityNotes = e.qualityNotes;
+    return probe;
 }
-
-// The five quantities with a 95 % interval: their JSON key, value and uncertainty.
-struct IntervalQuantity {
-    std::string_view key;
-    std::optional<double> value;
-    std::optional<Uncertainty> u;
-};
-
-std::array<IntervalQuantity, 5> IntervalQuantities(const DerivedQuantities& q, const ResultUncertainties& u) {
-    return {{{"C0", q.C0, u.C0},
-             {"CX", q.CX, u.CX},
-             {"KLA", q.kLa, u.KLA},
-             {"KLA20", q.kLa20, u.KLA20},
-             {"SOTR", q.SOTR, u.SOTR}}};
-}
-
-// The result rows that the quality group shows with their 95 % intervals, in the group's order,
-// matching IntervalQuantities: C0, C*, α·kLa, α·kLa20, α·SOTR.
-constexpr std::array<int, 5> kIntervalRows{3, 4, 1, 2, 7};
 
 // The group "Güte der Anpassung" of the table.
-std::string QualityGroup(const FitQuality& f, const DerivedQuantities& q, const ResultUncertainties& u) {
+std::string QualityGroup(const ProbeEvaluation& probe) {
+    const FitQuality& f = *probe.quality;
     std::ostringstream out;
     const auto row = [&out](std::string_view label, const std::string& value) {
         out << "  " << PadRight(label, 15) << value << "\n";
@@ -127,48 +110,22 @@ std::string QualityGroup(const FitQuality& f, const DerivedQuantities& q, const 
     row("Punkte", std::to_string(f.n) + " (" + std::to_string(f.dof) + " Freiheitsgrade)");
     row("Iterationen", std::to_string(f.iterations) + ", " + MessageText(StopReason(f.stop)));
     out << "  95 %-Bereiche\n";
-    const auto quantities = IntervalQuantities(q, u);
-    for (std::size_t i = 0; i < quantities.size(); ++i) {
-        const ResultRow& r = ResultRows()[kIntervalRows[i]];
-        const IntervalQuantity& iq = quantities[i];
-        std::string value = Panel(iq.value, ResultValueWidth, r.decimals);
-        if (iq.value) value += " ± " + (iq.u ? Panel(iq.u->halfWidth, 0, r.decimals) : std::string("-"));
-        out << "    " << PadRight(r.caption, 14) << value << "  " << r.unit << "\n";
+    for (const Quantity q : IntervalQuantities()) {
+        const QuantityInfo& info = InfoOf(q);
+        const std::optional<double> value = ValueOf(info, probe);
+        const std::optional<Uncertainty> u = UncertaintyOf(info, probe);
+        std::string text = Panel(value, ResultValueWidth, info.tableDecimals);
+        if (value) text += " ± " + (u ? Panel(u->halfWidth, 0, info.tableDecimals) : std::string("-"));
+        out << "    " << PadRight(info.caption, 14) << text << "  " << info.unit << "\n";
     }
-    row("Korr. kLa/C*", Panel(f.corrKLaCX, ResultValueWidth, 3));
-    row("Runs-Test z", Panel(f.runsZ, ResultValueWidth, 2));
+    for (const Quantity q : QualityGroupShapeQuantities()) {
+        const QuantityInfo& info = InfoOf(q);
+        row(info.caption, Panel(ValueOf(info, probe), ResultValueWidth, info.tableDecimals));
+    }
     return out.str();
 }
 
 }  // namespace
-
-std::string FitJson(const FitQuality& f, const DerivedQuantities& q, const ResultUncertainties& u,
-                    const std::vector<Message>& warnings) {
-    std::string se = "{";
-    std::string ci = "{";
-    for (const IntervalQuantity& iq : IntervalQuantities(q, u)) {
-        if (se.size() > 1) {
-            se += ", ";
-            ci += ", ";
-        }
-        const bool known = iq.value && iq.u;
-        se += JsonString(iq.key) + ": " + (known ? JsonNumber(iq.u->se) : "null");
-        ci += JsonString(iq.key) + ": ";
-        ci += known ? "[" + JsonNumber(*iq.value - iq.u->halfWidth) + ", " +
-                          JsonNumber(*iq.value + iq.u->halfWidth) + "]"
-                    : "null";
-    }
-    se += "}";
-    ci += "}";
-    return "{\"n\": " + std::to_string(f.n) + ", \"dof\": " + std::to_string(f.dof) +
-           ", \"iterations\": " + std::to_string(f.iterations) +
-           ", \"stop\": " + JsonString(StopKey(f.stop)) +
-           ", \"converged\": " + (f.converged ? "true" : "false") + ", \"se\": " + se + ", \"ci95\": " + ci +
-           ", \"corr_KLA_CX\": " + JsonNumber(f.corrKLaCX) + ", \"runs_z\": " + JsonNumber(f.runsZ) +
-           ", \"start_fraction\": " + JsonNumber(f.startFraction) +
-           ", \"end_fraction\": " + JsonNumber(f.endFraction) + ", \"warnings\": " + JsonNoteTexts(warnings) +
-           "}";
-}
 
 std::string UsageText() {
     return std::string(kUsage);
@@ -260,10 +217,6 @@ std::string JsonLine(const FileEvaluation& e) {
         s += value;
     };
     const auto text = [](const std::string& bytes) { return JsonString(Cp1252ToUtf8(bytes)); };
-    const auto result = [&e](double v) { return e.valid ? JsonNumber(v) : std::string("null"); };
-    const auto optional = [&e](const std::optional<double>& v) {
-        return e.valid ? JsonNumber(v) : std::string("null");
-    };
 
     key("header", text(e.load.header));
     key("values", std::to_string(d.AnzWert));
@@ -285,24 +238,14 @@ std::string JsonLine(const FileEvaluation& e) {
     key("HE", JsonNumber(d.EBT));
     key("QL", JsonNumber(d.QL));
     key("CS", JsonNumber(d.CS));
-    key("C0", result(e.q.C0));
-    key("CX", result(e.q.CX));
-    key("KLA", result(e.q.kLa));
-    key("KLA20", optional(e.q.kLa20));
-    key("EE", result(e.q.EE));
-    key("CS20", result(e.q.CS20));
-    key("SOTR", optional(e.q.SOTR));
-    key("SOTR1000", optional(e.q.SOTR1000));
-    key("SSOTR", optional(e.q.SSOTR));
-    key("SSOTE", optional(e.q.SSOTE));
-    key("SSOTR1000", optional(e.q.SSOTR1000));
-    key("SSOTE1000", optional(e.q.SSOTE1000));
-    key("SAE", optional(e.q.SAE));
-    key("SAE1000", optional(e.q.SAE1000));
-    key("TAT90", optional(e.q.tAt90Report));
+    const ProbeEvaluation probe = ProbeOf(e);
+    for (const Quantity q : FileJsonQuantities()) {
+        const QuantityInfo& info = InfoOf(q);
+        key(info.jsonKey, e.valid ? QuantityJson(info, ValueOf(info, probe)) : std::string("null"));
+    }
     key("notes", JsonNoteTexts(e.notes));
     key("note_codes", JsonNoteCodes(e.notes));
-    key("fit", e.quality ? FitJson(*e.quality, e.q, e.uncertainties, e.qualityNotes) : "null");
+    key("fit", probe.quality ? FitJson(probe) : "null");
     return s + "}";
 }
 
@@ -350,12 +293,14 @@ std::string TextReport(const FileEvaluation& e) {
     }
 
     out << "Ergebnis\n";
-    for (const ResultRow& row : ResultRows()) {
-        out << "  " << PadRight(row.caption, 15) << Panel(row.value(e.q), ResultValueWidth, row.decimals)
-            << "  " << row.unit << "\n";
+    const ProbeEvaluation probe = ProbeOf(e);
+    for (const Quantity q : ResultPanelQuantities()) {
+        const QuantityInfo& info = InfoOf(q);
+        out << "  " << PadRight(info.caption, 15)
+            << Panel(ValueOf(info, probe), ResultValueWidth, info.tableDecimals) << "  " << info.unit << "\n";
     }
     out << "\n";
-    if (e.quality) out << QualityGroup(*e.quality, e.q, e.uncertainties) << "\n";
+    if (probe.quality) out << QualityGroup(probe) << "\n";
     std::vector<std::string> notes = MessageTexts(e.notes);
     for (const std::string& note : MessageTexts(e.qualityNotes))
         notes.push_back(note);

@@ -58,11 +58,6 @@ struct FileEvaluation {
 // not used), stores the SOTR and derives every quantity, the fit's quality and the notes.
 FileEvaluation EvaluateFile(const std::string& file, const std::optional<RangeArgument>& range);
 
-// The object of the key "fit": the quality of a fit with the standard errors, 95 % intervals and
-// notes of its result.
-std::string FitJson(const FitQuality& f, const DerivedQuantities& q, const ResultUncertainties& u,
-                    const std::vector<Message>& warnings);
-
 // The JSON line of one file (without the line end). The line of a file that was read has the key
 // "damaged": false, or DamagedFileNotice for a file that reads but is incomplete or damaged.
 std::string JsonLine(const FileEvaluation& e);

@@ -2,36 +2,13 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <algorithm>
 
 #include "FormControls.h"
 #include "LocalNumbers.h"
-#include "ResultRows.h"
 #include "ShownMessages.h"
 
 namespace {
-
-// A row with a 95 % interval: its caption, the result row whose unit and decimals it takes, and
-// where its value and uncertainty come from.
-struct IntervalRow {
-    const char* name;         // object name of the value label
-    const char* richCaption;  // caption in the labels' small HTML subset
-    int resultRow;            // index into ResultRows()
-    std::optional<double> (*value)(const DerivedQuantities&);
-    std::optional<Uncertainty> ResultUncertainties::*uncertainty;
-};
-
-using Q = DerivedQuantities;
-const std::array<IntervalRow, FitQualityGroup::IntervalCount> kIntervalRows{{
-    {"qualityC0", "C<sub>0</sub>", 3, [](const Q& q) -> std::optional<double> { return q.C0; },
-     &ResultUncertainties::C0},
-    {"qualityCX", "C*", 4, [](const Q& q) -> std::optional<double> { return q.CX; },
-     &ResultUncertainties::CX},
-    {"qualityKLA", "α·k<sub>L</sub>a", 1, [](const Q& q) -> std::optional<double> { return q.kLa; },
-     &ResultUncertainties::KLA},
-    {"qualityKLA20", "α·k<sub>L</sub>a<sub>20</sub>", 2, [](const Q& q) { return q.kLa20; },
-     &ResultUncertainties::KLA20},
-    {"qualitySOTR", "α·SOTR", 7, [](const Q& q) { return q.SOTR; }, &ResultUncertainties::SOTR},
-}};
 
 const QColor kGreyValue(128, 128, 128);
 const QColor kRedNote(Qt::red);
@@ -72,12 +49,14 @@ FitQualityGroup::FitQualityGroup(QWidget* parent) : QGroupBox(QStringLiteral("G�
         ++row;
         return value;
     };
-    points_ = addWideRow(QStringLiteral("qualityPoints"), QStringLiteral("Punkte"),
-                         QStringLiteral("Messwerte im ausgewerteten Bereich"));
-    dof_ = addWideRow(QStringLiteral("qualityDof"), QStringLiteral("Freiheitsgrade"),
-                      QStringLiteral("Freiheitsgrade der Anpassung: Punkte − 3"));
-    iterations_ = addWideRow(QStringLiteral("qualityIterations"), QStringLiteral("Iterationen"),
-                             QStringLiteral("Iterationen der Ausgleichsrechnung (höchstens 11)"));
+    const auto addValueRows = [&](std::span<const Quantity> quantities) {
+        for (const Quantity q : quantities) {
+            const QuantityInfo& info = InfoOf(q);
+            values_.push_back({q, addWideRow(FromUtf8View(info.widgetName), FromUtf8View(info.richCaption),
+                                             FromUtf8View(info.hint))});
+        }
+    };
+    addValueRows(FitCountQuantities());
     stop_ = NewLabel(QStringLiteral("qualityStop"), Dash(), this);
     stop_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     SetHint(stop_, QStringLiteral("Wodurch die Ausgleichsrechnung endete"));
@@ -88,28 +67,24 @@ FitQualityGroup::FitQualityGroup(QWidget* parent) : QGroupBox(QStringLiteral("G�
         "Wert ± halbe Breite des 95 %-Vertrauensbereichs\r\n(Student-t mit n − 3 Freiheitsgraden)");
     SetHint(header, intervalHint);
     grid->addWidget(header, row++, 0, 1, 3);
-    for (std::size_t i = 0; i < kIntervalRows.size(); ++i) {
-        const IntervalRow& r = kIntervalRows[i];
-        const ResultRow& result = ResultRows()[r.resultRow];
-        auto* caption = NewRichLabel(QString::fromUtf8(r.richCaption), this);
+    for (const Quantity q : IntervalQuantities()) {
+        const QuantityInfo& info = InfoOf(q);
+        auto* caption = NewRichLabel(FromUtf8View(ShortRichCaption(info)), this);
         SetHint(caption, intervalHint);
-        intervals_[i] = NewLabel(QLatin1String(r.name), Dash(), this, Qt::AlignRight | Qt::AlignVCenter);
+        QLabel* interval =
+            NewLabel(FromUtf8View(info.intervalWidgetName), Dash(), this, Qt::AlignRight | Qt::AlignVCenter);
         // The value column takes the width the page leaves; a wider interval breaks before "±"
         // (FitTextsToWidth) rather than widen the page.
-        intervals_[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        SetHint(intervals_[i], intervalHint);
+        interval->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        SetHint(interval, intervalHint);
+        intervals_.push_back(interval);
         grid->addWidget(caption, row, 0);
-        grid->addWidget(intervals_[i], row, 1);
-        grid->addWidget(NewLabel(QString(), FromUtf8View(result.unit), this), row, 2);
+        grid->addWidget(interval, row, 1);
+        grid->addWidget(NewLabel(QString(), FromUtf8View(info.unit), this), row, 2);
         ++row;
     }
-    correlation_ =
-        addWideRow(QStringLiteral("qualityCorrelation"), QStringLiteral("Korrelation k<sub>L</sub>a/C*"),
-                   QStringLiteral("Korrelation der Schätzwerte von kLa und C*;\r\nnahe ±1 sind "
-                                  "beide nur gemeinsam bestimmt"));
-    runsZ_ = addWideRow(QStringLiteral("qualityRunsZ"), QStringLiteral("Runs-Test z"),
-                        QStringLiteral("Runs-Test der Vorzeichen der Residuen;\r\nunter −1,96 folgen die "
-                                       "Residuen einem Gang"));
+    intervalTexts_.resize(intervals_.size());
+    addValueRows(QualityGroupShapeQuantities());
     grid->setColumnStretch(1, 1);
 }
 
@@ -118,8 +93,8 @@ void FitQualityGroup::SetValuesGrey(bool grey) {
     grey_ = grey;
     QPalette values = palette();
     if (grey) values.setColor(QPalette::WindowText, kGreyValue);
-    for (QLabel* label : {points_, dof_, iterations_, correlation_, runsZ_})
-        label->setPalette(values);
+    for (const ValueLabel& value : values_)
+        value.label->setPalette(values);
     for (QLabel* label : intervals_)
         label->setPalette(values);
     QPalette stop = palette();
@@ -130,26 +105,35 @@ void FitQualityGroup::SetValuesGrey(bool grey) {
 void FitQualityGroup::ShowQuality(const std::optional<FitQuality>& quality, const DerivedQuantities& q) {
     SetValuesGrey(quality && !quality->converged);
     if (!quality) {
-        for (QLabel* label : {points_, dof_, iterations_, correlation_, runsZ_})
-            label->setText(Dash());
+        for (const ValueLabel& value : values_)
+            value.label->setText(Dash());
         stopText_ = Dash();
-        intervalTexts_.fill(Dash());
+        std::fill(intervalTexts_.begin(), intervalTexts_.end(), Dash());
         FitTextsToWidth();
         return;
     }
-    const FitQuality& f = *quality;
-    points_->setText(QString::number(f.n));
-    dof_->setText(QString::number(f.dof));
-    iterations_->setText(QString::number(f.iterations));
-    stopText_ = ShownText(StopReason(f.stop));
-    const ResultUncertainties u = UncertaintiesOf(f, q);
-    for (std::size_t i = 0; i < kIntervalRows.size(); ++i) {
-        const IntervalRow& r = kIntervalRows[i];
-        intervalTexts_[i] = IntervalText(r.value(q), u.*r.uncertainty, ResultRows()[r.resultRow].decimals);
+    ProbeEvaluation probe;
+    probe.q = q;
+    probe.quality = quality;
+    probe.uncertainties = UncertaintiesOf(*quality, q);
+    const std::span<const Quantity> withInterval = IntervalQuantities();
+    for (std::size_t i = 0; i < withInterval.size(); ++i) {
+        const QuantityInfo& info = InfoOf(withInterval[i]);
+        intervalTexts_[i] =
+            IntervalText(ValueOf(info, probe), UncertaintyOf(info, probe), info.panelDecimals);
     }
+    stopText_ = ShownText(StopReason(quality->stop));
     FitTextsToWidth();
-    correlation_->setText(f.corrKLaCX ? FormatLocalFixed(*f.corrKLaCX, 0, 3) : Dash());
-    runsZ_->setText(f.runsZ ? FormatLocalFixed(*f.runsZ, 0, 2) : Dash());
+    for (const ValueLabel& value : values_) {
+        const QuantityInfo& info = InfoOf(value.quantity);
+        const std::optional<double> v = ValueOf(info, probe);
+        if (!v)
+            value.label->setText(Dash());
+        else if (info.form == QuantityForm::Count)
+            value.label->setText(QString::number(static_cast<long long>(*v)));
+        else
+            value.label->setText(FormatLocalFixed(*v, 0, info.panelDecimals));
+    }
 }
 
 void FitQualityGroup::FitTextsToWidth() {

@@ -134,14 +134,14 @@ void ResultPage::ShowFitPoints(const TDaten& d, int markerSizeStep) {
 }
 
 void ResultPage::ShowResults(const DerivedQuantities& q) {
-    // Row 0 (tA/t90) belongs to the fit and is shown with it.
-    pnlRes->ShowRows(q, 1, ResultRowCount - 1);
+    ProbeEvaluation probe;
+    probe.q = q;
+    pnlRes->ShowValues(probe);
 }
 
 void ResultPage::ShowFit(const TDaten& d, const DerivedQuantities& q,
                          const std::optional<FitQuality>& quality) {
     ShowFitCurves(*ChartFView->chart(), *ChartRView->chart(), d);
-    pnlRes->ShowRows(q, 0, 0);
     plausibilityNotes_ = ShownTexts(PlausibilityNotes(d, q));
     ShowQuality(quality, q, ConditionsOf(d));
 }

@@ -45,9 +45,9 @@ class ResultPage : public QWidget {
     // Shows the measured points of an evaluated range in the fit chart, with markers of the size
     // step of the evaluation.
     void ShowFitPoints(const TDaten& d, int markerSizeStep);
-    // Rows 1 to 10 of the result panel.
+    // Every line of the result panel.
     void ShowResults(const DerivedQuantities& q);
-    // The fitted curve and the residuals of the record's range, tA/t90 (row 0), the fit's quality
+    // The fitted curve and the residuals of the record's range, the fit's quality
     // and the notes: the plausibility notes of the result, then the notes on its quality.
     void ShowFit(const TDaten& d, const DerivedQuantities& q, const std::optional<FitQuality>& quality);
     // The quality of the shown fit and its notes anew, after a test value changed the quantities

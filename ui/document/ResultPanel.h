@@ -1,25 +1,25 @@
 #pragma once
 
 #include <QFrame>
-#include <array>
+#include <vector>
 
-#include "ResultRows.h"
+#include "Quantities.h"
 
 class QLabel;
 
-// The result panel "pnlRes": one line for each of ResultRows(), top to bottom, with its caption
-// (hl00 … hl010), its right-aligned value (vl00 … vl10) and its unit (hl20 … hl210).
+// The result panel "pnlRes": one line for each of ResultPanelQuantities(), top to bottom. The
+// labels of line i are named after it: its caption hl0<i>, its right-aligned value vl<ii> (two
+// digits) and its unit hl2<i> (hl00, vl00, hl20 … hl010, vl10, hl210 for eleven lines).
 class ResultPanel : public QFrame {
     Q_OBJECT
   public:
     explicit ResultPanel(QWidget* parent = nullptr);
 
-    // Shows the values of rows first … last, each in its row's format; "-" where a value cannot be
-    // computed. The other rows keep what they show.
-    void ShowRows(const DerivedQuantities& q, int first, int last);
-    // Shows "-" in every row: the range has no result.
+    // Shows the value of every line in its format; "-" where a value cannot be computed.
+    void ShowValues(const ProbeEvaluation& probe);
+    // Shows "-" in every line: the range has no result.
     void ShowNone();
 
   private:
-    std::array<QLabel*, ResultRowCount> vl{};  // the value labels vl00 … vl10
+    std::vector<QLabel*> vl;  // the value labels, top to bottom
 };

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include "Codepage.h"
+#include "Quantities.h"
 
 const ReportPicture& PictureOf(ReportChart chart) {
     static const ReportPicture series{"ChartF", QSize(600, 440), "vyrchart:ChartF.png", "Messreihe"};
@@ -27,6 +28,10 @@ QString RecordText(const std::string& cp1252) {
     return QString::fromStdString(Cp1252ToUtf8(cp1252)).toHtmlEscaped();
 }
 
+QString FromUtf8(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
 QString Optional(const std::optional<double>& value, int decimals) {
     return value ? ReportNumber(*value, decimals) : QStringLiteral("-");
 }
@@ -36,22 +41,29 @@ QString GivenValue(double value, int decimals) {
     return value < 0 ? QStringLiteral("-") : ReportNumber(value, decimals);
 }
 
-// The standard values normalised to 1000 mg/l salt.
-bool IsNormalisedName(const QString& name) {
-    return name == u"SOTR1000" || name == u"SSOTR1000" || name == u"SSOTE1000" || name == u"SAE1000";
-}
-
-// The names of the result's values, which a record without a result of its range has not.
-bool IsResultName(const QString& name) {
-    static const QStringList names = {
-        QStringLiteral("C0"),        QStringLiteral("CX"),    QStringLiteral("KLA"),
-        QStringLiteral("KLA20"),     QStringLiteral("SOTR"),  QStringLiteral("SOTR1000"),
-        QStringLiteral("SSOTR"),     QStringLiteral("SSOTE"), QStringLiteral("SSOTR1000"),
-        QStringLiteral("SSOTE1000"), QStringLiteral("SAE"),   QStringLiteral("SAE1000"),
-        QStringLiteral("EE"),        QStringLiteral("TAT90"), QStringLiteral("C0VB"),
-        QStringLiteral("CXVB"),      QStringLiteral("KLAVB"), QStringLiteral("KLA20VB"),
-        QStringLiteral("SOTRVB"),    QStringLiteral("ITER"),  QStringLiteral("RUNSZ")};
-    return names.contains(name);
+// The replacement of a placeholder of a probe's quantity or of the half-width of its 95 % interval;
+// none when `name` names neither. Without a valid result of the record's range (E.Flag false)
+// every value of the result is "-", whatever values the record keeps; without a conductivity
+// nothing was normalised to 1000 mg/l salt.
+std::optional<QString> QuantityReplacement(const ReportInput& input, const QString& name) {
+    for (const QuantityInfo& info : QuantityTable()) {
+        if (!info.ofProbe) continue;
+        const bool value = !info.placeholder.empty() && name == FromUtf8(info.placeholder);
+        const bool interval = !info.intervalPlaceholder.empty() && name == FromUtf8(info.intervalPlaceholder);
+        if (!value && !interval) continue;
+        if (!input.record.E.Flag && (interval || !info.fromTestData)) return QStringLiteral("-");
+        if (input.record.Leitf < 0 && info.normalised) return QStringLiteral("-");
+        ProbeEvaluation probe;
+        probe.q = input.quantities;
+        probe.quality = input.quality;
+        probe.uncertainties = input.uncertainties;
+        if (interval) {
+            const std::optional<Uncertainty> u = UncertaintyOf(info, probe);
+            return u ? ReportNumber(u->halfWidth, info.reportDecimals) : QStringLiteral("-");
+        }
+        return Optional(ValueOf(info, probe), info.reportDecimals);
+    }
+    return std::nullopt;
 }
 
 // T_n, C_n: the n-th value of the evaluated range; a blank outside the range.
@@ -86,11 +98,6 @@ QString NotesList(const std::optional<std::vector<std::string>>& notes) {
     return list + QStringLiteral("</ul>");
 }
 
-// The half-width of a 95 % interval in the format of its value; "-" without one.
-QString HalfWidth(const std::optional<Uncertainty>& u, int decimals) {
-    return u ? ReportNumber(u->halfWidth, decimals) : QStringLiteral("-");
-}
-
 QString PictureElement(ReportChart chart, const ReportPictureWriter& writePicture) {
     const ReportPicture& picture = PictureOf(chart);
     const QString src = writePicture(chart);
@@ -103,13 +110,9 @@ QString PictureElement(ReportChart chart, const ReportPictureWriter& writePictur
 QString ReportReplacement(const ReportInput& input, const QString& TagString,
                           const ReportPictureWriter& writePicture) {
     const TDaten& Daten = input.record;
-    const DerivedQuantities& q = input.quantities;
     const QString name = TagString.toUpper();
     if (name.contains(u'_')) return IndexedReplacement(Daten, name);
-    // Whatever values the record holds, they are no result of its range unless it has one.
-    if (!Daten.E.Flag && IsResultName(name)) return QStringLiteral("-");
-    // Without a conductivity nothing was normalised to 1000 mg/l salt.
-    if (Daten.Leitf < 0 && IsNormalisedName(name)) return QStringLiteral("-");
+    if (const std::optional<QString> quantity = QuantityReplacement(input, name)) return *quantity;
 
     if (name == u"KENNUNG") return RecordText(Daten.Kennung.str());
     if (name == u"DATUM") return RecordText(Daten.Datum.str());
@@ -118,40 +121,16 @@ QString ReportReplacement(const ReportInput& input, const QString& TagString,
     if (name == u"VOLUMEN") return GivenValue(Daten.Volumen, 0);
     if (name == u"TEMP") return GivenValue(Daten.Temp, 1);
     if (name == u"LEITF") return GivenValue(Daten.Leitf, 0);
-    if (name == u"CS20") return ReportNumber(q.CS20, 2);
     if (name == u"LEISTUNG")
         return Daten.Leistung > 0 ? ReportNumber(Daten.Leistung, 1) : QStringLiteral("-");
-    if (name == u"SAE") return Optional(q.SAE, 2);
-    if (name == u"SAE1000") return Optional(q.SAE1000, 2);
     if (name == u"HE") return Daten.EBT > 0 ? ReportNumber(Daten.EBT, 2) : QStringLiteral("-");
     if (name == u"QL") return Daten.QL > 0 ? ReportNumber(Daten.QL, 1) : QStringLiteral("-");
-    if (name == u"C0") return ReportNumber(q.C0, 2);
-    if (name == u"CX") return ReportNumber(q.CX, 2);
-    if (name == u"KLA") return ReportNumber(q.kLa, 2);
-    if (name == u"KLA20") return Optional(q.kLa20, 2);
-    if (name == u"SOTR") return Optional(q.SOTR, 1);
-    if (name == u"SOTR1000") return Optional(q.SOTR1000, 1);
-    if (name == u"SSOTR") return Optional(q.SSOTR, 1);
-    if (name == u"SSOTE") return Optional(q.SSOTE, 1);
-    if (name == u"SSOTR1000") return Optional(q.SSOTR1000, 1);
-    if (name == u"SSOTE1000") return Optional(q.SSOTE1000, 1);
     if (name == u"INTERV") return GivenValue(Daten.Interv, 0);
     if (name == u"AUSDUENNUNG")
         // A narrow unit cell breaks the line before the parenthesis only.
         return input.thinningStep > 1 ? QStringLiteral(" (jeder&nbsp;%1.&nbsp;Wert)").arg(input.thinningStep)
                                       : QString();
-    if (name == u"EE") return ReportNumber(q.EE, 3);
-    if (name == u"TAT90") return Optional(q.tAt90Report, 0);
     if (name == u"HINWEISE") return NotesList(input.notes);
-    const ResultUncertainties& u = input.uncertainties;
-    if (name == u"C0VB") return HalfWidth(u.C0, 2);
-    if (name == u"CXVB") return HalfWidth(u.CX, 2);
-    if (name == u"KLAVB") return HalfWidth(u.KLA, 2);
-    if (name == u"KLA20VB") return HalfWidth(u.KLA20, 2);
-    if (name == u"SOTRVB") return HalfWidth(u.SOTR, 1);
-    const std::optional<FitQuality>& fit = input.quality;
-    if (name == u"ITER") return fit ? ReportNumber(fit->iterations, 0) : QStringLiteral("-");
-    if (name == u"RUNSZ") return fit ? Optional(fit->runsZ, 2) : QStringLiteral("-");
     if (name == u"DIAGMESSREIHE") return PictureElement(ReportChart::Series, writePicture);
     if (name == u"DIAGRESIDUEN") return PictureElement(ReportChart::Residuals, writePicture);
     return QStringLiteral("-");

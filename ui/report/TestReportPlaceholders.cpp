@@ -4,7 +4,9 @@
 #include <QImage>
 #include <stdexcept>
 
+#include "LocalNumbers.h"
 #include "MessageText.h"
+#include "Quantities.h"
 #include "ReportPlaceholders.h"
 #include "StandardConditions.h"
 #include "TemplateProducer.h"
@@ -51,10 +53,13 @@ QString ProbeTable(const TestReportData& data) {
         "style=\"border-collapse: collapse; border-color: #a0a0a0; border-style: solid;\">\n"
         "<tr><th align=\"left\">Sonde</th><th align=\"left\" width=\"18%\">Position</th><th "
         "align=\"right\">Werte</th>"
-        "<th align=\"right\">Bereich</th><th align=\"right\">C<sub>0</sub></th><th align=\"right\">C*</th>"
-        "<th align=\"right\">α·k<sub>L</sub>a</th><th align=\"right\">α·k<sub>L</sub>a<sub>20</sub></th>"
-        "<th align=\"right\">± 95&nbsp;%</th><th align=\"right\">E.E.</th>"
-        "<th align=\"left\" width=\"25%\">Hinweise</th></tr>\n");
+        "<th align=\"right\">Bereich</th>");
+    for (const Quantity q : ProbeReportQuantities()) {
+        html += QStringLiteral("<th align=\"right\">") + FromUtf8View(ShortRichCaption(InfoOf(q))) +
+                QStringLiteral("</th>");
+        if (q == ProbeTableInterval) html += QStringLiteral("<th align=\"right\">± 95&nbsp;%</th>");
+    }
+    html += QStringLiteral("<th align=\"left\" width=\"25%\">Hinweise</th></tr>\n");
     const std::size_t n = data.test.probes.size();
     for (std::size_t i = 0; i < n; ++i) {
         const ProbeSeries& p = data.test.probes[i];
@@ -81,18 +86,38 @@ QString ProbeTable(const TestReportData& data) {
         const auto value = [&e](const std::optional<double>& v, int decimals) {
             return e.valid ? Optional(v, decimals) : QStringLiteral("-");
         };
+        html += QStringLiteral("<tr>") +
+                cell(ColorDot(data, i) + QStringLiteral("&nbsp;") + Text(p.name), false) +
+                wrapping(QStringLiteral("position"), Text(p.position)) +
+                cell(QString::number(p.values.size())) + cell(QStringLiteral("%1…%2").arg(p.from).arg(p.to));
+        for (const Quantity q : ProbeReportQuantities()) {
+            const QuantityInfo& info = InfoOf(q);
+            const std::optional<double> v = ValueOf(info, e);
+            html += cell(value(v, info.reportDecimals));
+            if (q != ProbeTableInterval) continue;
+            const std::optional<Uncertainty> u = UncertaintyOf(info, e);
+            html +=
+                cell(e.valid && v && u ? Optional(u->halfWidth, info.reportDecimals) : QStringLiteral("-"));
+        }
         html +=
-            QStringLiteral("<tr>") +
-            cell(ColorDot(data, i) + QStringLiteral("&nbsp;") + Text(p.name), false) +
-            wrapping(QStringLiteral("position"), Text(p.position)) + cell(QString::number(p.values.size())) +
-            cell(QStringLiteral("%1…%2").arg(p.from).arg(p.to)) + cell(value(e.q.C0, 2)) +
-            cell(value(e.q.CX, 2)) + cell(value(e.q.kLa, 2)) + cell(value(e.q.kLa20, 2)) +
-            cell(e.valid && e.q.kLa20 && e.uncertainties.KLA20 ? Optional(e.uncertainties.KLA20->halfWidth, 2)
-                                                               : QStringLiteral("-")) +
-            cell(value(e.q.EE, 3)) + wrapping(QStringLiteral("notes"), notes.join(QStringLiteral("; "))) +
-            QStringLiteral("</tr>\n");
+            wrapping(QStringLiteral("notes"), notes.join(QStringLiteral("; "))) + QStringLiteral("</tr>\n");
     }
     return html + QStringLiteral("</table>");
+}
+
+// A value of the test's summary in the report's format.
+QString SummaryText(const QuantityInfo& info, const TestSummary& s) {
+    if (info.form == QuantityForm::Range) {
+        const auto range = info.rangeOfTest ? info.rangeOfTest(s) : std::nullopt;
+        return range ? Optional(range->first, info.reportDecimals) + QStringLiteral(" … ") +
+                           Optional(range->second, info.reportDecimals)
+                     : QStringLiteral("-");
+    }
+    const std::optional<double> value = ValueOf(info, s);
+    if (info.form == QuantityForm::Count)
+        return value ? QString::number(static_cast<long long>(*value)) : QStringLiteral("-");
+    return Optional(value ? std::optional<double>(*value * info.shownScale) : std::nullopt,
+                    info.reportDecimals);
 }
 
 QString Notes(const TestSummary& s) {
@@ -134,31 +159,17 @@ QString TestReportReplacement(const ReportInput& input, const QString& TagString
     if (name == u"QL") return Positive(t.QL, 1);
     if (name == u"CS20") return Optional(Cs20(t.CS.value_or(-1), t.EBT.value_or(-1)), 2);
     if (name == u"SONDENZAHL") return QString::number(data.test.probes.size());
-    if (name == u"AUSGEWERTET") return QString::number(s.probes);
     if (name == u"SONDEN") return ProbeTable(data);
-    if (name == u"KLA20MW") return Optional(s.kLa20Mean, 2);
-    if (name == u"KLA20S") return Optional(s.kLa20Sd, 3);
-    if (name == u"KLA20VK")
-        return Optional(s.kLa20Cv ? std::optional<double>(*s.kLa20Cv * 100) : std::nullopt, 1);
-    if (name == u"KLA20MWVB")
-        return s.kLa20Ci95 ? Optional(s.kLa20Ci95->first, 2) + QStringLiteral(" … ") +
-                                 Optional(s.kLa20Ci95->second, 2)
-                           : QStringLiteral("-");
-    if (name == u"KLA20MIN") return Optional(s.kLa20Min, 2);
-    if (name == u"KLA20MAX") return Optional(s.kLa20Max, 2);
-    if (name == u"CXMW") return Optional(s.cxMean, 2);
     // Without a conductivity nothing was normalised to 1000 mg/l salt.
     const bool normalised = t.Leitf && *t.Leitf >= 0;
-    for (const char* normalisedName : {"SOTR1000", "SSOTR1000", "SSOTE1000", "SAE1000"})
-        if (!normalised && name == QLatin1String(normalisedName)) return QStringLiteral("-");
-    if (name == u"SOTR") return Optional(s.SOTR, 1);
-    if (name == u"SOTR1000") return Optional(s.SOTR1000, 1);
-    if (name == u"SSOTR") return Optional(s.SSOTR, 1);
-    if (name == u"SSOTE") return Optional(s.SSOTE, 1);
-    if (name == u"SSOTR1000") return Optional(s.SSOTR1000, 1);
-    if (name == u"SSOTE1000") return Optional(s.SSOTE1000, 1);
-    if (name == u"SAE") return Optional(s.SAE, 2);
-    if (name == u"SAE1000") return Optional(s.SAE1000, 2);
+    for (const QuantityInfo& info : QuantityTable()) {
+        if ((!info.ofTest && !info.rangeOfTest) || info.placeholder.empty()) continue;
+        if (name !=
+            QString::fromUtf8(info.placeholder.data(), static_cast<qsizetype>(info.placeholder.size())))
+            continue;
+        if (info.normalised && !normalised) return QStringLiteral("-");
+        return SummaryText(info, s);
+    }
     if (name == u"HINWEISE") return Notes(s);
     // Up to 8 probes the report is one page; beyond, what follows the placeholder starts page 2.
     if (name == u"SEITENWECHSEL")

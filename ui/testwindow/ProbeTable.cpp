@@ -7,6 +7,7 @@
 
 #include "FormControls.h"
 #include "LocalNumbers.h"
+#include "Quantities.h"
 #include "ShownMessages.h"
 #include "TestCharts.h"
 
@@ -46,6 +47,18 @@ const ColumnLayout kColumns[ProbeTable::ColumnCount] = {
     {"E.E.", "Standardabweichung der gemessenen von den berechneten O2-Konzentrationen, mg/l", 50},
     {"Hinweise", "Hinweise der Sonde, bei einer ausgeschlossenen Sonde der Grund", 220},
 };
+
+// The columns of a probe's result and the quantity each shows; ProbeTableInterval with the
+// half-width of its 95 % interval.
+struct ResultColumn {
+    ProbeTable::Column column;
+    Quantity quantity;
+};
+constexpr ResultColumn kResultColumns[] = {{ProbeTable::C0, Quantity::C0},
+                                           {ProbeTable::CX, Quantity::CX},
+                                           {ProbeTable::KLA, Quantity::KLa},
+                                           {ProbeTable::KLA20, Quantity::KLa20},
+                                           {ProbeTable::EE, Quantity::EE}};
 
 QIcon ColorIcon(const QColor& color) {
     QPixmap pixmap(12, 12);
@@ -130,17 +143,18 @@ void ProbeTable::ShowProbe(int row, const ProbeSeries& probe, const ProbeEvaluat
     Cell(row, To)->setText(QString::number(probe.to));
     // A fit that did not converge shows its values, greyed, as the result page of a single probe does.
     const bool fitted = e.fit.has_value();
-    Cell(row, C0)->setText(fitted ? Number(e.q.C0, 2) : QString());
-    Cell(row, CX)->setText(fitted ? Number(e.q.CX, 2) : QString());
-    Cell(row, KLA)->setText(fitted ? Number(e.q.kLa, 2) : QString());
-    QString kLa20;
-    if (fitted) {
-        kLa20 = Number(e.q.kLa20, 2);
-        if (e.q.kLa20 && e.uncertainties.KLA20)
-            kLa20 += QStringLiteral(" ± ") + FormatLocalFixed(e.uncertainties.KLA20->halfWidth, 0, 2);
+    for (const ResultColumn& c : kResultColumns) {
+        const QuantityInfo& info = InfoOf(c.quantity);
+        QString text;
+        if (fitted) {
+            const std::optional<double> value = ValueOf(info, e);
+            text = Number(value, info.panelDecimals);
+            const std::optional<Uncertainty> u = UncertaintyOf(info, e);
+            if (c.quantity == ProbeTableInterval && value && u)
+                text += QStringLiteral(" ± ") + FormatLocalFixed(u->halfWidth, 0, info.panelDecimals);
+        }
+        Cell(row, c.column)->setText(text);
     }
-    Cell(row, KLA20)->setText(kLa20);
-    Cell(row, EE)->setText(fitted ? Number(e.q.EE, 3) : QString());
 
     QStringList notes;
     if (!probe.included) {

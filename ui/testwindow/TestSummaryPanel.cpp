@@ -11,30 +11,29 @@
 
 namespace {
 
-struct SummaryRow {
-    const char* caption;  // rich text
-    const char* name;     // of the value label
-    const char* unit;
-    const char* hint;
-};
-
-const SummaryRow kRows[TestSummaryPanel::RowCount] = {
-    {"Ausgewertet", "vlSonden", "", "Sonden mit Ergebnis, die in das Ergebnis des Versuchs eingehen"},
-    {"α·k<sub>L</sub>a<sub>20</sub> Mittel", "vlKla20Mw", "1/h",
-     "Mittelwert von α·kLa20 über die ausgewerteten Sonden"},
-    {"95 %-Bereich", "vlKla20Vb", "1/h",
-     "Vertrauensbereich des Mittelwerts:\r\nMittel ± t(0,975; k − 1) · s / √k (ab 2 Sonden)"},
-    {"Std.-abw. s", "vlKla20S", "1/h", "Standardabweichung von α·kLa20 über die Sonden (Teiler k − 1)"},
-    {"Var.-koeff. VK", "vlKla20Vk", "%", "Standardabweichung im Verhältnis zum Mittelwert"},
-    {"α·SOTR", "vlSotr", "kg/h", "Sauerstoffeintrag unter Standardbedingungen:\r\nMittel über die Sonden"},
-    {"α·SSOTR", "vlSsotr", "g/(m³*m)", "Spezifischer Sauerstoffeintrag\r\nunter Standardbedingungen"},
-    {"α·SSOTE", "vlSsote", "%/m",
-     "Prozentuale Sauerstoffausnutzung\r\nunter Standardbedingungen (SSOTR / 2,99)"},
-    {"α·SAE", "vlSae", "kg/kWh", "Sauerstoffertrag unter Standardbedingungen"},
-};
-
 QString Fixed(const std::optional<double>& v, int decimals) {
     return v ? FormatLocalFixed(*v, 0, decimals) : QStringLiteral("-");
+}
+
+// A value of the summary in the panel's format; a count of probes as "k von n".
+QString SummaryText(const QuantityInfo& info, const TestSummary& s, std::size_t probeCount) {
+    switch (info.form) {
+        case QuantityForm::Range: {
+            const auto range = info.rangeOfTest ? info.rangeOfTest(s) : std::nullopt;
+            return range ? FormatLocalFixed(range->first, 0, info.panelDecimals) + QStringLiteral(" … ") +
+                               FormatLocalFixed(range->second, 0, info.panelDecimals)
+                         : QStringLiteral("-");
+        }
+        case QuantityForm::Count: {
+            const std::optional<double> count = ValueOf(info, s);
+            return count ? QStringLiteral("%1 von %2").arg(static_cast<long long>(*count)).arg(probeCount)
+                         : QStringLiteral("-");
+        }
+        case QuantityForm::Number:
+            break;
+    }
+    const std::optional<double> value = ValueOf(info, s);
+    return Fixed(value ? std::optional<double>(*value * info.shownScale) : std::nullopt, info.panelDecimals);
 }
 
 }  // namespace
@@ -56,17 +55,20 @@ TestSummaryPanel::TestSummaryPanel(QWidget* parent) : QFrame(parent) {
     grid->setContentsMargins(6, 4, 6, 4);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(2);
-    for (int i = 0; i < RowCount; ++i) {
-        const SummaryRow& row = kRows[i];
-        auto* caption = new QLabel(QString::fromUtf8(row.caption), panel);
+    const std::span<const Quantity> lines = TestSummaryPanelQuantities();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const QuantityInfo& info = InfoOf(lines[i]);
+        const auto line = static_cast<int>(i);
+        auto* caption = new QLabel(FromUtf8View(info.richCaption), panel);
         caption->setTextFormat(Qt::RichText);
-        SetHint(caption, QString::fromUtf8(row.hint));
-        values_[i] = NewLabel(QString::fromUtf8(row.name), QStringLiteral("-"), panel,
-                              Qt::AlignRight | Qt::AlignVCenter);
-        SetHint(values_[i], QString::fromUtf8(row.hint));
-        grid->addWidget(caption, i, 0);
-        grid->addWidget(values_[i], i, 1);
-        grid->addWidget(NewLabel(QString(), QString::fromUtf8(row.unit), panel), i, 2);
+        SetHint(caption, FromUtf8View(info.hint));
+        QLabel* value = NewLabel(FromUtf8View(info.widgetName), QStringLiteral("-"), panel,
+                                 Qt::AlignRight | Qt::AlignVCenter);
+        SetHint(value, FromUtf8View(info.hint));
+        values_.push_back(value);
+        grid->addWidget(caption, line, 0);
+        grid->addWidget(value, line, 1);
+        grid->addWidget(NewLabel(QString(), FromUtf8View(info.unit), panel), line, 2);
     }
     grid->setColumnStretch(0, 1);
     box->addWidget(panel);
@@ -85,16 +87,8 @@ TestSummaryPanel::TestSummaryPanel(QWidget* parent) : QFrame(parent) {
 }
 
 void TestSummaryPanel::ShowSummary(const TestSummary& s, std::size_t probeCount) {
-    values_[0]->setText(QStringLiteral("%1 von %2").arg(s.probes).arg(probeCount));
-    values_[1]->setText(Fixed(s.kLa20Mean, 2));
-    values_[2]->setText(s.kLa20Ci95 ? FormatLocalFixed(s.kLa20Ci95->first, 0, 2) + QStringLiteral(" … ") +
-                                          FormatLocalFixed(s.kLa20Ci95->second, 0, 2)
-                                    : QStringLiteral("-"));
-    values_[3]->setText(Fixed(s.kLa20Sd, 3));
-    values_[4]->setText(s.kLa20Cv ? FormatLocalFixed(*s.kLa20Cv * 100, 0, 1) : QStringLiteral("-"));
-    values_[5]->setText(Fixed(s.SOTR, 1));
-    values_[6]->setText(Fixed(s.SSOTR, 2));
-    values_[7]->setText(Fixed(s.SSOTE, 2));
-    values_[8]->setText(Fixed(s.SAE, 2));
+    const std::span<const Quantity> lines = TestSummaryPanelQuantities();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        values_[i]->setText(SummaryText(InfoOf(lines[i]), s, probeCount));
     KommentarVersuch->setPlainText(ShownTexts(s.notes).join(QLatin1Char('\n')));
 }

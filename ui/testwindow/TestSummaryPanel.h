@@ -1,16 +1,18 @@
 #pragma once
 
 #include <QFrame>
-#include <array>
+#include <vector>
 
+#include "Quantities.h"
 #include "TestEvaluation.h"
 
 class QLabel;
 class QPlainTextEdit;
 
-// The summary panel "pnlVersuch" of a test window: the probes evaluated, the mean α·kLa20 with its
-// 95 % interval, its standard deviation s and coefficient of variation, the test's α·SOTR,
-// α·SSOTR, α·SSOTE and α·SAE, and the test's notes in red in "KommentarVersuch".
+// The summary panel "pnlVersuch" of a test window: one line for each of
+// TestSummaryPanelQuantities() (the probes evaluated, the mean α·kLa20 with its 95 % interval, its
+// standard deviation s and coefficient of variation, the test's α·SOTR, α·SSOTR, α·SSOTE and
+// α·SAE), and the test's notes in red in "KommentarVersuch".
 class TestSummaryPanel : public QFrame {
     Q_OBJECT
   public:
@@ -21,10 +23,7 @@ class TestSummaryPanel : public QFrame {
 
     QPlainTextEdit* notesBox() const { return KommentarVersuch; }
 
-    // Lines of the panel.
-    static constexpr int RowCount = 9;
-
   private:
-    std::array<QLabel*, RowCount> values_{};
+    std::vector<QLabel*> values_;  // one per line
     QPlainTextEdit* KommentarVersuch = nullptr;
 };

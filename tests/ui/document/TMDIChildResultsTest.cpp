@@ -1,4 +1,6 @@
 // Evaluation of the range and the result page.
+#include <QGridLayout>
+#include <QLabel>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -9,7 +11,7 @@
 #include "ChartSetup.h"
 #include "DocumentTestSupport.h"
 #include "LocalNumbers.h"
-#include "ResultRows.h"
+#include "Quantities.h"
 
 namespace {
 
@@ -18,6 +20,55 @@ class ResultsTest : public DocumentTest {
     // A label of the quality group as read: its lines joined, wherever the page's width broke them.
     QString shown(const char* name) const { return label(name).replace(u'\n', u' '); }
 };
+
+// Each line of the result panel and each interval of the quality group stands with the caption,
+// the unit and the value of its own quantity, and the panel's labels are named after their line.
+TEST_F(ResultsTest, PanelLinesAndIntervalsShowTheirOwnQuantity) {
+    enterSeries(ModelSeries(40));
+    typeAndEnter("edVolumen", "1500");
+    typeAndEnter("edTemp", "12,3");
+    showResult();
+    ASSERT_TRUE(child->Daten.E.Flag);
+    const auto rowOf = [](QWidget* w) {
+        auto* grid = qobject_cast<QGridLayout*>(w->parentWidget()->layout());
+        int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(grid->indexOf(w), &row, &column, &rowSpan, &columnSpan);
+        return row;
+    };
+    const std::span<const Quantity> lines = ResultPanelQuantities();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const QuantityInfo& info = InfoOf(lines[i]);
+        SCOPED_TRACE(info.caption);
+        auto* caption = find<QLabel>(("hl0" + std::to_string(i)).c_str());
+        auto* value = find<QLabel>(QString::asprintf("vl%02d", static_cast<int>(i)).toLatin1().constData());
+        auto* unit = find<QLabel>(("hl2" + std::to_string(i)).c_str());
+        ASSERT_TRUE(caption && value && unit);
+        EXPECT_EQ(rowOf(caption), static_cast<int>(i));
+        EXPECT_EQ(rowOf(value), static_cast<int>(i));
+        EXPECT_EQ(rowOf(unit), static_cast<int>(i));
+        EXPECT_EQ(caption->text(), FromUtf8View(info.richCaption));
+        EXPECT_EQ(unit->text(), FromUtf8View(info.unit));
+    }
+    const DerivedQuantities q = DeriveQuantities(child->Daten);
+    EXPECT_EQ(label("vl07"), FormatLocalFixed(*q.SOTR, 5, 1));
+    EXPECT_EQ(label("vl02"), FormatLocalFixed(*q.kLa20, 5, 2));
+
+    // The intervals, each beside its own unit.
+    for (const Quantity quantity : IntervalQuantities()) {
+        const QuantityInfo& info = InfoOf(quantity);
+        SCOPED_TRACE(info.caption);
+        auto* interval = find<QLabel>(std::string(info.intervalWidgetName).c_str());
+        ASSERT_NE(interval, nullptr);
+        auto* grid = qobject_cast<QGridLayout*>(interval->parentWidget()->layout());
+        const QLayoutItem* unit = grid->itemAtPosition(rowOf(interval), 2);
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(qobject_cast<QLabel*>(unit->widget())->text(), FromUtf8View(info.unit));
+    }
+    EXPECT_TRUE(shown("qualitySOTR").startsWith(FormatLocalFixed(*q.SOTR, 0, 1) + " ± "))
+        << shown("qualitySOTR").toStdString();
+    EXPECT_TRUE(shown("qualityC0").startsWith(FormatLocalFixed(q.C0, 0, 2) + " ± "))
+        << shown("qualityC0").toStdString();
+}
 
 TEST_F(ResultsTest, ResultViewEvaluatesAndFillsThePanelChartsAndNotes) {
     enterSeries(ModelSeries(40));
@@ -266,7 +317,7 @@ TEST_F(ResultsTest, ARangeWithoutResultEmptiesEveryResultAndSaysWhy) {
         spin("edBis")->setValue(c.bis);
         EXPECT_EQ(spin("edVon")->value(), c.von);
         EXPECT_FALSE(child->Daten.E.Flag);
-        for (int row = 0; row < ResultRowCount; ++row)
+        for (int row = 0; row < static_cast<int>(ResultPanelQuantities().size()); ++row)
             EXPECT_EQ(label(QString::asprintf("vl%02d", row).toLatin1().constData()), "-") << row;
         EXPECT_EQ(child->seriesByName("SeriesM1")->count(), c.points);
         EXPECT_EQ(child->seriesByName("SeriesF")->count(), 0);

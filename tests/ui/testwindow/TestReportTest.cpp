@@ -82,6 +82,46 @@ TEST(TestReportTest, NoConductivityLeavesTheNormalisedColumnEmpty) {
               QStringLiteral("-"));
 }
 
+// Each value of the test's summary under its placeholder, in the report's format.
+TEST(TestReportTest, ShowsEverySummaryValueInItsFormat) {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const MultiProbeTest test = ModelTest(4, 120);
+    const TestEvaluation evaluation = EvaluateTest(test);
+    const TestSummary& s = evaluation.summary;
+    const ReportInput input = MakeTestReportInput(test, evaluation, QStringLiteral("/daten/versuch.vyrm"));
+    const auto tag = [&input](const char* name) {
+        return TestReportReplacement(input, QString::fromLatin1(name),
+                                     [](const QString&, const QSize&) { return QString(); });
+    };
+    const auto fixed = [](const std::optional<double>& v, int decimals) {
+        return FormatLocalFixed(v.value(), 0, decimals);
+    };
+    const std::vector<std::pair<const char*, QString>> cases = {
+        {"AUSGEWERTET", QStringLiteral("4")},
+        {"KLA20MW", fixed(s.kLa20Mean, 2)},
+        {"KLA20S", fixed(s.kLa20Sd, 3)},
+        {"KLA20VK", fixed(*s.kLa20Cv * 100, 1)},
+        {"KLA20MIN", fixed(s.kLa20Min, 2)},
+        {"kla20max", fixed(s.kLa20Max, 2)},
+        {"KLA20MWVB", fixed(s.kLa20Ci95->first, 2) + QStringLiteral(" … ") + fixed(s.kLa20Ci95->second, 2)},
+        {"CXMW", fixed(s.cxMean, 2)},
+        {"SOTR", fixed(s.SOTR, 1)},
+        {"SOTR1000", fixed(s.SOTR1000, 1)},
+        {"SSOTR", fixed(s.SSOTR, 1)},
+        {"SSOTE", fixed(s.SSOTE, 1)},
+        {"SSOTR1000", fixed(s.SSOTR1000, 1)},
+        {"SSOTE1000", fixed(s.SSOTE1000, 1)},
+        {"SAE", fixed(s.SAE, 2)},
+        {"SAE1000", fixed(s.SAE1000, 2)},
+        // A probe's own values are no placeholders of the test.
+        {"KLA", QStringLiteral("-")},
+        {"C0VB", QStringLiteral("-")},
+        {"ITER", QStringLiteral("-")},
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(tag(name), expected) << name;
+}
+
 struct PageCase {
     const char* name;
     int probes;
