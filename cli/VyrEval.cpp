@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <filesystem>
 #include <new>
 #include <ostream>
 #include <sstream>
@@ -10,7 +11,6 @@
 
 #include "Codepage.h"
 #include "Json.h"
-#include "PlausibilityNotes.h"
 #include "ResultRows.h"
 #include "TestEval.h"
 #include "Thinning.h"
@@ -237,25 +237,10 @@ ParseOutcome ParseArguments(const std::vector<std::string>& args, EvalOptions& o
 
 FileEvaluation EvaluateFile(const std::string& file, const std::optional<RangeArgument>& range) {
     FileEvaluation e;
+    std::optional<ValueRange> given;
+    if (range) given = ValueRange{range->from, range->to};
+    static_cast<MeasurementEvaluation&>(e) = EvaluateMeasurementFile(file, given);
     e.file = file;
-    e.load = LoadFromFile(file, e.d);
-    if (!e.readable()) return e;
-    if (range) {
-        e.d.E.Anf = range->from;
-        e.d.E.Ende = range->to;
-    }
-    CorrectRange(e.d);
-    const EvaluationResult r = Evaluate(e.d);
-    e.outcome = r.outcome;
-    e.valid = e.outcome == EvaluationOutcome::Valid;
-    if (e.valid) {
-        UpdateStandardOTR(e.d);
-        e.q = DeriveQuantities(e.d);
-        e.notes = PlausibilityNotes(e.d, e.q);
-        e.quality = AssessFit(*r.fit, e.d);
-        e.uncertainties = UncertaintiesOf(*e.quality, e.q);
-        e.qualityNotes = QualityNotes(*e.quality, ConditionsOf(e.d));
-    }
     return e;
 }
 
@@ -384,7 +369,7 @@ int RunVyrEval(const EvalOptions& options, std::ostream& out, std::ostream& err)
     for (const std::string& file : options.files) {
         // A file that needs more memory than there is fails alone; the others are evaluated.
         try {
-            if (IsTestFile(file)) {
+            if (IsTestFile(std::filesystem::path(std::u8string(file.begin(), file.end())))) {
                 if (!PrintTestFile(file, options, first, out, err)) status = 1;
                 continue;
             }

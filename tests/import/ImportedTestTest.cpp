@@ -113,7 +113,7 @@ TEST(ImportedTestFile, LongProbeThinnedAsTheReaderDoes) {
     p.to = 250;
     r.probes.push_back(p);
 
-    const ImportedRecord rec = ImportedProbeRecord(r, p);
+    const ProbeRecord rec = ImportedProbeRecord(r, p);
     EXPECT_EQ(rec.readings, 250);
     EXPECT_EQ(rec.step, 3);
     const TDaten& d = rec.d;
@@ -150,7 +150,7 @@ TEST(ImportedTestFile, LongProbeThinnedAsTheReaderDoes) {
     shortProbe.times.resize(100);
     shortProbe.values.resize(100);
     shortProbe.to = 100;
-    const ImportedRecord whole = ImportedProbeRecord(r, shortProbe);
+    const ProbeRecord whole = ImportedProbeRecord(r, shortProbe);
     EXPECT_EQ(whole.step, 1);
     EXPECT_EQ(whole.d.AnzWert, 100);
     EXPECT_EQ(whole.d.E.Anf, 11);

@@ -17,7 +17,6 @@
 #include "ChartSetup.h"
 #include "FitQualityGroup.h"
 #include "FormControls.h"
-#include "PlausibilityNotes.h"
 #include "ResultCharts.h"
 #include "ResultPanel.h"
 
@@ -137,23 +136,20 @@ void ResultPage::ShowResults(const DerivedQuantities& q) {
     pnlRes->ShowRows(q, 1, ResultRowCount - 1);
 }
 
-void ResultPage::ShowFit(const TDaten& d, const DerivedQuantities& q,
-                         const std::optional<FitQuality>& quality) {
+void ResultPage::ShowFit(const TDaten& d, const ProbeEvaluation& result) {
     ShowFitCurves(*ChartFView->chart(), *ChartRView->chart(), d);
-    pnlRes->ShowRows(q, 0, 0);
+    pnlRes->ShowRows(result.q, 0, 0);
     plausibilityNotes_.clear();
-    for (const std::string& note : PlausibilityNotes(d, q))
+    for (const auto& note : result.notes)
         plausibilityNotes_.append(QString::fromStdString(note));
-    ShowQuality(quality, q, ConditionsOf(d));
+    ShowQuality(result);
 }
 
-void ResultPage::ShowQuality(const std::optional<FitQuality>& quality, const DerivedQuantities& q,
-                             const TestConditions& c) {
-    qualityGroup_->ShowQuality(quality, q);
+void ResultPage::ShowQuality(const ProbeEvaluation& result) {
+    qualityGroup_->ShowQuality(result.quality, result.q);
     QStringList notes = plausibilityNotes_;
-    if (quality)
-        for (const std::string& note : QualityNotes(*quality, c))
-            notes.append(QString::fromStdString(note));
+    for (const auto& note : result.qualityNotes)
+        notes.append(QString::fromStdString(note));
     // Most range keystrokes keep the notes: the box is laid out anew only when they change.
     const QString text = notes.join(QLatin1Char('\n'));
     if (text != Kommentar->toPlainText()) {
@@ -176,7 +172,7 @@ void ResultPage::ShowNoResult(const TDaten& d, const QString& reason) {
     CopyTimeAxis(*TimeAxis(*ChartFView->chart()), *TimeAxis(*ChartRView->chart()));
     pnlRes->ShowNone();
     plausibilityNotes_ = QStringList{reason};
-    ShowQuality(std::nullopt, DerivedQuantities{}, ConditionsOf(d));
+    ShowQuality(ProbeEvaluation{});
 }
 
 void ResultPage::FitNotesHeight(const QStringList& notes) {

@@ -103,7 +103,7 @@ QString PictureElement(ReportChart chart, const ReportPictureWriter& writePictur
 QString ReportReplacement(const ReportInput& input, const QString& TagString,
                           const ReportPictureWriter& writePicture) {
     const TDaten& Daten = input.record;
-    const DerivedQuantities& q = input.quantities;
+    const DerivedQuantities& q = input.evaluation.q;
     const QString name = TagString.toUpper();
     if (name.contains(u'_')) return IndexedReplacement(Daten, name);
     // Whatever values the record holds, they are no result of its range unless it has one.
@@ -143,13 +143,13 @@ QString ReportReplacement(const ReportInput& input, const QString& TagString,
     if (name == u"EE") return ReportNumber(q.EE, 3);
     if (name == u"TAT90") return Optional(q.tAt90Report, 0);
     if (name == u"HINWEISE") return NotesList(input.notes);
-    const ResultUncertainties& u = input.uncertainties;
+    const ResultUncertainties& u = input.evaluation.uncertainties;
     if (name == u"C0VB") return HalfWidth(u.C0, 2);
     if (name == u"CXVB") return HalfWidth(u.CX, 2);
     if (name == u"KLAVB") return HalfWidth(u.KLA, 2);
     if (name == u"KLA20VB") return HalfWidth(u.KLA20, 2);
     if (name == u"SOTRVB") return HalfWidth(u.SOTR, 1);
-    const std::optional<FitQuality>& fit = input.quality;
+    const std::optional<FitQuality>& fit = input.evaluation.quality;
     if (name == u"ITER") return fit ? ReportNumber(fit->iterations, 0) : QStringLiteral("-");
     if (name == u"RUNSZ") return fit ? Optional(fit->runsZ, 2) : QStringLiteral("-");
     if (name == u"DIAGMESSREIHE") return PictureElement(ReportChart::Series, writePicture);
