@@ -102,7 +102,8 @@ ProbeEvaluation RederiveRecordResult(TDaten& d, std::optional<FitQuality> qualit
     return ResultOfRecordValues(d, std::move(quality));
 }
 
-MeasurementEvaluation EvaluateMeasurementFile(const std::string& utf8Path, const std::optional<ValueRange>& range) {
+MeasurementEvaluation EvaluateMeasurementFile(const std::string& utf8Path,
+                                              const std::optional<ValueRange>& range) {
     MeasurementEvaluation m;
     m.load = LoadFromFile(utf8Path, m.d);
     if (m.load.error != FileError::None) return m;
