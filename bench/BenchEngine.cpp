@@ -2,6 +2,7 @@
 
 #include "BenchData.h"
 #include "Evaluate.h"
+#include "EvaluationPipeline.h"
 #include "FitQuality.h"
 #include "FitReaeration.h"
 #include "StandardConditions.h"
@@ -51,5 +52,16 @@ void BM_EvaluateWithDerivedQuantities(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EvaluateWithDerivedQuantities);
+
+// The whole evaluation of the 100-point series as every window and tool takes it: the fit, the
+// SOTR, the derived quantities, the notes, the fit's quality, the intervals and the quality notes.
+void BM_EvaluationPipeline(benchmark::State& state) {
+    TDaten d = NoisyTest();
+    for (auto _ : state) {
+        auto e = EvaluateRecord(d);
+        benchmark::DoNotOptimize(e);
+    }
+}
+BENCHMARK(BM_EvaluationPipeline);
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "EvalDispatch.h"
 
+#include <filesystem>
 #include <new>
 #include <ostream>
 #include <string>
 
+#include "FileKind.h"
 #include "Json.h"
 #include "TestEval.h"
 #include "TestFile.h"
@@ -15,7 +17,7 @@ int RunVyrEval(const EvalOptions& options, std::ostream& out, std::ostream& err)
     for (const std::string& file : options.files) {
         // A file that needs more memory than there is fails alone; the others are evaluated.
         try {
-            if (IsTestFile(file)) {
+            if (IsTestFile(std::filesystem::path(std::u8string(file.begin(), file.end())))) {
                 if (!PrintTestFile(file, options, first, out, err)) status = 1;
                 continue;
             }

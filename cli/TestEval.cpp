@@ -157,13 +157,6 @@ bool IsReplaceableTestFile(const std::string& file) {
 
 }  // namespace
 
-bool IsTestFile(const std::string& file) {
-    if (file.empty()) return false;
-    // The start is enough: white space before the opening brace is short in any real file.
-    const std::optional<std::string> head = ReadFileStart(PathFromUtf8(file), 4096);
-    return head && LooksLikeTestFile(*head);
-}
-
 TestFileEvaluation EvaluateTestFile(const std::string& file, const std::optional<RangeArgument>& range) {
     TestFileEvaluation e;
     e.file = file;

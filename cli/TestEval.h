@@ -5,16 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "FileKind.h"
 #include "TestEvaluation.h"
 #include "TestFile.h"
 #include "VyrEval.h"
 
 // vyr-eval for tests of several probes: test files (.vyrm), told from measurement files by
 // their content, and the --combine mode that builds a test file from measurement files.
-
-// Whether `file` is a test file by its first bytes. False for anything that is not a regular,
-// readable file: the measurement file's path reports those.
-bool IsTestFile(const std::string& file);
 
 // One test file, read and evaluated.
 struct TestFileEvaluation {

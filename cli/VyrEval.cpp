@@ -183,25 +183,10 @@ ParseOutcome ParseArguments(const std::vector<std::string>& args, EvalOptions& o
 
 FileEvaluation EvaluateFile(const std::string& file, const std::optional<RangeArgument>& range) {
     FileEvaluation e;
+    std::optional<ValueRange> given;
+    if (range) given = ValueRange{range->from, range->to};
+    static_cast<MeasurementEvaluation&>(e) = EvaluateMeasurementFile(file, given);
     e.file = file;
-    e.load = LoadFromFile(file, e.d);
-    if (!e.readable()) return e;
-    if (range) {
-        e.d.E.Anf = range->from;
-        e.d.E.Ende = range->to;
-    }
-    CorrectRange(e.d);
-    const EvaluationResult r = Evaluate(e.d);
-    e.outcome = r.outcome;
-    e.valid = e.outcome == EvaluationOutcome::Valid;
-    if (e.valid) {
-        UpdateStandardOTR(e.d);
-        e.q = DeriveQuantities(e.d);
-        e.notes = PlausibilityNotes(e.d, e.q);
-        e.quality = AssessFit(*r.fit, e.d);
-        e.uncertainties = UncertaintiesOf(*e.quality, e.q);
-        e.qualityNotes = QualityNotes(*e.quality, ConditionsOf(e.d));
-    }
     return e;
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Evaluate.h"
+#include "EvaluationPipeline.h"
 #include "FitQuality.h"
 #include "MeasurementFile.h"
 #include "StandardConditions.h"
@@ -38,24 +38,16 @@ std::string UsageText();
 // "FROM-TO" with two whole numbers ≥ 0.
 std::optional<RangeArgument> ParseRange(const std::string& text);
 
-// One file, read and evaluated.
-struct FileEvaluation {
+// One file, read and evaluated: the record and what the reader reported, with the result of its
+// evaluation (`valid` when the range gave one; notes and quality only then).
+struct FileEvaluation : MeasurementEvaluation {
     std::string file;  // the path as given
-    LoadResult load;   // what the reader reported
-    TDaten d;          // the record after reading, range correction and evaluation
-    EvaluationOutcome outcome = EvaluationOutcome::RangeRejected;
-    bool valid = false;                 // the evaluation produced a result
-    DerivedQuantities q;                // every result quantity (meaningful when valid)
-    std::vector<Message> notes;         // plausibility notes (empty when not valid)
-    std::optional<FitQuality> quality;  // the fit's quality (when valid)
-    ResultUncertainties uncertainties;  // 95 % intervals of C0, C*, kLa, kLa20 and SOTR
-    std::vector<Message> qualityNotes;  // notes on the fit's quality, after `notes`
     bool readable() const { return load.error == FileError::None; }
 };
 
 // Reads `file` as the program does when it opens a file, replaces the range by `range` when
-// given, corrects it as the entry collection does, evaluates it afresh (the stored results are
-// not used), stores the SOTR and derives every quantity, the fit's quality and the notes.
+// given, corrects it as the entry collection does and evaluates it afresh
+// (EvaluateMeasurementFile: the stored results are not used).
 FileEvaluation EvaluateFile(const std::string& file, const std::optional<RangeArgument>& range);
 
 // The JSON line of one file (without the line end). The line of a file that was read has the key

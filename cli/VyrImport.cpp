@@ -222,7 +222,7 @@ int WriteVyrOutput(const ImportOptions& options, const ImportResult& r, std::ost
     } else {
         probe = &r.probes.front();
     }
-    const ImportedRecord record = ImportedProbeRecord(r, *probe);
+    const ProbeRecord record = ImportedProbeRecord(r, *probe);
     const FileError e = SaveToFile(options.output, record.d);
     if (e != FileError::None) {
         err << "vyr-import: " << TerminalText(options.output) << ": " << SaveFileMessage(options.output, e)

@@ -43,6 +43,14 @@ TestConditions ConditionsOf(const TDaten& d) {
     return TestConditions{d.Temp, d.Volumen, d.Leitf, d.Leistung, d.EBT, d.QL, d.CS};
 }
 
+TestConditions ConditionsOf(const TestData& data) {
+    constexpr double notGiven = -1;
+    return TestConditions{data.Temp.value_or(notGiven),  data.Volumen.value_or(notGiven),
+                          data.Leitf.value_or(notGiven), data.Leistung.value_or(notGiven),
+                          data.EBT.value_or(notGiven),   data.QL.value_or(notGiven),
+                          data.CS.value_or(notGiven)};
+}
+
 bool TemperatureGiven(const TestConditions& c) {
     return c.Temp >= 0;
 }
@@ -82,7 +90,11 @@ DerivedQuantities DeriveQuantities(const TestConditions& c, const FitValues& fit
     return q;
 }
 
-DerivedQuantities DeriveQuantities(const TDaten& d) {
+FitValues RecordValues(const TDaten& d) {
     const TErgebnisDaten& e = d.E;
-    return DeriveQuantities(ConditionsOf(d), FitValues{e.kLa, e.c0, e.cx, e.EE, e.OC, RangeDuration(d)});
+    return FitValues{e.kLa, e.c0, e.cx, e.EE, e.OC, RangeDuration(d)};
+}
+
+DerivedQuantities DeriveQuantities(const TDaten& d) {
+    return DeriveQuantities(ConditionsOf(d), RecordValues(d));
 }

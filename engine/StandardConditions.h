@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "MultiProbeTest.h"
 #include "TDaten.h"
 
 // Normalisation of kLa to a salt content of 1000 mg/l: 1 without a conductivity (Leitf < 0),
@@ -33,7 +34,10 @@ struct TestConditions {
     double CS = 0;        // saturation value at 20 °C given by the user, mg/l
 };
 
+// The test values as the formulas take them, one rule for both kinds of test: a value that is not
+// given is −1. A record holds them so already; a test's value that is not given is empty.
 TestConditions ConditionsOf(const TDaten& d);
+TestConditions ConditionsOf(const TestData& data);
 
 // A temperature below 0 °C is not given (an emptied field holds −1); without it kLa20 and every
 // standard value that follows from it cannot be computed.
@@ -75,6 +79,10 @@ struct DerivedQuantities {
 };
 
 DerivedQuantities DeriveQuantities(const TestConditions& c, const FitValues& fit);
+
+// The values of the result that the record holds: E.kLa, c0, cx, EE, OC and the duration of its
+// range E.Anf … E.Ende (0 when the range lies outside the columns).
+FitValues RecordValues(const TDaten& d);
 
 // The quantities of an evaluated record whose E.OC is current.
 DerivedQuantities DeriveQuantities(const TDaten& d);

@@ -3,15 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Evaluate.h"
-#include "PlausibilityNotes.h"
-
 namespace {
-
-// The record's convention for a test value that is not given.
-double OrNotGiven(const std::optional<double>& v) {
-    return v ? *v : -1;
-}
 
 Message DeviationNote(const std::string& name, double percent) {
     // Rounded half away from zero, and worded without digit groups.
@@ -19,45 +11,6 @@ Message DeviationNote(const std::string& name, double percent) {
 }
 
 }  // namespace
-
-TestConditions ConditionsOf(const TestData& data) {
-    return TestConditions{OrNotGiven(data.Temp),     OrNotGiven(data.Volumen), OrNotGiven(data.Leitf),
-                          OrNotGiven(data.Leistung), OrNotGiven(data.EBT),     OrNotGiven(data.QL),
-                          OrNotGiven(data.CS)};
-}
-
-ProbeEvaluation EvaluateProbe(const ProbeSeries& probe, const TestConditions& conditions) {
-    ProbeEvaluation e;
-    const auto count = static_cast<int>(probe.values.size());
-    if (!probe.included || probe.from < 1 || probe.to > count || probe.from > probe.to) return e;
-    if (!probe.interval && probe.times.size() != probe.values.size()) return e;
-
-    // The points of the range, x in days from the first reading as the fit takes them.
-    const int first = probe.from - 1;
-    const int span = probe.to - probe.from;
-    std::vector<double> x(static_cast<std::size_t>(span) + 1);
-    std::vector<double> y(x.size());
-    for (int i = 0; i <= span; ++i) {
-        x[static_cast<std::size_t>(i)] = probe.TimeOf(static_cast<std::size_t>(first + i)) / 86400;
-        y[static_cast<std::size_t>(i)] = probe.values[static_cast<std::size_t>(first + i)];
-    }
-    e.fit = FitReaeration(x.data(), y.data(), 0, span);
-    if (!e.fit) return e;
-
-    const double rangeSeconds =
-        probe.TimeOf(static_cast<std::size_t>(probe.to - 1)) - probe.TimeOf(static_cast<std::size_t>(first));
-    e.values = ResultValuesOf(*e.fit, span + 1, rangeSeconds);
-    const TestConditions& c = conditions;
-    e.values.OC = StandardOTR(c.CS, e.values.kLa, c.Volumen, c.Temp, c.Leitf, c.EBT);
-    e.q = DeriveQuantities(c, e.values);
-    e.notes = PlausibilityNotes(e.q.tAt90Panel, probe.from, probe.to, e.values.c0, e.values.cx, y[0]);
-    e.quality = AssessFit(*e.fit, x.data(), y.data(), 0, span);
-    e.uncertainties = UncertaintiesOf(*e.quality, e.q);
-    e.qualityNotes = QualityNotes(*e.quality, c);
-    // A fit that ran into the iteration cap is no result to average, however close it came.
-    e.valid = e.quality->converged;
-    return e;
-}
 
 TestSummary SummarizeTest(const MultiProbeTest& test, const std::vector<ProbeEvaluation>& probes) {
     TestSummary s;

@@ -5,31 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "FitQuality.h"
-#include "FitReaeration.h"
-#include "Message.h"
+#include "EvaluationPipeline.h"
 #include "MultiProbeTest.h"
-#include "StandardConditions.h"
 
 // The evaluation of a test of several probes: each included probe's range is fitted on its
 // own by the rules of a single series (any number of readings), then the probes with a result
 // are averaged and judged by how well they agree.
-
-// The test values as the formulas take them: a value that is not given is −1.
-TestConditions ConditionsOf(const TestData& data);
-
-// One probe's evaluation. A fit that stopped at the iteration cap without converging keeps its
-// values, notes and quality for the probe's own display, but gives no result for the test.
-struct ProbeEvaluation {
-    bool valid = false;                 // included, and the fit of its range converged to a result
-    std::optional<FitResult> fit;       // the fit of the range, when there was one
-    FitValues values;                   // c0, cx, kLa, EE, OC (SOTR, kg/h) and the range's duration
-    DerivedQuantities q;                // every result quantity of the probe (meaningful with a fit)
-    std::vector<Message> notes;         // the result page's plausibility notes (empty without a fit)
-    std::optional<FitQuality> quality;  // the fit's quality (with a fit)
-    ResultUncertainties uncertainties;  // standard errors and 95 % intervals of C0, C*, kLa, kLa20, SOTR
-    std::vector<Message> qualityNotes;  // notes on the fit's quality, after `notes`
-};
 
 // The test's result over the k included probes with a result. An empty value cannot be
 // computed: no probe with a result, α·kLa20 without a temperature, the spread for k < 2, or a
@@ -64,12 +45,6 @@ struct TestEvaluation {
     std::vector<ProbeEvaluation> probes;  // one per probe, in file order
     TestSummary summary;
 };
-
-// Fits the range from … to of an included probe (x = time / 86400 days, as for a single
-// series) and derives its quantities, notes and fit quality under `conditions`. An excluded probe, a range
-// of fewer than six readings or a fit without result gives `valid` false and nothing else; a fit
-// that did not converge gives `valid` false with everything else.
-ProbeEvaluation EvaluateProbe(const ProbeSeries& probe, const TestConditions& conditions);
 
 // The test's result from its probes' evaluations (one per probe of `test`, in order).
 TestSummary SummarizeTest(const MultiProbeTest& test, const std::vector<ProbeEvaluation>& probes);

@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     r.plant = "fuzz";
     const TestFileRead test = ParseTestFile(ImportedTestText(r));
     Check(test.test.has_value() && test.test->probes.size() == r.probes.size());
-    const ImportedRecord rec = ImportedProbeRecord(r, r.probes.front());
+    const ProbeRecord rec = ImportedProbeRecord(r, r.probes.front());
     Check(rec.d.AnzWert >= 1 && rec.d.AnzWert <= MaxCCnt);
     TDaten back;
     Check(ReadVyr(VyrFileText(rec.d), back).status == VyrReadStatus::Ok);

@@ -4,6 +4,7 @@
 
 #include "Importer.h"
 #include "MultiProbeTest.h"
+#include "ProbeRecord.h"
 #include "TDaten.h"
 
 // An import as a test: the test file with several probes (.vyrm) and the single-probe record (.vyr).
@@ -21,14 +22,6 @@ std::string ImportedTestText(const ImportResult& result);
 // replaced only when the whole text was written). false with the German message of the failure.
 bool WriteImportedTest(const ImportResult& result, const std::string& utf8Path, std::string& error);
 
-// One probe as a single-probe record, with the test data of the import (−1 where not given).
-// A probe of more than MaxCCnt readings keeps every s-th one, as the .vyr reader thins a long
-// series, with the interval multiplied by s and the range mapped onto the kept readings. The
-// kept range is evaluated.
-struct ImportedRecord {
-    TDaten d;
-    int readings = 0;          // readings of the probe before thinning
-    int step = 1;              // thinning step s: 1 when not thinned
-    bool wholeSeconds = true;  // every kept time is a whole second (the .vyr file stores no fractions)
-};
-ImportedRecord ImportedProbeRecord(const ImportResult& result, const ImportedProbe& probe);
+// One probe as a single-probe record, with the test data of the import (−1 where not given):
+// ProbeAsRecord of the probe at its measured times, converted as an import (RecordConversion::Import).
+ProbeRecord ImportedProbeRecord(const ImportResult& result, const ImportedProbe& probe);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -113,7 +114,7 @@ TEST(ImportedTestFile, LongProbeThinnedAsTheReaderDoes) {
     p.to = 250;
     r.probes.push_back(p);
 
-    const ImportedRecord rec = ImportedProbeRecord(r, p);
+    const ProbeRecord rec = ImportedProbeRecord(r, p);
     EXPECT_EQ(rec.readings, 250);
     EXPECT_EQ(rec.step, 3);
     const TDaten& d = rec.d;
@@ -150,11 +151,56 @@ TEST(ImportedTestFile, LongProbeThinnedAsTheReaderDoes) {
     shortProbe.times.resize(100);
     shortProbe.values.resize(100);
     shortProbe.to = 100;
-    const ImportedRecord whole = ImportedProbeRecord(r, shortProbe);
+    const ProbeRecord whole = ImportedProbeRecord(r, shortProbe);
     EXPECT_EQ(whole.step, 1);
     EXPECT_EQ(whole.d.AnzWert, 100);
     EXPECT_EQ(whole.d.E.Anf, 11);
     EXPECT_EQ(whole.d.E.Ende, 100);
+}
+
+}  // namespace
+
+namespace {
+
+// An imported probe that needs no thinning and lies on its interval becomes the same record as the
+// probe of the imported test opened as a single-probe measurement: one conversion.
+TEST(ImportedTestFile, ProbeRecordIsTheTestsProbeOpenedAsASingleMeasurement) {
+    ImportResult r;
+    r.plant = "Becken Süd";
+    r.date = "15.04.2020";
+    r.temperature = 12.25;
+    ImportedProbe p;
+    p.name = "Sonde Nord";
+    for (int j = 0; j < 60; ++j) {
+        p.times.push_back(20.0 * j);
+        p.values.push_back(9.5 - 8.7 * std::exp(-6.0 * j * 20.0 / 3600));
+    }
+    p.interval = 20;
+    p.from = 3;
+    p.to = 60;
+    r.probes.push_back(p);
+
+    const ProbeRecord imported = ImportedProbeRecord(r, p);
+    const MultiProbeTest test = ImportedTest(r);
+    const ProbeRecord opened = ProbeAsRecord(test.data, test.probes.front());
+    const TDaten& a = imported.d;
+    const TDaten& b = opened.d;
+    EXPECT_EQ(a.Kennung.str(), b.Kennung.str());
+    EXPECT_EQ(a.Datum.str(), b.Datum.str());
+    EXPECT_EQ(a.SondBez.str(), b.SondBez.str());
+    EXPECT_EQ(a.Temp, b.Temp);
+    EXPECT_EQ(a.Volumen, b.Volumen);
+    EXPECT_EQ(a.CS, b.CS);
+    EXPECT_EQ(a.AnzWert, b.AnzWert);
+    EXPECT_EQ(a.Interv, b.Interv);
+    EXPECT_EQ(a.T, b.T);
+    EXPECT_EQ(a.C, b.C);
+    EXPECT_EQ(a.E.Anf, b.E.Anf);
+    EXPECT_EQ(a.E.Ende, b.E.Ende);
+    ASSERT_TRUE(a.E.Flag);
+    EXPECT_EQ(a.E.kLa, b.E.kLa);
+    EXPECT_EQ(a.E.OC, b.E.OC);
+    EXPECT_EQ(imported.wholeSeconds, opened.wholeSeconds);
 }
 
 }  // namespace

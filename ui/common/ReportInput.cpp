@@ -4,25 +4,21 @@
 
 #include "Evaluate.h"
 #include "MessageText.h"
-#include "PlausibilityNotes.h"
 #include "VyrFile.h"
 
 ReportInput MakeReportInput(const TDaten& record, const QString& fileName, std::optional<FitQuality> quality,
                             ReportChartRenderer renderChart) {
-    ReportInput input{record, fileName, DeriveQuantities(record), {},     {},
-                      {},     1,        std::move(renderChart),   nullptr};
+    ReportInput input{
+        record, fileName, RecordResult(record, std::move(quality)), {}, 1, std::move(renderChart), nullptr};
     if (!record.E.Flag) {
         input.notes =
             std::vector<std::string>{MessageText(NoResultNote(ValueRange{record.E.Anf, record.E.Ende}))};
         return input;
     }
-    std::vector<std::string> notes = MessageTexts(PlausibilityNotes(record, input.quantities));
-    if (quality) {
-        input.uncertainties = UncertaintiesOf(*quality, input.quantities);
-        for (std::string& note : MessageTexts(QualityNotes(*quality, ConditionsOf(record))))
-            notes.push_back(std::move(note));
-        input.quality = std::move(quality);
-    }
+    // The plausibility notes, then those on the fit's quality.
+    std::vector<std::string> notes = MessageTexts(input.evaluation.notes);
+    for (std::string& note : MessageTexts(input.evaluation.qualityNotes))
+        notes.push_back(std::move(note));
     input.notes = std::move(notes);
     return input;
 }
@@ -32,8 +28,7 @@ ReportInput MakeReportInput(const TDaten& record, const QString& fileName, Repor
     if (record.E.Flag) {
         // The fit of the range again, on a copy: the record keeps its values.
         TDaten refit = record;
-        const EvaluationResult result = Evaluate(refit);
-        if (result.outcome == EvaluationOutcome::Valid && result.fit) quality = AssessFit(*result.fit, refit);
+        quality = EvaluateRecord(refit).quality;
     }
     return MakeReportInput(record, fileName, std::move(quality), std::move(renderChart));
 }

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "FitQuality.h"
-#include "StandardConditions.h"
+#include "EvaluationPipeline.h"
 #include "TDaten.h"
 #include "TestReportData.h"
 
@@ -23,13 +22,12 @@ using ReportChartRenderer = std::function<QImage(const QString& chartName, const
 // its reports, and anything else that holds a record (a command without a window) can build one.
 // Everything derived is derived once per report.
 struct ReportInput {
-    TDaten record;                 // the test as collected and evaluated for the report
-    QString fileName;              // full name of the test's file; empty while it has none
-    DerivedQuantities quantities;  // the record's derived quantities
-    // The quality of the fit behind the record's result; none when the record holds no valid
-    // result (E.Flag false).
-    std::optional<FitQuality> quality;
-    ResultUncertainties uncertainties;  // 95 % intervals of C0, C*, kLa, kLa20 and SOTR (from the quality)
+    TDaten record;     // the test as collected and evaluated for the report
+    QString fileName;  // full name of the test's file; empty while it has none
+    // The record's result (RecordResult): its derived quantities, and the quality of the fit behind
+    // it with the 95 % intervals of C0, C*, kLa, kLa20 and SOTR; no quality when the record holds
+    // no valid result (E.Flag false).
+    ProbeEvaluation evaluation;
     // The notes of the result, UTF-8: the plausibility notes, then the notes on the fit's quality;
     // without a valid result the one note that says why the range has none.
     std::optional<std::vector<std::string>> notes;
@@ -42,8 +40,8 @@ struct ReportInput {
 };
 
 // The input of a report over a record and the quality of the fit behind its result, as the caller
-// assessed it after its evaluation. The quantities are derived from the record as it stands (with
-// the SOTR E.OC that it holds). A record without a valid result gets no quality, and as notes the
+// assessed it after its evaluation. The result is the record's as it stands (RecordResult, with the
+// SOTR E.OC that it holds). A record without a valid result gets no quality, and as notes the
 // reason why its range has none.
 ReportInput MakeReportInput(const TDaten& record, const QString& fileName, std::optional<FitQuality> quality,
                             ReportChartRenderer renderChart);

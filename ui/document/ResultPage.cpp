@@ -17,7 +17,6 @@
 #include "ChartSetup.h"
 #include "FitQualityGroup.h"
 #include "FormControls.h"
-#include "PlausibilityNotes.h"
 #include "ResultCharts.h"
 #include "ResultPanel.h"
 #include "ShownMessages.h"
@@ -139,18 +138,16 @@ void ResultPage::ShowResults(const DerivedQuantities& q) {
     pnlRes->ShowValues(probe);
 }
 
-void ResultPage::ShowFit(const TDaten& d, const DerivedQuantities& q,
-                         const std::optional<FitQuality>& quality) {
+void ResultPage::ShowFit(const TDaten& d, const ProbeEvaluation& result) {
     ShowFitCurves(*ChartFView->chart(), *ChartRView->chart(), d);
-    plausibilityNotes_ = ShownTexts(PlausibilityNotes(d, q));
-    ShowQuality(quality, q, ConditionsOf(d));
+    plausibilityNotes_ = ShownTexts(result.notes);
+    ShowQuality(result);
 }
 
-void ResultPage::ShowQuality(const std::optional<FitQuality>& quality, const DerivedQuantities& q,
-                             const TestConditions& c) {
-    qualityGroup_->ShowQuality(quality, q);
+void ResultPage::ShowQuality(const ProbeEvaluation& result) {
+    qualityGroup_->ShowQuality(result.quality, result.q);
     QStringList notes = plausibilityNotes_;
-    if (quality) notes.append(ShownTexts(QualityNotes(*quality, c)));
+    notes.append(ShownTexts(result.qualityNotes));
     // Most range keystrokes keep the notes: the box is laid out anew only when they change.
     const QString text = notes.join(QLatin1Char('\n'));
     if (text != Kommentar->toPlainText()) {
@@ -173,7 +170,7 @@ void ResultPage::ShowNoResult(const TDaten& d, const QString& reason) {
     CopyTimeAxis(*TimeAxis(*ChartFView->chart()), *TimeAxis(*ChartRView->chart()));
     pnlRes->ShowNone();
     plausibilityNotes_ = QStringList{reason};
-    ShowQuality(std::nullopt, DerivedQuantities{}, ConditionsOf(d));
+    ShowQuality(ProbeEvaluation{});
 }
 
 void ResultPage::FitNotesHeight(const QStringList& notes) {

@@ -6,8 +6,7 @@
 #include <optional>
 
 #include "Evaluate.h"
-#include "FitQuality.h"
-#include "StandardConditions.h"
+#include "EvaluationPipeline.h"
 #include "TDaten.h"
 
 class FitQualityGroup;
@@ -47,14 +46,14 @@ class ResultPage : public QWidget {
     void ShowFitPoints(const TDaten& d, int markerSizeStep);
     // Every line of the result panel.
     void ShowResults(const DerivedQuantities& q);
-    // The fitted curve and the residuals of the record's range, the fit's quality
-    // and the notes: the plausibility notes of the result, then the notes on its quality.
-    void ShowFit(const TDaten& d, const DerivedQuantities& q, const std::optional<FitQuality>& quality);
-    // The quality of the shown fit and its notes anew, after a test value changed the quantities
-    // `q` or the test conditions `c` (a missing temperature or volume is a note); the plausibility
-    // notes of the shown result stay.
-    void ShowQuality(const std::optional<FitQuality>& quality, const DerivedQuantities& q,
-                     const TestConditions& c);
+    // The fitted curve and the residuals of the record's range, and of its result (the evaluation
+    // pipeline's): the fit's quality and the notes, the plausibility notes of the
+    // result, then the notes on its quality.
+    void ShowFit(const TDaten& d, const ProbeEvaluation& result);
+    // The quality of the shown fit and its notes anew, after a test value changed the result's
+    // quantities or the notes on its quality (a missing temperature or volume is a note); the
+    // plausibility notes of the shown result stay.
+    void ShowQuality(const ProbeEvaluation& result);
     // The range of the record has no result: every value shows "-", the fitted curve and the
     // residuals are gone, and the notes say why. The fit chart shows the points of the range when
     // it lies within the series, else none.

@@ -25,6 +25,7 @@
 #include "CloseQuestion.h"
 #include "DialogService.h"
 #include "Evaluate.h"
+#include "EvaluationPipeline.h"
 #include "FitQuality.h"
 #include "FormControls.h"
 #include "InputFailure.h"
@@ -436,10 +437,10 @@ void TMDIChild::RunEvaluation() {
     // The fit runs on a copy, so that entries handled during its event-loop turns cannot
     // change its input under it.
     TDaten work = Daten;
-    EvaluationResult result;
+    ProbeEvaluation result;
     {
         EvaluationScope scope(*this);
-        result = ::Evaluate(work, [] { QCoreApplication::processEvents(); });
+        result = EvaluateRecord(work, [] { QCoreApplication::processEvents(); });
     }
     // The result belongs to the record only if its series and range did not change meanwhile.
     const bool sameInput = work.E.Anf == Daten.E.Anf && work.E.Ende == Daten.E.Ende && work.T == Daten.T &&
@@ -460,18 +461,17 @@ void TMDIChild::RunEvaluation() {
     e.kLa = work.E.kLa;
     e.Flag = true;
     FHasResult = true;
-    // Assessed here, after the fit and once: the display and the reports take it from here.
-    FFitQuality = AssessFit(*result.fit, work);
+    // Assessed with the fit, once: the display and the reports take it from here.
+    FFitQuality = std::move(result.quality);
     UpdateResults();
 }
 
 void TMDIChild::UpdateResults() {
     if (!Daten.E.Flag) return;
-    UpdateStandardOTR(Daten);
-    // Derived once for the panel, the notes and tA/t90.
-    const DerivedQuantities q = DeriveQuantities(Daten);
-    TabSheetE->ShowResults(q);
-    TabSheetE->ShowFit(Daten, q, FFitQuality);
+    // Derived once for the panel, the notes and tA/t90, under the test values as they stand now.
+    const ProbeEvaluation result = RederiveRecordResult(Daten, FFitQuality);
+    TabSheetE->ShowResults(result.q);
+    TabSheetE->ShowFit(Daten, result);
 }
 
 void TMDIChild::ShowNoResult() {
@@ -485,11 +485,10 @@ void TMDIChild::ShowNoResult() {
 void TMDIChild::RecomputeDerivedValues() {
     // A range without result has no values to recompute; its page keeps showing "-".
     if (!FHasResult) return;
-    UpdateStandardOTR(Daten);
-    const DerivedQuantities q = DeriveQuantities(Daten);
-    TabSheetE->ShowResults(q);
+    const ProbeEvaluation result = RederiveRecordResult(Daten, FFitQuality);
+    TabSheetE->ShowResults(result.q);
     // The intervals of kLa20 and SOTR and the notes on a missing temperature or volume follow.
-    TabSheetE->ShowQuality(FFitQuality, q, ConditionsOf(Daten));
+    TabSheetE->ShowQuality(result);
 }
 
 void TMDIChild::setReportExecutor(ReportExecutor executor) {

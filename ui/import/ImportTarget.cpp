@@ -18,6 +18,6 @@ bool SingleProbeDocumentHolds(const TDaten& d) {
 
 ImportTarget TargetOf(const ImportResult& result) {
     if (result.probes.size() != 1 || result.probes.front().values.size() > MaxCCnt) return ImportTarget::Test;
-    const ImportedRecord record = ImportedProbeRecord(result, result.probes.front());
+    const ProbeRecord record = ImportedProbeRecord(result, result.probes.front());
     return SingleProbeDocumentHolds(record.d) ? ImportTarget::SingleProbeDocument : ImportTarget::Test;
 }

@@ -53,10 +53,7 @@ std::optional<QString> QuantityReplacement(const ReportInput& input, const QStri
         if (!value && !interval) continue;
         if (!input.record.E.Flag && (interval || !info.fromTestData)) return QStringLiteral("-");
         if (input.record.Leitf < 0 && info.normalised) return QStringLiteral("-");
-        ProbeEvaluation probe;
-        probe.q = input.quantities;
-        probe.quality = input.quality;
-        probe.uncertainties = input.uncertainties;
+        const ProbeEvaluation& probe = input.evaluation;
         if (interval) {
             const std::optional<Uncertainty> u = UncertaintyOf(info, probe);
             return u ? ReportNumber(u->halfWidth, info.reportDecimals) : QStringLiteral("-");

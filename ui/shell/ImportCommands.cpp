@@ -138,7 +138,7 @@ void ImportCommands::TakeImport(const ImportResult& result, const QString& sourc
         return source.path() + QLatin1Char('/') + source.completeBaseName() + QLatin1Char('.') + suffix;
     };
     if (TargetOf(result) == ImportTarget::SingleProbeDocument) {
-        const ImportedRecord record = ImportedProbeRecord(result, result.probes.front());
+        const ProbeRecord record = ImportedProbeRecord(result, result.probes.front());
         if (TMDIChild* child = newDocument_()) {
             child->ShowNewRecord(record.d);
             child->setProposedFileName(besideSource(QStringLiteral("vyr")));

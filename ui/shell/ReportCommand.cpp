@@ -19,8 +19,8 @@
 #include <system_error>
 
 #include "AppFolders.h"
-#include "Evaluate.h"
-#include "FitQuality.h"
+#include "EvaluationPipeline.h"
+#include "FileKind.h"
 #include "MeasurementFile.h"
 #include "NativeFileNames.h"
 #include "RegularFile.h"
@@ -28,10 +28,8 @@
 #include "ReportProduction.h"
 #include "ResultCharts.h"
 #include "ShellEnvironment.h"
-#include "StandardConditions.h"
 #include "TestFile.h"
 #include "TestReport.h"
-#include "TestWindowCommands.h"
 #include "Thinning.h"
 
 namespace {
@@ -92,17 +90,11 @@ bool MakeFolder(const QString& folder) {
 // the file and makes a report: the stored range (thinned series mapped), corrected, fitted anew,
 // the standard values and the fit's quality of that fit. Empty reason on success.
 QString MeasurementReportInput(const QString& file, ReportInput& input) {
-    TDaten record;
-    const LoadResult load = LoadFromFile(FileNamePath(file), record);
+    const MeasurementEvaluation evaluated = EvaluateMeasurementFile(FileNamePath(file));
+    const LoadResult& load = evaluated.load;
     if (load.error != FileError::None) return QString::fromStdString(FileErrorMessage(load.error));
-    CorrectRange(record);
-    const EvaluationResult evaluation = Evaluate(record);
-    std::optional<FitQuality> quality;
-    if (evaluation.outcome == EvaluationOutcome::Valid) {
-        UpdateStandardOTR(record);
-        quality = AssessFit(*evaluation.fit, record);
-    }
-    input = MakeReportInput(record, QFileInfo(file).absoluteFilePath(), quality,
+    const TDaten& record = evaluated.d;
+    input = MakeReportInput(record, QFileInfo(file).absoluteFilePath(), evaluated.quality,
                             [record](const QString& chartName, const QSize& size) {
                                 return RenderRecordChart(record, chartName, size);
                             });
@@ -360,7 +352,7 @@ QString ReportCommand::ProducePage(const QString& name, const Job& job, ReportPa
     if (!kind) return QStringLiteral("unbekannter Bericht \"%1\".").arg(name);
 
     // A file of the other kind gets the reader's message when it cannot be read at all.
-    const bool testFile = IsTestFile(job.file);
+    const bool testFile = IsTestFile(FileNamePath(job.file));
     if (testFile && !kind->severalProbes)
         return QStringLiteral("Die Datei ist ein Versuch mit mehreren Sonden; ihr Bericht ist \"versuch\".");
     if (!testFile && kind->severalProbes && ReadFileStart(FileNamePath(job.file), 1))

@@ -17,6 +17,7 @@
 
 #include "AppIcons.h"
 #include "DialogService.h"
+#include "FileKind.h"
 #include "FocusedText.h"
 #include "FramePlacement.h"
 #include "HelpWindow.h"
@@ -399,7 +400,7 @@ bool TMainForm::OpenFile(const QString& fileName) {
         UpdateActions();
         return true;
     }
-    if (IsTestFile(fileName)) {
+    if (IsTestFile(FileNamePath(fileName))) {
         const bool opened = FTestCommands->OpenTestFile(fileName) != nullptr;
         if (opened) FRecentMenu->add(fileName);
         UpdateActions();
@@ -426,7 +427,7 @@ void TMainForm::DropFiles(const QStringList& fileNames) {
         return;
     }
     if (ActivateOpenFile(fileNames.first())) return;
-    if (IsTestFile(fileNames.first())) {
+    if (IsTestFile(FileNamePath(fileNames.first()))) {
         // On failure the empty window stays, as for a measurement.
         TestWindow* window = FTestCommands->NewTest();
         window->ReadFile(fileNames.first());

@@ -5,13 +5,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <filesystem>
 
 #include "DialogService.h"
 #include "ModifiedFlag.h"
 #include "MultiProbeTest.h"
 #include "NativeFileNames.h"
-#include "RegularFile.h"
 #include "TMDIChild.h"
 #include "TMainForm.h"
 #include "TestFile.h"
@@ -29,11 +27,6 @@ QAction* NewAction(QObject* parent, const char* name, const QString& caption, co
 }
 
 }  // namespace
-
-bool IsTestFile(const QString& fileName) {
-    const std::optional<std::string> start = ReadFileStart(std::filesystem::path(FileNamePath(fileName)), 64);
-    return start && LooksLikeTestFile(*start);
-}
 
 TestWindowCommands::TestWindowCommands(TMainForm& frame) : QObject(&frame), frame_(frame) {
     FileNewSingle = NewAction(

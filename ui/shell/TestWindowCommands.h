@@ -10,10 +10,6 @@ class TMainForm;
 class TestWindow;
 struct MultiProbeTest;
 
-// Whether a file holds a test of several probes (.vyrm) rather than a measurement (.vyr), by its
-// first bytes; false when it cannot be read (the reader of a measurement then says why).
-bool IsTestFile(const QString& fileName);
-
 // The frame's commands for tests of several probes: "Neu" → "Versuch mit mehreren Sonden", the
 // "&Versuch" menu of an active test window ("Sonden hinzufügen...", "Sonde entfernen", "Als
 // Einzelmessung öffnen") and the test report under "Drucken" and "Druckvorschau". The frame owns

@@ -320,7 +320,7 @@ TEST_F(FileTest, AStoredRangeWithoutResultIsShownAndReportedWithoutOne) {
     ASSERT_TRUE(reported);
     EXPECT_FALSE(reported->record.E.Flag);
     EXPECT_EQ(reported->record.E.kLa, 0);
-    EXPECT_FALSE(reported->quality);
+    EXPECT_FALSE(reported->evaluation.quality);
     EXPECT_EQ(reported->notes,
               std::vector<std::string>{"Kein Ergebnis: der Bereich braucht mindestens 6 Werte !"});
 }

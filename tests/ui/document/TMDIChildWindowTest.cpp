@@ -221,8 +221,8 @@ TEST_F(WindowTest, ReportsCollectEvaluateAndAFailedPrintSaysSo) {
     TMDIChild::setReportExecutor([&](const ReportInput& input, const QString& name, bool preview) -> bool {
         calls.append(name + (preview ? " preview" : " print"));
         // Collected and evaluated, with the quality of that evaluation and the notes of its result.
-        evaluatedBefore = input.record.E.Flag && input.record.AnzWert == 20 && input.quality &&
-                          input.quality->n == 20 && input.notes && !input.notes->empty();
+        evaluatedBefore = input.record.E.Flag && input.record.AnzWert == 20 && input.evaluation.quality &&
+                          input.evaluation.quality->n == 20 && input.notes && !input.notes->empty();
         throw std::runtime_error("printer on fire");
     });
     child->GrafikDrucken(true);

@@ -56,9 +56,9 @@ TEST_F(ReportProductionTest, ARecordAloneGivesTheFilledPageWithItsCharts) {
     EXPECT_TRUE(page.html.contains(QStringLiteral("KA Musterstadt, Becken 1")));
     EXPECT_TRUE(page.html.contains(QStringLiteral("  6,00")));  // kLa, 1/h
     // The quality of a fit of the record's range: noise-free points leave no uncertainty.
-    ASSERT_TRUE(in.quality);
-    EXPECT_EQ(in.quality->n, 30);
-    EXPECT_TRUE(in.quality->converged);
+    ASSERT_TRUE(in.evaluation.quality);
+    EXPECT_EQ(in.evaluation.quality->n, 30);
+    EXPECT_TRUE(in.evaluation.quality->converged);
     EXPECT_EQ(FillReportTag(in, QStringLiteral("KLAVB"), scratch), QStringLiteral("  0,00"));
     EXPECT_TRUE(page.html.contains(QStringLiteral("<li>Bereichsende unter 98 % von C* !</li>")));
     EXPECT_FALSE(page.html.contains(QStringLiteral("<#")));
