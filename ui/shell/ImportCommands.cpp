@@ -18,7 +18,6 @@
 #include "MessageText.h"
 #include "NativeFileNames.h"
 #include "TMDIChild.h"
-#include "TMainForm.h"
 #include "TestFile.h"
 
 namespace {
