@@ -7,6 +7,7 @@
 
 #include "BenchData.h"
 #include "Importer.h"
+#include "MessageText.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ void BM_ImportCsv(benchmark::State& state) {
     const std::string path = ExportFile();
     for (auto _ : state) {
         const ImportResult r = ImportFile(path);
-        if (!r.ok() || r.probes.size() != 4) state.SkipWithError(r.error.c_str());
+        if (!r.ok()) state.SkipWithError(MessageText(r.error()).c_str());
+        if (r.ok() && r.probes.size() != 4) state.SkipWithError("not four probes");
         benchmark::DoNotOptimize(r);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *

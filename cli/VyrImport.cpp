@@ -14,6 +14,7 @@
 #include "ImportedTest.h"
 #include "Json.h"
 #include "MeasurementFile.h"
+#include "MessageText.h"
 #include "RegularFile.h"
 #include "ReplaceFile.h"
 #include "TestFile.h"
@@ -117,7 +118,9 @@ bool ReadPresetFile(const std::string& file, std::vector<ImportPreset>& own, std
                         " KiB und keine Datei von Vorlagen.");
     }
     if (in.readFailed()) return fail(FileErrorMessage(FileError::ReadFailed));
-    if (!ParsePresetFile(text, own, message)) return fail(message);
+    Outcome<std::vector<ImportPreset>> parsed = ParsePresetFile(text);
+    if (!parsed) return fail(MessageText(parsed.error()));
+    own = std::move(*parsed);
     return true;
 }
 
@@ -297,8 +300,10 @@ ImportParseOutcome ParseImportArguments(const std::vector<std::string>& args, Im
             value = args[++i];
         }
         if (setting) {
-            if (!SetImportSetting(options.settings, name.substr(2), *value, message))
+            if (const Outcome<void> set = SetImportSetting(options.settings, name.substr(2), *value); !set) {
+                message = MessageText(set.error());
                 return ImportParseOutcome::Usage;
+            }
         } else if (name == "-o" || name == "--output") {
             options.output = *value;
         } else if (name == "--preset") {
@@ -345,7 +350,7 @@ std::string ImportJson(const std::string& file, const ImportResult& r) {
     const ImportDetection& d = r.detection;
     std::string j = "{\"file\": " + JsonString(file);
     if (!r.ok()) {
-        j += ", \"error\": " + JsonString(r.error) + ", \"line\": ";
+        j += ", \"error\": " + JsonString(MessageText(r.error())) + ", \"line\": ";
         j += r.errorLine > 0 ? std::to_string(r.errorLine) : "null";
     }
     const auto line = [](int n) { return n > 0 ? std::to_string(n) : std::string("null"); };
@@ -396,7 +401,7 @@ std::string ImportJson(const std::string& file, const ImportResult& r) {
         }
         j += "], \"notes\": [";
         for (std::size_t k = 0; k < r.notes.size(); ++k)
-            j += (k ? ", " : "") + JsonString(r.notes[k]);
+            j += (k ? ", " : "") + JsonString(MessageText(r.notes[k]));
         j += "]";
     }
     j += ", \"dropped\": [";
@@ -405,7 +410,7 @@ std::string ImportJson(const std::string& file, const ImportResult& r) {
         if (k) j += ", ";
         j += "{\"line\": " + std::to_string(x.line) +
              ", \"probe\": " + (x.probe.empty() ? std::string("null") : JsonString(x.probe)) +
-             ", \"reason\": " + JsonString(x.reason) + "}";
+             ", \"reason\": " + JsonString(MessageText(x.reason)) + "}";
     }
     j += "]}";
     return j;
@@ -453,7 +458,8 @@ int RunVyrImport(const ImportOptions& options, std::ostream& out, std::ostream& 
     // With --print the standard output holds the JSON object alone.
     std::ostream& info = options.print ? err : out;
     if (!r.ok()) {
-        err << "vyr-import: " << TerminalText(options.file) << ": " << TerminalText(r.error) << "\n";
+        err << "vyr-import: " << TerminalText(options.file) << ": " << TerminalText(MessageText(r.error()))
+            << "\n";
         return 1;
     }
     if (options.output.empty()) return 0;

@@ -46,6 +46,63 @@ enum class MessageCode {
     ProbeExcluded,            // probe name
     ProbeExcludedWithReason,  // probe name, reason
     ProbeWithoutResult,       // probe name
+    // Importing meters' and loggers' exports (import/). Lines and columns are texts (as the
+    // file counts them, without digit groups), names and fields are texts as written, sizes in
+    // bytes are whole numbers.
+    ImportFileEmpty,                       // "Die Datei ist leer."
+    ImportStopped,                         // "Das Einlesen wurde abgebrochen."
+    ImportBinaryData,                      // line
+    ImportLineTooLong,                     // line, its bytes, most bytes
+    ImportHeaderLineMissing,               // the header line given, the file's lines
+    ImportNoTable,                         // line, the file's lines
+    ImportColumnMissing,                   // line, the column as given, the table's columns
+    ImportColumnMissingByHeader,           // the same, for a table with a header line
+    ImportOxygenColumnOnlyErrors,          // line, column number, its header, its first error mark
+    ImportNoOxygenColumn,                  // line
+    ImportNoOxygenColumnInHeader,          // line, the header's fields joined by " | "
+    ImportNoTimeColumn,                    // line
+    ImportNoReadings,                      // line, first data line
+    ImportNoReadingsFirstDropped,          // line, first data line, first dropped line, its reason worded
+    ImportTimeGoesBack,                    // line, probe, line of the later time
+    ImportSingleReading,                   // line
+    ImportSingleReadingOfProbe,            // line, probe
+    ImportFileTooLarge,                    // bytes of the file, most bytes
+    ImportMeanTemperatureNotFinite,        // "Die mittlere Temperatur ist keine endliche Zahl."
+    ImportValueNotFinite,                  // probe, line
+    ImportValueNotFiniteOfProbe,           // probe
+    ImportTimeNotFinite,                   // probe, line
+    ImportTimeNotFiniteOfProbe,            // probe
+    ImportIntervalNotFinite,               // probe
+    ImportDroppedCalibration,              // the record-type field
+    ImportDroppedEventOnly,                // "nur Ereignis"
+    ImportDroppedNoOxygen,                 // "kein Sauerstoffwert"
+    ImportDroppedInvalidTime,              // the time field
+    ImportDroppedImplausibleTemperature,   // the temperature field
+    ImportDroppedErrorValue,               // the oxygen field
+    ImportDroppedUnitNotMgPerL,            // the unit field
+    ImportDroppedUnitNotPercent,           // the unit field
+    ImportDroppedNotANumber,               // the oxygen field
+    ImportDroppedNoTemperatureForPercent,  // "keine Temperatur für die Umrechnung von % Sättigung"
+    ImportDroppedImplausibleOxygen,        // the oxygen field
+    ImportDroppedSameTime,                 // line of the same time
+    ImportConvertedPercent,                // note: % saturation converted to mg/l
+    ImportConvertedTemperature,            // note: the unit converted to °C ("°F", "K")
+    ImportPastMidnight,                    // note: times of day past midnight
+    ImportTimesFromInterval,               // note: the given interval replaced the time column
+    ImportSettingEncodingInvalid,          // value, key
+    ImportSettingDelimiterInvalid,         // value, key
+    ImportSettingDecimalInvalid,           // value, key
+    ImportSettingHeaderLineInvalid,        // value, key
+    ImportSettingColumnInvalid,            // value, key
+    ImportSettingColumnOrNoneInvalid,      // value, key
+    ImportSettingDateFormatInvalid,        // value, key
+    ImportSettingIntervalInvalid,          // value, key
+    ImportSettingTooManyTimeColumns,       // "höchstens zwei Zeitspalten (Datum und Uhrzeit)."
+    ImportSettingUnknown,                  // key
+    ImportPresetSectionIncomplete,         // line
+    ImportPresetLineNotSectionOrKey,       // line
+    ImportPresetSettingBeforeSection,      // line
+    ImportPresetSettingInvalid,            // line, the setting's message worded
 };
 
 // One argument of a message. A text is shown as it is; a whole number or a decimal is worded

@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (r.temperature)
         Check(*r.temperature >= MinPlausibleTemperature && *r.temperature <= MaxPlausibleTemperature);
-    Check(NonFiniteValueMessage(r).empty());
+    Check(CheckFiniteValues(r).ok());
 
     // The test file keeps the test file's rules and holds every probe; the record of a probe reads
     // back as written.

@@ -288,9 +288,10 @@ std::string Trimmed(std::string_view s) {
     return std::string(s);
 }
 
-// A column named in the settings: its 1-based number or its header text.
-int ResolveColumn(const std::string& name, const std::vector<std::string>& header, int columns,
-                  std::string& message) {
+// A column named in the settings: its 1-based number or its header text; −1 with `message` (naming
+// `line`) when there is no such column.
+int ResolveColumn(const std::string& name, const std::vector<std::string>& header, int columns, int line,
+                  std::optional<Message>& message) {
     const std::string n = Trimmed(name);
     if (AllDigits(n) && n.size() <= 6) {
         const int k = std::stoi(n);
@@ -299,9 +300,9 @@ int ResolveColumn(const std::string& name, const std::vector<std::string>& heade
     const std::string wanted = LowerAscii(n);
     for (std::size_t i = 0; i < header.size(); ++i)
         if (LowerAscii(Trimmed(header[i])) == wanted) return static_cast<int>(i);
-    message = "Spalte \"" + name + "\" gibt es nicht (die Tabelle hat " + std::to_string(columns) +
-              " Spalten" + (header.empty() ? "" : "; Spalten werden mit Nummer oder Kopftext angegeben") +
-              ").";
+    message =
+        Message(header.empty() ? MessageCode::ImportColumnMissing : MessageCode::ImportColumnMissingByHeader,
+                {std::to_string(line), name, std::to_string(columns)});
     return -1;
 }
 
@@ -320,12 +321,14 @@ bool IsCalibrationMark(std::string_view field) {
            StartsWith(f, "kalibrier");
 }
 
-bool PlanColumns(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& sample,
-                 char decimal, const ImportSettings& settings, ColumnPlan& plan, std::string& message) {
+Outcome<ColumnPlan> PlanColumns(const std::vector<std::string>& header,
+                                const std::vector<std::vector<std::string>>& sample, char decimal,
+                                const ImportSettings& settings, int line) {
     int columns = static_cast<int>(header.size());
     for (const auto& row : sample)
         columns = std::max(columns, static_cast<int>(row.size()));
-    plan = ColumnPlan{};
+    ColumnPlan plan;
+    std::optional<Message> message;  // why a column named in the settings is not there
     plan.roles.assign(static_cast<std::size_t>(columns), ColumnRole::None);
     const bool hasHeader = !header.empty();
 
@@ -346,26 +349,26 @@ bool PlanColumns(const std::vector<std::string>& header, const std::vector<std::
     // Columns named in the settings.
     std::vector<int> namedTime, namedOxygen;
     for (const ColumnName& n : settings.time) {
-        const int c = ResolveColumn(n, header, columns, message);
-        if (c < 0) return false;
+        const int c = ResolveColumn(n, header, columns, line, message);
+        if (c < 0) return *message;
         namedTime.push_back(c);
     }
     for (const ColumnName& n : settings.oxygen) {
-        const int c = ResolveColumn(n, header, columns, message);
-        if (c < 0) return false;
+        const int c = ResolveColumn(n, header, columns, line, message);
+        if (c < 0) return *message;
         namedOxygen.push_back(c);
     }
     int namedTemperature = -2, namedSensor = -2;  // −2: not named, −1: none
     if (settings.temperature) {
         namedTemperature = *settings.temperature == "-"
                                ? -1
-                               : ResolveColumn(*settings.temperature, header, columns, message);
-        if (namedTemperature == -1 && *settings.temperature != "-") return false;
+                               : ResolveColumn(*settings.temperature, header, columns, line, message);
+        if (namedTemperature == -1 && *settings.temperature != "-") return *message;
     }
     if (settings.sensor) {
         namedSensor =
-            *settings.sensor == "-" ? -1 : ResolveColumn(*settings.sensor, header, columns, message);
-        if (namedSensor == -1 && *settings.sensor != "-") return false;
+            *settings.sensor == "-" ? -1 : ResolveColumn(*settings.sensor, header, columns, line, message);
+        if (namedSensor == -1 && *settings.sensor != "-") return *message;
     }
 
     // Running numbers are no time and no reading.
@@ -572,19 +575,14 @@ bool PlanColumns(const std::vector<std::string>& header, const std::vector<std::
         for (int c = 0; c < columns; ++c) {
             const ColumnStats& s = stats[c];
             if (!free(c) || !words[c].oxygen || s.nonEmpty == 0 || s.errorMarks != s.nonEmpty) continue;
-            message = "Die Sauerstoffspalte " + std::to_string(c + 1) + " (\"" + header[c] +
-                      "\") enthält keine Messwerte, nur Fehlerwerte wie \"" + s.distinct.front() + "\".";
-            return false;
+            return Message(MessageCode::ImportOxygenColumnOnlyErrors,
+                           {std::to_string(line), std::to_string(c + 1), header[c], s.distinct.front()});
         }
-        message = "Keine Spalte mit gelöstem Sauerstoff (mg/l oder % Sättigung) gefunden";
-        if (hasHeader) {
-            message += " (Kopfzeile:";
-            for (std::size_t c = 0; c < header.size(); ++c)
-                message += (c ? " | " : " ") + header[c];
-            message += ")";
-        }
-        message += ".";
-        return false;
+        if (!hasHeader) return Message(MessageCode::ImportNoOxygenColumn, {std::to_string(line)});
+        std::string fields;
+        for (std::size_t c = 0; c < header.size(); ++c)
+            fields += (c ? " | " : "") + header[c];
+        return Message(MessageCode::ImportNoOxygenColumnInHeader, {std::to_string(line), fields});
     }
 
     // ---- Record type ----
@@ -642,5 +640,5 @@ bool PlanColumns(const std::vector<std::string>& header, const std::vector<std::
             assign(best, ColumnRole::Sensor);
         }
     }
-    return true;
+    return plan;
 }

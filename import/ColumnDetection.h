@@ -5,6 +5,7 @@
 
 #include "ImportSettings.h"
 #include "ImportVocabulary.h"
+#include "Message.h"
 
 // Which columns of a table hold what: found from the header's words and the rows' contents.
 
@@ -30,10 +31,12 @@ struct ColumnPlan {
 };
 
 // Plans the columns from the header fields (empty without a header line) and a sample of the
-// rows' fields. Settings that name columns win over the detection. false with a German message
-// when a named column does not exist or no oxygen column is found.
-bool PlanColumns(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& sample,
-                 char decimal, const ImportSettings& settings, ColumnPlan& plan, std::string& message);
+// rows' fields. Settings that name columns win over the detection. The plan, or a message naming
+// `line` (the header line, else the first row) when a named column does not exist or no oxygen
+// column is found.
+Outcome<ColumnPlan> PlanColumns(const std::vector<std::string>& header,
+                                const std::vector<std::vector<std::string>>& sample, char decimal,
+                                const ImportSettings& settings, int line);
 
 // Whether a record-type field marks a calibration: "CL", "CAL", "Calibration", "Kalibrierung" (any
 // case); a name such as "Calypso" does not.

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "MessageText.h"
+
 namespace {
 
 std::string Lower(std::string_view s) {
@@ -138,15 +140,12 @@ std::string TimeFormatName(const TimeFormat& f) {
     return "";
 }
 
-bool SetImportSetting(ImportSettings& s, std::string_view key, std::string_view rawValue,
-                      std::string& message) {
+Outcome<void> SetImportSetting(ImportSettings& s, std::string_view key, std::string_view rawValue) {
     const std::string_view value = Trim(rawValue);
     const std::string v = Lower(value);
     const std::string k(key);
-    const auto bad = [&](const std::string& expected) {
-        message = "ungültiger Wert \"" + std::string(value) + "\" für " + k + " (erwartet " + expected + ").";
-        return false;
-    };
+    // `expected` words what the key takes.
+    const auto bad = [&](MessageCode expected) { return Message(expected, {std::string(value), k}); };
     if (k == "encoding") {
         if (v == "utf-8" || v == "utf8")
             s.encoding = TextEncoding::Utf8;
@@ -157,7 +156,7 @@ bool SetImportSetting(ImportSettings& s, std::string_view key, std::string_view 
         else if (v == "windows-1252" || v == "cp1252" || v == "latin1" || v == "iso-8859-1")
             s.encoding = TextEncoding::Windows1252;
         else
-            return bad("utf-8, utf-16le, utf-16be oder windows-1252");
+            return bad(MessageCode::ImportSettingEncodingInvalid);
     } else if (k == "delimiter") {
         // A lone tab or blank is lost to trimming; their names stand for them.
         if (rawValue == "\t" || v == "tab" || v == "\\t")
@@ -169,50 +168,43 @@ bool SetImportSetting(ImportSettings& s, std::string_view key, std::string_view 
         else if (v == "," || v == "comma")
             s.delimiter = ',';
         else
-            return bad("\";\", \",\", tab oder blank");
+            return bad(MessageCode::ImportSettingDelimiterInvalid);
     } else if (k == "decimal") {
         if (v == "." || v == "point")
             s.decimal = '.';
         else if (v == "," || v == "comma")
             s.decimal = ',';
         else
-            return bad("\".\" oder \",\"");
+            return bad(MessageCode::ImportSettingDecimalInvalid);
     } else if (k == "header-line") {
         const auto n = ParseWholeNumber(value);
-        if (!n) return bad("eine Zeilennummer, 0 für keine Kopfzeile");
+        if (!n) return bad(MessageCode::ImportSettingHeaderLineInvalid);
         s.headerLine = *n;
     } else if (k == "time") {
-        if (value.empty()) return bad("eine Spalte");
-        if (s.time.size() >= 2) {
-            message = "höchstens zwei Zeitspalten (Datum und Uhrzeit).";
-            return false;
-        }
+        if (value.empty()) return bad(MessageCode::ImportSettingColumnInvalid);
+        if (s.time.size() >= 2) return Message(MessageCode::ImportSettingTooManyTimeColumns);
         s.time.emplace_back(value);
     } else if (k == "do") {
-        if (value.empty() || value == "-") return bad("eine Spalte");
+        if (value.empty() || value == "-") return bad(MessageCode::ImportSettingColumnInvalid);
         s.oxygen.emplace_back(value);
     } else if (k == "temp") {
-        if (value.empty()) return bad("eine Spalte oder -");
+        if (value.empty()) return bad(MessageCode::ImportSettingColumnOrNoneInvalid);
         s.temperature = std::string(value);
     } else if (k == "sensor") {
-        if (value.empty()) return bad("eine Spalte oder -");
+        if (value.empty()) return bad(MessageCode::ImportSettingColumnOrNoneInvalid);
         s.sensor = std::string(value);
     } else if (k == "date-format") {
         const auto f = ParseTimeFormat(value);
-        if (!f)
-            return bad(
-                "dd.mm.yyyy, yyyy-mm-dd, mm/dd/yyyy, dd/mm/yyyy, hh:mm:ss, seconds, minutes, hours oder "
-                "days");
+        if (!f) return bad(MessageCode::ImportSettingDateFormatInvalid);
         s.timeFormat = f;
     } else if (k == "interval") {
         const auto x = ParsePositive(value);
-        if (!x) return bad("Sekunden größer als 0");
+        if (!x) return bad(MessageCode::ImportSettingIntervalInvalid);
         s.interval = x;
     } else {
-        message = "unbekannte Einstellung \"" + k + "\".";
-        return false;
+        return Message(MessageCode::ImportSettingUnknown, {k});
     }
-    return true;
+    return {};
 }
 
 std::vector<std::pair<std::string, std::string>> ImportSettingValues(const ImportSettings& s) {
@@ -237,9 +229,8 @@ const std::vector<ImportPreset>& BuiltInImportPresets() {
         const auto make = [](std::string name,
                              std::initializer_list<std::pair<const char*, const char*>> values) {
             ImportPreset p{std::move(name), {}};
-            std::string ignored;
             for (const auto& [k, v] : values)
-                SetImportSetting(p.settings, k, v, ignored);
+                SetImportSetting(p.settings, k, v);
             return p;
         };
         return std::vector<ImportPreset>{
@@ -273,7 +264,7 @@ std::string FormatPresetFile(const std::vector<ImportPreset>& presets) {
     return out;
 }
 
-bool ParsePresetFile(std::string_view text, std::vector<ImportPreset>& presets, std::string& message) {
+Outcome<std::vector<ImportPreset>> ParsePresetFile(std::string_view text) {
     std::vector<ImportPreset> read;
     int lineNumber = 0;
     while (!text.empty()) {
@@ -283,26 +274,26 @@ bool ParsePresetFile(std::string_view text, std::vector<ImportPreset>& presets, 
         ++lineNumber;
         const std::string_view line = Trim(rawLine);
         if (line.empty() || line.front() == '#' || line.front() == ';') continue;
-        const auto fail = [&](const std::string& what) {
-            message = "Zeile " + std::to_string(lineNumber) + ": " + what;
-            return false;
-        };
+        const std::string lineText = std::to_string(lineNumber);
         if (line.front() == '[') {
-            if (line.back() != ']' || line.size() < 3) return fail("unvollständiger Abschnitt.");
+            if (line.back() != ']' || line.size() < 3)
+                return Message(MessageCode::ImportPresetSectionIncomplete, {lineText});
             read.push_back({std::string(Trim(line.substr(1, line.size() - 2))), {}});
             continue;
         }
         const std::size_t eq = line.find('=');
-        if (eq == std::string_view::npos) return fail("erwartet [NAME] oder Schlüssel=Wert.");
-        if (read.empty()) return fail("Einstellung vor dem ersten [NAME].");
-        std::string why;
+        if (eq == std::string_view::npos)
+            return Message(MessageCode::ImportPresetLineNotSectionOrKey, {lineText});
+        if (read.empty()) return Message(MessageCode::ImportPresetSettingBeforeSection, {lineText});
         // The value keeps its blanks: a lone blank is a delimiter.
         std::string_view value = rawLine.substr(rawLine.find('=') + 1);
         if (!value.empty() && value.back() == '\r') value.remove_suffix(1);
-        if (!SetImportSetting(read.back().settings, Trim(line.substr(0, eq)), value, why)) return fail(why);
+        // The setting's own message, worded inside the one that names the line.
+        if (const Outcome<void> set = SetImportSetting(read.back().settings, Trim(line.substr(0, eq)), value);
+            !set)
+            return Message(MessageCode::ImportPresetSettingInvalid, {lineText, MessageText(set.error())});
     }
-    presets = std::move(read);
-    return true;
+    return read;
 }
 
 const ImportPreset* FindPreset(const std::vector<ImportPreset>& presets, std::string_view name) {

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "Message.h"
+
 // How the bytes of a file are read as text.
 enum class TextEncoding { Utf8, Utf16LE, Utf16BE, Windows1252 };
 
@@ -71,8 +73,8 @@ ImportSettings MergeSettings(const ImportSettings& base, const ImportSettings& o
 // encoding (utf-8, utf-16le, utf-16be, windows-1252), delimiter (";", ",", tab, blank),
 // decimal ("." or ","), header-line (N, 0 = none), time, do (column; adds one on each call),
 // temp, sensor (column or "-"), date-format (see ParseTimeFormat), interval (seconds > 0).
-// false with a German message for an unknown key or a bad value.
-bool SetImportSetting(ImportSettings& s, std::string_view key, std::string_view value, std::string& message);
+// Done, or the message for an unknown key or a bad value (which leaves `s` as it was).
+Outcome<void> SetImportSetting(ImportSettings& s, std::string_view key, std::string_view value);
 
 // The choices of `s` as key and text, in a fixed order; SetImportSetting reads them back.
 std::vector<std::pair<std::string, std::string>> ImportSettingValues(const ImportSettings& s);
@@ -89,9 +91,9 @@ const std::vector<ImportPreset>& BuiltInImportPresets();
 // Preset file: "[NAME]" sections with "key=value" lines (keys of SetImportSetting; a key may
 // repeat for do and time). Lines starting with "#" or ";" are comments.
 std::string FormatPresetFile(const std::vector<ImportPreset>& presets);
-// false with a German message naming the line for a line that is no section, key or comment,
-// or for a bad value.
-bool ParsePresetFile(std::string_view text, std::vector<ImportPreset>& presets, std::string& message);
+// The presets, or a message naming the line for a line that is no section, key or comment, or
+// for a bad value.
+Outcome<std::vector<ImportPreset>> ParsePresetFile(std::string_view text);
 
 // The preset of that name (compared without regard to case) among `presets`, else nullptr.
 const ImportPreset* FindPreset(const std::vector<ImportPreset>& presets, std::string_view name);

@@ -11,7 +11,7 @@
 #include "CellParsing.h"
 #include "ColumnDetection.h"
 #include "DelimitedText.h"
-#include "MeasurementFile.h"
+#include "MessageText.h"
 #include "RegularFile.h"
 #include "Saturation.h"
 #include "TextDecoding.h"
@@ -34,8 +34,9 @@ std::string_view TrimBlanks(std::string_view s) {
     return s;
 }
 
-std::string AtLine(int line) {
-    return "Zeile " + std::to_string(line) + ": ";
+// A line or a count of lines as a message names it: the number without digit groups.
+std::string LineText(int line) {
+    return std::to_string(line);
 }
 
 // The first `n` characters (code points) of UTF-8 text.
@@ -49,19 +50,16 @@ std::string FirstCharacters(std::string_view utf8, std::size_t n) {
     return std::string(utf8);
 }
 
-// A field for a message: quoted and cut to 40 characters.
-std::string Quoted(std::string_view field) {
+// A field for a message: cut to 40 characters, "…" where it was cut.
+std::string Shown(std::string_view field) {
     std::string s = FirstCharacters(field, 40);
     if (s.size() < field.size()) s += "…";
-    return "\"" + s + "\"";
+    return s;
 }
 
-// Digits in groups of three, with "." between them as German text writes them.
-std::string GroupedDigits(std::uintmax_t n) {
-    std::string digits = std::to_string(n);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
-        digits.insert(static_cast<std::size_t>(i), ".");
-    return digits;
+// A size in bytes as a message's whole number.
+long long Bytes(std::uintmax_t n) {
+    return static_cast<long long>(n);
 }
 
 void SplitRow(std::string_view line, char delimiter, std::vector<std::string_view>& fields,
@@ -87,13 +85,6 @@ std::vector<std::string> DetectionFields(const std::vector<std::string_view>& fi
 // Times beyond this many milliseconds from 1970 (some 31,700 years) are no measurement: a larger
 // number could overflow when the series' times are taken from their first one.
 constexpr double kLargestTimeMs = 1e15;
-
-std::string RangeText(double low, double high) {
-    const auto number = [](double v) {
-        return (v < 0 ? "\u2212" : "") + std::to_string(static_cast<int>(std::abs(v)));
-    };
-    return number(low) + " \u2026 " + number(high);
-}
 
 // Whether header fields are units alone ("s", "mg/l", "°C", "[%]"), at least half of those filled.
 bool IsUnitsRow(const std::vector<std::string>& header) {
@@ -171,44 +162,44 @@ struct ProbeRows {
 ImportResult ImportText(std::string_view bytes, const ImportSettings& settings, std::stop_token stop) {
     ImportResult r;
     ImportDetection& det = r.detection;
-    const auto fail = [&r](int line, const std::string& message) {
-        r.error = (line > 0 ? AtLine(line) : std::string()) + message;
+    // `line`: the line the message names first (0: none).
+    const auto fail = [&r](int line, Message message) {
+        r.outcome = std::move(message);
         r.errorLine = line;
         r.probes.clear();
         return r;
     };
-    if (bytes.empty()) return fail(0, "Die Datei ist leer.");
+    const auto at = [](int line, MessageCode code, std::vector<MessageArgument> args = {}) {
+        args.insert(args.begin(), LineText(line));
+        return Message(code, std::move(args));
+    };
+    if (bytes.empty()) return fail(0, Message(MessageCode::ImportFileEmpty));
 
     const DecodedText text = DecodeText(bytes, settings.encoding);
     det.encoding = text.encoding;
     det.byteOrderMark = text.byteOrderMark;
     if (const auto binary = FirstBinaryLine(text.utf8))
-        return fail(*binary, "Die Datei enthält Binärdaten und ist keine Textdatei.");
+        return fail(*binary, at(*binary, MessageCode::ImportBinaryData));
 
-    if (stop.stop_requested()) return fail(0, std::string(ImportStoppedMessage));
+    if (stop.stop_requested()) return fail(0, Message(MessageCode::ImportStopped));
     const std::vector<std::string_view> lines = SplitLines(text.utf8);
     det.lineCount = static_cast<int>(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (lines[i].size() > MaxImportLineLength)
-            return fail(static_cast<int>(i) + 1,
-                        "Die Zeile ist zu lang (" + GroupedDigits(lines[i].size()) +
-                            " Bytes); eine Zeile einer Messwertdatei hat höchstens " +
-                            GroupedDigits(MaxImportLineLength) + " Bytes.");
+            return fail(static_cast<int>(i) + 1, at(static_cast<int>(i) + 1, MessageCode::ImportLineTooLong,
+                                                    {Bytes(lines[i].size()), Bytes(MaxImportLineLength)}));
     if (std::all_of(lines.begin(), lines.end(), [](std::string_view l) { return TrimBlanks(l).empty(); }))
-        return fail(0, "Die Datei ist leer.");
+        return fail(0, Message(MessageCode::ImportFileEmpty));
 
     std::optional<int> headerIndex;
     if (settings.headerLine) {
         if (*settings.headerLine > det.lineCount)
-            return fail(0, "Die Kopfzeile " + std::to_string(*settings.headerLine) +
-                               " gibt es nicht (die Datei hat " + std::to_string(det.lineCount) +
-                               " Zeilen).");
+            return fail(0, Message(MessageCode::ImportHeaderLineMissing,
+                                   {LineText(*settings.headerLine), LineText(det.lineCount)}));
         headerIndex = *settings.headerLine == 0 ? -2 : *settings.headerLine - 1;
     }
     const std::optional<TableShape> shape = DetectTableShape(lines, settings.delimiter, headerIndex);
-    if (!shape)
-        return fail(1, "Kein Zahlenblock: keine der " + std::to_string(det.lineCount) +
-                           " Zeilen hat zwei Zahlen-, Datums- oder Zeitfelder oder eine einzelne Zahl.");
+    if (!shape) return fail(1, at(1, MessageCode::ImportNoTable, {LineText(det.lineCount)}));
     r.shapeFound = true;
     det.delimiter = shape->delimiter;
     det.sepLine = shape->sepLine;
@@ -245,10 +236,10 @@ ImportResult ImportText(std::string_view bytes, const ImportSettings& settings, 
     }
     det.decimal = settings.decimal.value_or(DetectDecimal(sample, shape->delimiter));
 
-    ColumnPlan plan;
-    std::string message;
-    if (!PlanColumns(header, sample, det.decimal, settings, plan, message))
-        return fail(det.headerLine > 0 ? det.headerLine : det.firstDataLine, message);
+    const int planLine = det.headerLine > 0 ? det.headerLine : det.firstDataLine;
+    Outcome<ColumnPlan> planned = PlanColumns(header, sample, det.decimal, settings, planLine);
+    if (!planned) return fail(planLine, planned.error());
+    const ColumnPlan& plan = *planned;
     for (std::size_t c = 0; c < plan.roles.size(); ++c)
         det.columns.push_back(
             {static_cast<int>(c) + 1, c < header.size() ? header[c] : std::string(), plan.roles[c]});
@@ -258,9 +249,7 @@ ImportResult ImportText(std::string_view bytes, const ImportSettings& settings, 
     det.temperatureUnit = plan.temperatureUnit;
     const bool byInterval = settings.interval.has_value();
     if (plan.time.kind == TimeKind::None && !byInterval)
-        return fail(
-            det.firstDataLine,
-            "Keine Zeitspalte gefunden: die Messwerte brauchen einen Messtakt (Intervall in Sekunden).");
+        return fail(det.firstDataLine, at(det.firstDataLine, MessageCode::ImportNoTimeColumn));
 
     // ---- The rows ----
     std::vector<ProbeRows> probes;
@@ -273,8 +262,9 @@ ImportResult ImportText(std::string_view bytes, const ImportSettings& settings, 
         return c >= 0 && c < static_cast<int>(fields.size()) ? fields[static_cast<std::size_t>(c)]
                                                              : std::string_view();
     };
-    const auto drop = [&r](int line, std::string probe, std::string reason) {
-        r.dropped.push_back({line, std::move(probe), std::move(reason)});
+    const auto drop = [&r](int line, std::string probe, MessageCode reason,
+                           std::vector<MessageArgument> args = {}) {
+        r.dropped.push_back({line, std::move(probe), Message(reason, std::move(args))});
     };
     const auto sourceName = [&](std::size_t k) { return "S" + std::to_string(k + 1); };
     double dayOffset = 0;
@@ -284,14 +274,14 @@ ImportResult ImportText(std::string_view bytes, const ImportSettings& settings, 
     std::vector<std::string_view> oxygenCells(sources);
 
     for (int i = dataStart; i < det.lineCount; ++i) {
-        if (i % 4096 == 0 && stop.stop_requested()) return fail(0, std::string(ImportStoppedMessage));
+        if (i % 4096 == 0 && stop.stop_requested()) return fail(0, Message(MessageCode::ImportStopped));
         const std::string_view line = lines[static_cast<std::size_t>(i)];
         if (TrimBlanks(line).empty()) continue;
         const int lineNo = i + 1;
         SplitRow(line, shape->delimiter, fields, scratch);
 
         if (plan.recordTypeColumn >= 0 && IsCalibrationMark(cell(plan.recordTypeColumn))) {
-            drop(lineNo, "", "Kalibrierung (" + Quoted(cell(plan.recordTypeColumn)) + ")");
+            drop(lineNo, "", MessageCode::ImportDroppedCalibration, {Shown(cell(plan.recordTypeColumn))});
             continue;
         }
         bool anyOxygen = false;
@@ -304,7 +294,8 @@ ImportResult ImportText(std::string_view bytes, const ImportSettings& settings, 
             for (std::size_t c = 0; c < fields.size() && c < plan.roles.size(); ++c)
                 if (plan.roles[c] == ColumnRole::None && !fields[c].empty() && !LooksNumeric(fields[c]))
                     event = true;
-            drop(lineNo, "", event ? "nur Ereignis" : "kein Sauerstoffwert");
+            drop(lineNo, "",
+                 event ? MessageCode::ImportDroppedEventOnly : MessageCode::ImportDroppedNoOxygen);
             continue;
         }
 
@@ -346,7 +337,7 @@ ImportResult ImportText(std::string_view bytes, const ImportSettings& settings, 
         if (!timeRead) {
             if (!byInterval) {
                 const std::string_view shown = cell(plan.dateColumn >= 0 ? plan.dateColumn : plan.timeColumn);
-                drop(lineNo, "", "keine gültige Zeit " + Quoted(shown));
+                drop(lineNo, "", MessageCode::ImportDroppedInvalidTime, {Shown(shown)});
                 continue;
             }
             time = std::numeric_limits<double>::quiet_NaN();
@@ -374,9 +365,8 @@ ImportResult ImportText(std::string_view bytes, const ImportSettings& settings, 
                 }
                 temperature = ToCelsius(t, unit);
                 if (!(temperature >= MinPlausibleTemperature && temperature <= MaxPlausibleTemperature)) {
-                    drop(lineNo, "",
-                         "unplausible Temperatur " + Quoted(cell(plan.temperatureColumn)) + " (außerhalb " +
-                             RangeText(MinPlausibleTemperature, MaxPlausibleTemperature) + " °C)");
+                    drop(lineNo, "", MessageCode::ImportDroppedImplausibleTemperature,
+                         {Shown(cell(plan.temperatureColumn))});
                     continue;
                 }
             }
@@ -390,13 +380,13 @@ ImportResult ImportText(std::string_view bytes, const ImportSettings& settings, 
             const std::string_view v = oxygenCells[k];
             const std::string probeLabel = sources > 1 ? sourceName(k) : std::string();
             if (v.empty()) {
-                drop(lineNo, probeLabel, "kein Sauerstoffwert");
+                drop(lineNo, probeLabel, MessageCode::ImportDroppedNoOxygen);
                 continue;
             }
             double value = 0;
             const bool number = ParseDecimalNumber(v, det.decimal, value);
             if ((number && IsErrorNumber(value)) || (!number && IsErrorMark(v))) {
-                drop(lineNo, probeLabel, "Fehlerwert " + Quoted(v));
+                drop(lineNo, probeLabel, MessageCode::ImportDroppedErrorValue, {Shown(v)});
                 continue;
             }
             if (source.unitColumn >= 0) {
@@ -406,18 +396,19 @@ ImportResult ImportText(std::string_view bytes, const ImportSettings& settings, 
                     source.unit == OxygenUnit::MgPerL ? UnitToken::MgPerL : UnitToken::Percent;
                 if (u != wanted) {
                     drop(lineNo, probeLabel,
-                         "Einheit " + Quoted(unitText) +
-                             (source.unit == OxygenUnit::MgPerL ? " statt mg/l" : " statt % Sättigung"));
+                         source.unit == OxygenUnit::MgPerL ? MessageCode::ImportDroppedUnitNotMgPerL
+                                                           : MessageCode::ImportDroppedUnitNotPercent,
+                         {Shown(unitText)});
                     continue;
                 }
             }
             if (!number) {
-                drop(lineNo, probeLabel, "keine Zahl " + Quoted(v));
+                drop(lineNo, probeLabel, MessageCode::ImportDroppedNotANumber, {Shown(v)});
                 continue;
             }
             if (source.unit == OxygenUnit::PercentSaturation) {
                 if (std::isnan(temperature)) {
-                    drop(lineNo, probeLabel, "keine Temperatur für die Umrechnung von % Sättigung");
+                    drop(lineNo, probeLabel, MessageCode::ImportDroppedNoTemperatureForPercent);
                     continue;
                 }
                 // Saturation at the row's temperature and standard pressure, to 0.001 mg/l.
@@ -425,9 +416,7 @@ ImportResult ImportText(std::string_view bytes, const ImportSettings& settings, 
                 convertedPercent = true;
             }
             if (!(value >= MinPlausibleOxygen && value <= MaxPlausibleOxygen)) {
-                drop(lineNo, probeLabel,
-                     "unplausibler Messwert " + Quoted(v) + " (außerhalb " +
-                         RangeText(MinPlausibleOxygen, MaxPlausibleOxygen) + " mg/l)");
+                drop(lineNo, probeLabel, MessageCode::ImportDroppedImplausibleOxygen, {Shown(v)});
                 continue;
             }
 
@@ -461,12 +450,13 @@ ImportResult ImportText(std::string_view bytes, const ImportSettings& settings, 
     }
 
     if (probes.empty()) {
-        std::string why;
-        if (!r.dropped.empty())
-            why = " (Zeile " + std::to_string(r.dropped.front().line) + ": " + r.dropped.front().reason + ")";
-        return fail(det.firstDataLine, "Keine Messwerte: keine Zeile ab Zeile " +
-                                           std::to_string(det.firstDataLine) +
-                                           " enthält einen gültigen Sauerstoffwert" + why + ".");
+        const std::string firstLine = LineText(det.firstDataLine);
+        if (r.dropped.empty())
+            return fail(det.firstDataLine, at(det.firstDataLine, MessageCode::ImportNoReadings, {firstLine}));
+        // The first dropped row tells why, in the wording of the message around it.
+        const DroppedReading& first = r.dropped.front();
+        return fail(det.firstDataLine, at(det.firstDataLine, MessageCode::ImportNoReadingsFirstDropped,
+                                          {firstLine, LineText(first.line), MessageText(first.reason)}));
     }
 
     // Probes in the order of their first reading, those of one row in column order.
@@ -500,11 +490,10 @@ ImportResult ImportText(std::string_view bytes, const ImportSettings& settings, 
             const double rounded = std::round(ms);
             if (!p.times.empty() && !byInterval) {
                 if (rounded < previous)
-                    return fail(rd[j].line, "Die Zeit geht zurück (Sonde " + p.name +
-                                                ": früher als in Zeile " + std::to_string(previousLine) +
-                                                ").");
+                    return fail(rd[j].line, at(rd[j].line, MessageCode::ImportTimeGoesBack,
+                                               {p.name, LineText(previousLine)}));
                 if (rounded == previous) {
-                    drop(rd[j].line, p.name, "gleiche Zeit wie Zeile " + std::to_string(previousLine));
+                    drop(rd[j].line, p.name, MessageCode::ImportDroppedSameTime, {LineText(previousLine)});
                     continue;
                 }
             }
@@ -519,11 +508,11 @@ ImportResult ImportText(std::string_view bytes, const ImportSettings& settings, 
                 ++temperatureCount;
             }
         }
-        if (p.values.size() < 2) {
-            const std::string which = probes.size() > 1 ? " (Sonde " + p.name + ")" : std::string();
+        if (p.values.size() < 2)
             return fail(p.lines.front(),
-                        "Nur ein Messwert" + which + ": eine Reihe braucht mindestens zwei.");
-        }
+                        probes.size() > 1
+                            ? at(p.lines.front(), MessageCode::ImportSingleReadingOfProbe, {p.name})
+                            : at(p.lines.front(), MessageCode::ImportSingleReading));
         if (rd.front().line < firstLine) {
             firstLine = rd.front().line;
             firstTime = rd.front().time;
@@ -557,36 +546,36 @@ ImportResult ImportText(std::string_view bytes, const ImportSettings& settings, 
         r.date = buffer;
     }
 
-    if (convertedPercent)
-        r.notes.push_back(
-            "Sauerstoff in % Sättigung, mit der Sättigungskonzentration bei der Temperatur der Zeile und "
-            "1013,25 hPa in mg/l umgerechnet.");
+    if (convertedPercent) r.notes.emplace_back(MessageCode::ImportConvertedPercent);
     if (det.hasTemperature && det.temperatureUnit != TemperatureUnit::Celsius)
-        r.notes.push_back(std::string("Temperatur in ") +
-                          (det.temperatureUnit == TemperatureUnit::Fahrenheit ? "°F" : "K") +
-                          ", in °C umgerechnet.");
-    if (crossedMidnight) r.notes.push_back("Uhrzeiten nach Mitternacht dem nächsten Tag zugerechnet.");
+        r.notes.emplace_back(
+            MessageCode::ImportConvertedTemperature,
+            std::vector<MessageArgument>{det.temperatureUnit == TemperatureUnit::Fahrenheit ? "°F" : "K"});
+    if (crossedMidnight) r.notes.emplace_back(MessageCode::ImportPastMidnight);
     if (byInterval && plan.time.kind != TimeKind::None)
-        r.notes.push_back("Zeiten aus dem angegebenen Messtakt, die Zeitspalte wurde nicht verwendet.");
+        r.notes.emplace_back(MessageCode::ImportTimesFromInterval);
     // The checks above keep every number finite; this one makes sure that none can reach a file.
-    if (const std::string nonFinite = NonFiniteValueMessage(r); !nonFinite.empty()) return fail(0, nonFinite);
+    if (Outcome<void> finite = CheckFiniteValues(r); !finite) return fail(0, finite.error());
     return r;
 }
 
-std::string NonFiniteValueMessage(const ImportResult& result) {
+Outcome<void> CheckFiniteValues(const ImportResult& result) {
     if (result.temperature && !std::isfinite(*result.temperature))
-        return "Die mittlere Temperatur ist keine endliche Zahl.";
+        return Message(MessageCode::ImportMeanTemperatureNotFinite);
     for (const ImportedProbe& p : result.probes) {
-        const auto at = [&p](std::size_t j) {
-            return "Sonde " + p.name + (j < p.lines.size() ? ", Zeile " + std::to_string(p.lines[j]) : "") +
-                   ": ";
+        // Reading j of the probe, by its line where the probe knows it.
+        const auto at = [&p](std::size_t j, MessageCode withLine, MessageCode withoutLine) {
+            return j < p.lines.size() ? Message(withLine, {p.name, LineText(p.lines[j])})
+                                      : Message(withoutLine, {p.name});
         };
         for (std::size_t j = 0; j < p.values.size(); ++j)
-            if (!std::isfinite(p.values[j])) return at(j) + "der Messwert ist keine endliche Zahl.";
+            if (!std::isfinite(p.values[j]))
+                return at(j, MessageCode::ImportValueNotFinite, MessageCode::ImportValueNotFiniteOfProbe);
         for (std::size_t j = 0; j < p.times.size(); ++j)
-            if (!std::isfinite(p.times[j])) return at(j) + "die Zeit ist keine endliche Zahl.";
+            if (!std::isfinite(p.times[j]))
+                return at(j, MessageCode::ImportTimeNotFinite, MessageCode::ImportTimeNotFiniteOfProbe);
         if (p.interval && !(std::isfinite(*p.interval) && *p.interval > 0))
-            return "Sonde " + p.name + ": der Messtakt ist keine endliche Zahl.";
+            return Message(MessageCode::ImportIntervalNotFinite, {p.name});
     }
     return {};
 }
@@ -597,19 +586,17 @@ ImportResult ImportFile(const std::string& utf8Path, const ImportSettings& setti
     // A regular file only, opened without blocking: a folder, FIFO or device is refused at once.
     RegularFile file(path);
     if (utf8Path.empty() || file.status() == OpenStatus::NotFound) {
-        r.error = FileErrorMessage(FileError::NotFound);
+        r.outcome = Message(MessageCode::FileNotFound);
         return r;
     }
     if (file.status() != OpenStatus::Ok) {
-        r.error = FileErrorMessage(FileError::OpenFailed);
+        r.outcome = Message(MessageCode::FileOpenFailed);
         return r;
     }
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(path, ec);
     const auto tooLarge = [&r](std::uintmax_t bytes) {
-        r.error = "Die Datei ist zu groß: " + GroupedDigits(bytes) +
-                  " Bytes; eingelesen werden höchstens 2 GiB (" + GroupedDigits(MaxImportFileSize) +
-                  " Bytes).";
+        r.outcome = Message(MessageCode::ImportFileTooLarge, {Bytes(bytes), Bytes(MaxImportFileSize)});
         return r;
     };
     if (!ec && size > MaxImportFileSize) return tooLarge(size);
@@ -627,7 +614,7 @@ ImportResult ImportFile(const std::string& utf8Path, const ImportSettings& setti
         if (bytes.size() > MaxImportFileSize) return tooLarge(bytes.size());
     }
     if (file.readFailed()) {
-        r.error = FileErrorMessage(FileError::ReadFailed);
+        r.outcome = Message(MessageCode::FileReadFailed);
         return r;
     }
     file.close();

@@ -9,6 +9,7 @@
 
 #include "ImportSettings.h"
 #include "ImportVocabulary.h"
+#include "Message.h"
 
 struct DetectedColumn {
     int number = 0;      // 1-based
@@ -48,14 +49,15 @@ struct ImportedProbe {
 // A row, or one probe's reading in a row, that was not taken over.
 struct DroppedReading {
     int line = 0;
-    std::string probe;   // the probe of a reading that was dropped alone; "" for the whole row
-    std::string reason;  // German, e.g. "Fehlerwert \"-888.88\""
+    std::string probe;  // the probe of a reading that was dropped alone; "" for the whole row
+    Message reason;     // why, e.g. ImportDroppedErrorValue with the field "-888.88"
 };
 
 struct ImportResult {
-    std::string error;  // German message naming the reason and the line; empty on success
-    int errorLine = 0;  // 1-based line of the error, 0 when it belongs to no line
-    bool ok() const { return error.empty(); }
+    Outcome<void> outcome;  // done, or why nothing was imported (naming the line where there is one)
+    int errorLine = 0;      // 1-based line of the failure, 0 when it belongs to no line
+    bool ok() const { return outcome.ok(); }
+    const Message& error() const { return outcome.error(); }  // only when !ok()
 
     bool shapeFound = false;  // the detection got as far as the table's shape
     ImportDetection detection;
@@ -64,7 +66,7 @@ struct ImportResult {
     std::string date;                     // "dd.mm.yyyy" of the first reading; "" without dates
     std::string plant;                    // the file's base name without its extension (ImportFile)
     std::vector<DroppedReading> dropped;  // in file order
-    std::vector<std::string> notes;       // German remarks on conversions
+    std::vector<Message> notes;           // remarks on conversions
 };
 
 // Largest file that is imported: 2 GiB.
@@ -83,18 +85,16 @@ inline constexpr std::size_t MaxImportColumns = 1000;
 // Plausible water temperature of a test, °C, and plausible dissolved oxygen, mg/l (after the
 // conversion from % saturation). A row whose temperature lies outside, or a reading outside, is
 // dropped with its reason: such a value is a meter's fault or a misread column, and it would move
-// every result without a word.
+// every result without a word. The wording of the reasons (ImportDroppedImplausibleTemperature,
+// ImportDroppedImplausibleOxygen) names these bounds.
 inline constexpr double MinPlausibleTemperature = -5;
 inline constexpr double MaxPlausibleTemperature = 50;
 inline constexpr double MinPlausibleOxygen = -1;
 inline constexpr double MaxPlausibleOxygen = 100;
 
-// The message of an import that was stopped through its stop token.
-inline constexpr std::string_view ImportStoppedMessage = "Das Einlesen wurde abgebrochen.";
-
 // Imports the readings of a meter's or logger's text export (the file's bytes, or a clipboard
 // text as UTF-8). Never throws; never reads outside `bytes`. A stop requested through `stop`
-// ends the import early with ImportStoppedMessage. Every time, value and temperature of a result
+// ends the import early with MessageCode::ImportStopped. Every time, value and temperature of a result
 // is finite.
 ImportResult ImportText(std::string_view bytes, const ImportSettings& settings = {},
                         std::stop_token stop = {});
@@ -102,7 +102,7 @@ ImportResult ImportText(std::string_view bytes, const ImportSettings& settings =
 // Imports a file (UTF-8 path). A file over MaxImportFileSize is refused before it is read.
 ImportResult ImportFile(const std::string& utf8Path, const ImportSettings& settings = {});
 
-// The first value of an import that is not finite, as a German message naming the probe and the
-// line ("Sonde S1, Zeile 12: ..."); empty when every time, value and the temperature are finite.
-// The writers of the test file and the .vyr file take only finite numbers.
-std::string NonFiniteValueMessage(const ImportResult& result);
+// Done when every time, value and interval and the temperature of an import are finite, else the
+// message of the first that is not, naming the probe and the line. The writers of the test file
+// and the .vyr file take only finite numbers.
+Outcome<void> CheckFiniteValues(const ImportResult& result);

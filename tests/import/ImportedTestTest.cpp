@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "MeasurementFile.h"
+#include "MessageText.h"
 #include "ScratchDir.h"
 
 namespace {
@@ -40,7 +41,7 @@ std::vector<std::string> Keys(const Json& object) {
 // The test file: keys in their order, interval or times, test values null where not given.
 TEST(ImportedTestFile, LayoutOfTheTestFile) {
     ImportResult r = ImportFile(Fixture("speicher_de_cp1252.csv"));
-    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_TRUE(r.ok()) << MessageText(r.error());
     const Json j = Json::parse(ImportedTestText(r));
     EXPECT_EQ(Keys(j), (std::vector<std::string>{"format", "version", "test", "probes"}));
     EXPECT_EQ(j["format"], "vyr-test");
@@ -85,7 +86,7 @@ TEST(ImportedTestFile, WrittenThroughTheAtomicSave) {
     const ScratchDir scratch("vyr_imported_test");
     const fs::path& dir = scratch.path();
     const ImportResult r = ImportFile(Fixture("labor_tage.txt"));
-    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_TRUE(r.ok()) << MessageText(r.error());
     const fs::path target = dir / "versuch.vyrm";
     std::ofstream(target) << "alt";
     std::string error;

@@ -11,6 +11,7 @@
 
 #include "ImportSettings.h"
 #include "Importer.h"
+#include "MessageText.h"
 #include "ScratchDir.h"
 
 namespace {
@@ -19,6 +20,11 @@ namespace fs = std::filesystem;
 
 std::string Fixture(const std::string& name) {
     return std::string(VYR_IMPORT_TEST_DIR) + "/" + name;
+}
+
+// The message of a failed import as the user reads it; "" for an import that succeeded.
+std::string ErrorText(const ImportResult& r) {
+    return r.ok() ? std::string() : MessageText(r.error());
 }
 
 ImportSettings WithInterval(double s) {
@@ -62,7 +68,7 @@ class ImportKinds : public testing::TestWithParam<KindCase> {};
 TEST_P(ImportKinds, ReadingsAsWritten) {
     const KindCase& c = GetParam();
     const ImportResult r = ImportFile(Fixture(c.file), c.settings);
-    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_TRUE(r.ok()) << ErrorText(r);
     EXPECT_EQ(r.detection.encoding, c.encoding);
     EXPECT_EQ(r.detection.delimiter, c.delimiter);
     EXPECT_EQ(r.detection.decimal, c.decimal);
@@ -94,7 +100,7 @@ TEST_P(ImportKinds, ReadingsAsWritten) {
     ASSERT_EQ(r.dropped.size(), c.dropped.size());
     for (std::size_t k = 0; k < c.dropped.size(); ++k) {
         EXPECT_EQ(r.dropped[k].line, c.dropped[k].line);
-        EXPECT_EQ(r.dropped[k].reason, c.dropped[k].reason);
+        EXPECT_EQ(MessageText(r.dropped[k].reason), c.dropped[k].reason);
     }
 }
 
@@ -262,48 +268,62 @@ struct BadCase {
     std::string file;  // a fixture, or "" for `text`
     std::string text;
     int line;
-    std::string message;  // a part of the message
+    MessageCode code;
+    std::string message;  // a part of its wording
 };
 
 class ImportBadInput : public testing::TestWithParam<BadCase> {};
 
-TEST_P(ImportBadInput, GermanMessageWithLine) {
+// The import reports a code with its arguments, the line first where there is one; the wording
+// names the line.
+TEST_P(ImportBadInput, MessageWithLine) {
     const BadCase& c = GetParam();
     const ImportResult r = c.file.empty() ? ImportText(c.text) : ImportFile(Fixture(c.file));
     ASSERT_FALSE(r.ok());
     EXPECT_TRUE(r.probes.empty());
     EXPECT_EQ(r.errorLine, c.line);
-    EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
+    EXPECT_EQ(r.error().code, c.code) << MessageCodeName(r.error().code);
     if (c.line > 0) {
-        EXPECT_EQ(r.error.rfind("Zeile " + std::to_string(c.line) + ": ", 0), 0u) << r.error;
+        ASSERT_FALSE(r.error().args.empty());
+        EXPECT_EQ(r.error().args.front(), MessageArgument(std::to_string(c.line)));
+    }
+    EXPECT_NE(ErrorText(r).find(c.message), std::string::npos) << ErrorText(r);
+    if (c.line > 0) {
+        EXPECT_EQ(ErrorText(r).rfind("Zeile " + std::to_string(c.line) + ": ", 0), 0u) << ErrorText(r);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ImportBadInput,
     testing::Values(
-        BadCase{"binary", "binaer.bin", "", 1, "Binärdaten"},
-        BadCase{"binary_after_text", "", std::string("Zeit;O2\n0;1\n\x00\x01", 14), 3, "Binärdaten"},
-        BadCase{"empty", "leer.csv", "", 0, "leer"},
-        BadCase{"blank_lines_only", "", "\r\n  \r\n\t\r\n", 0, "leer"},
-        BadCase{"no_numeric_block", "ohne_zahlen.txt", "", 1, "Kein Zahlenblock"},
-        BadCase{"no_oxygen_column", "ohne_sauerstoff.csv", "", 1, "Keine Spalte mit gelöstem Sauerstoff"},
-        BadCase{"time_backwards", "zeit_zurueck.csv", "", 6, "Die Zeit geht zurück"},
-        BadCase{"single_reading", "ein_wert.csv", "", 2, "Nur ein Messwert"},
-        BadCase{"bare_column_without_interval", "spalte_ohne_kopf.txt", "", 1, "Messtakt"},
+        BadCase{"binary", "binaer.bin", "", 1, MessageCode::ImportBinaryData, "Binärdaten"},
+        BadCase{"binary_after_text", "", std::string("Zeit;O2\n0;1\n\x00\x01", 14), 3,
+                MessageCode::ImportBinaryData, "Binärdaten"},
+        BadCase{"empty", "leer.csv", "", 0, MessageCode::ImportFileEmpty, "leer"},
+        BadCase{"blank_lines_only", "", "\r\n  \r\n\t\r\n", 0, MessageCode::ImportFileEmpty, "leer"},
+        BadCase{"no_numeric_block", "ohne_zahlen.txt", "", 1, MessageCode::ImportNoTable, "Kein Zahlenblock"},
+        BadCase{"no_oxygen_column", "ohne_sauerstoff.csv", "", 1, MessageCode::ImportNoOxygenColumnInHeader,
+                "Keine Spalte mit gelöstem Sauerstoff"},
+        BadCase{"time_backwards", "zeit_zurueck.csv", "", 6, MessageCode::ImportTimeGoesBack,
+                "Die Zeit geht zurück"},
+        BadCase{"single_reading", "ein_wert.csv", "", 2, MessageCode::ImportSingleReading,
+                "Nur ein Messwert"},
+        BadCase{"bare_column_without_interval", "spalte_ohne_kopf.txt", "", 1,
+                MessageCode::ImportNoTimeColumn, "Messtakt"},
         BadCase{"every_row_dropped", "",
                 "Zeit;O2 [mg/l]\n0;-888.88\n5;-888.88\n10;-888.88\n15;-888.88\n20;ERR\n", 2,
-                "Keine Messwerte"},
+                MessageCode::ImportNoReadingsFirstDropped, "Keine Messwerte"},
         BadCase{"one_probe_with_one_reading", "",
                 "Zeit;Sensor;O2 [mg/l]\n0;A;1,0\n0;B;1,1\n5;A;1,2\n10;A;1,3\n15;A;1,4\n", 3,
-                "Nur ein Messwert (Sonde B)"},
+                MessageCode::ImportSingleReadingOfProbe, "Nur ein Messwert (Sonde B)"},
         // A line longer than any export is refused before its fields are split, wherever it is.
         BadCase{"line_longer_than_any_export", "",
                 "Zeit;O2 [mg/l]\n0;1,0\n" + std::string(MaxImportLineLength + 1, ';') + "\n5;1,2\n", 3,
-                "Die Zeile ist zu lang (65.537 Bytes)"},
+                MessageCode::ImportLineTooLong, "Die Zeile ist zu lang (65.537 Bytes)"},
         BadCase{
             "oxygen_column_of_nan_only", "",
             "Zeit;O2 [mg/l];T [°C]\n0;NaN;12,3\n5;NaN;12,3\n10;NaN;12,3\n15;NaN;12,3\n20;NaN;12,3\n", 1,
+            MessageCode::ImportOxygenColumnOnlyErrors,
             "Die Sauerstoffspalte 2 (\"O2 [mg/l]\") enthält keine Messwerte, nur Fehlerwerte wie \"NaN\""}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
@@ -312,7 +332,17 @@ TEST(ImportBadInput, NamedColumnThatDoesNotExist) {
     s.oxygen = {"Sauerstoff"};
     const ImportResult r = ImportFile(Fixture("labor_sekunden.txt"), s);
     ASSERT_FALSE(r.ok());
-    EXPECT_NE(r.error.find("Spalte \"Sauerstoff\" gibt es nicht"), std::string::npos) << r.error;
+    EXPECT_NE(ErrorText(r).find("Spalte \"Sauerstoff\" gibt es nicht"), std::string::npos) << ErrorText(r);
+}
+
+// Every code the import reports has its name and its wording.
+TEST(ImportBadInput, EveryCodeIsWorded) {
+    for (int k = static_cast<int>(MessageCode::ImportFileEmpty);
+         k <= static_cast<int>(MessageCode::ImportPresetSettingInvalid); ++k) {
+        const auto code = static_cast<MessageCode>(k);
+        EXPECT_FALSE(MessageCodeName(code).empty()) << k;
+        EXPECT_FALSE(MessageText(Message(code, {"1", "2", "3", "4"})).empty()) << MessageCodeName(code);
+    }
 }
 
 // What is no regular file is refused at once, without waiting for a writer or reading forever.
@@ -323,9 +353,9 @@ TEST(ImportBadInput, FolderFifoAndDeviceRefusedAtOnce) {
     for (const std::string& path :
          {fifo.string(), fs::temp_directory_path().string(), std::string("/dev/zero")}) {
         const ImportResult r = ImportFile(path);
-        EXPECT_EQ(r.error, "Fehler beim Öffnen der Datei.") << path;
+        EXPECT_EQ(ErrorText(r), "Fehler beim Öffnen der Datei.") << path;
     }
-    EXPECT_EQ(ImportFile(Fixture("gibt_es_nicht.csv")).error, "Datei nicht gefunden.");
+    EXPECT_EQ(ErrorText(ImportFile(Fixture("gibt_es_nicht.csv"))), "Datei nicht gefunden.");
 }
 
 // A file over 2 GiB is refused by its size before a byte is read (a sparse file costs no disk).
@@ -338,7 +368,7 @@ TEST(ImportBadInput, FileOverTwoGibibytes) {
     if (ec) GTEST_SKIP() << "no sparse file here: " << ec.message();
     const ImportResult r = ImportFile(p.string());
     ASSERT_FALSE(r.ok());
-    EXPECT_NE(r.error.find("zu groß: 2.147.483.649 Bytes"), std::string::npos) << r.error;
+    EXPECT_NE(ErrorText(r).find("zu groß: 2.147.483.649 Bytes"), std::string::npos) << ErrorText(r);
 }
 
 // A line of delimiters no longer than the bound costs no column per field: it is a dropped row,
@@ -350,11 +380,11 @@ TEST(ImportBadInput, LineOfDelimitersAddsNoColumns) {
     for (int j = 0; j < 250; ++j)
         text += "30;" + std::string(MaxImportLineLength - 3, ';') + "\n";
     const ImportResult r = ImportText(text);
-    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_TRUE(r.ok()) << ErrorText(r);
     EXPECT_EQ(r.detection.columns.size(), 2u);
     EXPECT_EQ(r.probes.front().values.size(), 6u);
     ASSERT_EQ(r.dropped.size(), 250u);
-    EXPECT_EQ(r.dropped.front().reason, "kein Sauerstoffwert");
+    EXPECT_EQ(MessageText(r.dropped.front().reason), "kein Sauerstoffwert");
 }
 
 // ---- Numbers that no test holds ------------------------------------------------------------
@@ -375,16 +405,17 @@ class ImportImplausible : public testing::TestWithParam<ImplausibleCase> {};
 TEST_P(ImportImplausible, DroppedWithTheirReason) {
     const ImplausibleCase& c = GetParam();
     const ImportResult r = ImportFile(Fixture(c.file));
-    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_TRUE(r.ok()) << ErrorText(r);
     ASSERT_EQ(r.dropped.size(), c.dropped.size());
     for (std::size_t k = 0; k < c.dropped.size(); ++k) {
         EXPECT_EQ(r.dropped[k].line, c.dropped[k].line);
-        EXPECT_EQ(r.dropped[k].reason.rfind(c.dropped[k].reason, 0), 0u) << r.dropped[k].reason;
+        const std::string reason = MessageText(r.dropped[k].reason);
+        EXPECT_EQ(reason.rfind(c.dropped[k].reason, 0), 0u) << reason;
     }
     ASSERT_EQ(r.probes.size(), 1u);
     EXPECT_EQ(r.probes.front().values.size(), c.readings);
     EXPECT_EQ(r.temperature, c.temperature);
-    EXPECT_EQ(NonFiniteValueMessage(r), "");
+    EXPECT_TRUE(CheckFiniteValues(r).ok());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -414,13 +445,16 @@ INSTANTIATE_TEST_SUITE_P(
 // What reaches a writer is finite; a value that is not names its probe and line.
 TEST(ImportImplausible, NonFiniteValueNamesProbeAndLine) {
     ImportResult r = ImportFile(Fixture("messwert_1e308.csv"));
-    ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(NonFiniteValueMessage(r), "");
+    ASSERT_TRUE(r.ok()) << ErrorText(r);
+    EXPECT_TRUE(CheckFiniteValues(r).ok());
     r.probes.front().values[2] = std::numeric_limits<double>::infinity();
-    EXPECT_EQ(NonFiniteValueMessage(r), "Sonde S1, Zeile 4: der Messwert ist keine endliche Zahl.");
+    const Outcome<void> value = CheckFiniteValues(r);
+    ASSERT_FALSE(value.ok());
+    EXPECT_EQ(value.error(), Message(MessageCode::ImportValueNotFinite, {"S1", "4"}));
+    EXPECT_EQ(MessageText(value.error()), "Sonde S1, Zeile 4: der Messwert ist keine endliche Zahl.");
     r.probes.front().values[2] = 1;
     r.temperature = std::nan("");
-    EXPECT_NE(NonFiniteValueMessage(r), "");
+    EXPECT_FALSE(CheckFiniteValues(r).ok());
 }
 
 // ---- Detection details and overrides ---------------------------------------------------------
@@ -449,7 +483,7 @@ TEST(ImportDetection, EncodingsGiveTheSameReadings) {
         {utf16le, TextEncoding::Utf16LE}};
     for (const auto& [bytes, encoding] : inputs) {
         const ImportResult r = ImportText(bytes);
-        ASSERT_TRUE(r.ok()) << r.error;
+        ASSERT_TRUE(r.ok()) << ErrorText(r);
         EXPECT_EQ(r.detection.encoding, encoding);
         ASSERT_EQ(r.probes.size(), 1u);
         EXPECT_EQ(r.probes[0].name,
@@ -470,7 +504,7 @@ TEST(ImportDetection, MeterLinesOfTwoProbes) {
                 ".5;mg/l;Ox;19.6;°C;Temp;AR;;;FDO; 2002;\n";
     }
     const ImportResult r = ImportText(text);
-    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_TRUE(r.ok()) << ErrorText(r);
     ASSERT_EQ(r.probes.size(), 2u);
     EXPECT_EQ(r.probes[0].name, "2001");
     EXPECT_EQ(r.probes[1].name, "2002");
@@ -486,7 +520,7 @@ TEST(ImportDetection, UnnamedSensorColumnAndUnitsLine) {
         "Zeit;Kennung;O2;Temp\n15.04.2020 11:00:00;A;0,41;19,4\n15.04.2020 11:00:00;B;0,52;19,5\n"
         "15.04.2020 11:00:10;A;0,81;19,4\n15.04.2020 11:00:10;B;0,88;19,5\n15.04.2020 11:00:20;A;1,11;19,4\n"
         "15.04.2020 11:00:20;B;1,18;19,5\n");
-    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_TRUE(r.ok()) << ErrorText(r);
     ASSERT_EQ(r.probes.size(), 2u);
     EXPECT_EQ(r.probes[1].name, "B");
     EXPECT_EQ(r.probes[1].values, (std::vector<double>{0.52, 0.88, 1.18}));
@@ -495,7 +529,7 @@ TEST(ImportDetection, UnnamedSensorColumnAndUnitsLine) {
         "Zeit\tSauerstoff\tTemperatur\ns\tmg/l\t\xC2\xB0"
         "C\n0\t0.41\t19.4\n10\t0.81\t19.4\n"
         "20\t1.11\t19.4\n30\t1.5\t19.4\n40\t1.7\t19.4\n");
-    ASSERT_TRUE(units.ok()) << units.error;
+    ASSERT_TRUE(units.ok()) << ErrorText(units);
     EXPECT_EQ(units.detection.columns[1].header, "Sauerstoff [mg/l]");
     EXPECT_EQ(units.probes[0].interval.value_or(0), 10);
     EXPECT_EQ(units.probes[0].lines.front(), 3);
@@ -507,11 +541,11 @@ TEST(ImportDetection, IntervalWithinHalfAMillisecond) {
         return ImportText("t [s]\tDO\n0\t1.1\n10.0004\t1.2\n" + third + "\t1.3\n30\t1.4\n40\t1.5\n");
     };
     const ImportResult within = import("20.0004");
-    ASSERT_TRUE(within.ok()) << within.error;
+    ASSERT_TRUE(within.ok()) << ErrorText(within);
     EXPECT_EQ(within.probes[0].interval.value_or(0), 10);
     EXPECT_EQ(within.probes[0].times, (std::vector<double>{0, 10, 20, 30, 40}));
     const ImportResult beyond = import("20.0006");
-    ASSERT_TRUE(beyond.ok()) << beyond.error;
+    ASSERT_TRUE(beyond.ok()) << ErrorText(beyond);
     EXPECT_FALSE(beyond.probes[0].interval);
     EXPECT_EQ(beyond.probes[0].times, (std::vector<double>{0, 10, 20.001, 30, 40}));
 }
@@ -519,13 +553,13 @@ TEST(ImportDetection, IntervalWithinHalfAMillisecond) {
 TEST(ImportDetection, TimesOfDayRunPastMidnightAndInMinutes) {
     const ImportResult r =
         ImportText("Uhrzeit;O2 [mg/l]\n23:59:00;1\n23:59:30;2\n00:00:00;3\n00:00:30;4\n00:01:00;5\n");
-    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_TRUE(r.ok()) << ErrorText(r);
     EXPECT_EQ(r.probes[0].interval.value_or(0), 30);
     EXPECT_EQ(r.date, "");
     EXPECT_FALSE(r.notes.empty());
 
     const ImportResult minutes = ImportText("t [min];O2 [mg/l]\n0;1\n0,5;2\n1;3\n1,5;4\n2;5\n");
-    ASSERT_TRUE(minutes.ok()) << minutes.error;
+    ASSERT_TRUE(minutes.ok()) << ErrorText(minutes);
     EXPECT_EQ(minutes.probes[0].interval.value_or(0), 30);
 }
 
@@ -533,7 +567,7 @@ TEST(ImportDetection, KelvinAndBlankDelimiter) {
     const ImportResult r = ImportText(
         "Zeit    DO    Temp[K]\n0   1.0   293.15\n5   2.0   294.15\n10  3.0  293.15\n"
         "15  4.0  294.15\n20  5.0  293.15\n");
-    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_TRUE(r.ok()) << ErrorText(r);
     EXPECT_EQ(r.detection.delimiter, ' ');
     EXPECT_NEAR(*r.temperature, 20.4, 1e-9);
 }
@@ -541,7 +575,7 @@ TEST(ImportDetection, KelvinAndBlankDelimiter) {
 // Pasted without a header: a first column that climbs from 0 is the time, also in uneven steps.
 TEST(ImportDetection, HeaderlessTimesFromZero) {
     const ImportResult r = ImportText("0\t0,4\n7\t0,8\n15\t1,1\n22\t1,4\n31\t1,7\n");
-    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_TRUE(r.ok()) << ErrorText(r);
     ASSERT_EQ(r.probes.size(), 1u);
     EXPECT_EQ(r.probes[0].times, (std::vector<double>{0, 7, 15, 22, 31}));
     EXPECT_FALSE(r.probes[0].interval);
@@ -552,24 +586,24 @@ TEST(ImportDetection, CalibrationRecordsOnly) {
     const ImportResult r = ImportText(
         "Typ;Zeit;Sonde;O2 [mg/l]\nKalibrierung;0;Calypso;101,2\nCAL;0;Calypso;99,0\nMW;0;Calypso;1,0\n"
         "MW;10;Calypso;2,0\nMW;20;Calypso;3,0\nMW;30;Calypso;4,0\nMW;40;Calypso;5,0\n");
-    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_TRUE(r.ok()) << ErrorText(r);
     ASSERT_EQ(r.probes.size(), 1u);
     EXPECT_EQ(r.probes[0].name, "Calypso");
     EXPECT_EQ(r.probes[0].values.size(), 5u);
     ASSERT_EQ(r.dropped.size(), 2u);
-    EXPECT_EQ(r.dropped[0].reason, "Kalibrierung (\"Kalibrierung\")");
+    EXPECT_EQ(MessageText(r.dropped[0].reason), "Kalibrierung (\"Kalibrierung\")");
     EXPECT_EQ(r.dropped[1].line, 3);
 }
 
 // Equal times of one probe: the later reading is dropped and named.
 TEST(ImportDetection, RepeatedTimeDropped) {
     const ImportResult r = ImportText("Zeit;O2 [mg/l]\n0;1\n5;2\n5;2\n10;3\n15;4\n20;5\n");
-    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_TRUE(r.ok()) << ErrorText(r);
     EXPECT_EQ(r.probes[0].values.size(), 5u);
     EXPECT_EQ(r.probes[0].interval.value_or(0), 5);
     ASSERT_EQ(r.dropped.size(), 1u);
     EXPECT_EQ(r.dropped[0].line, 4);
-    EXPECT_EQ(r.dropped[0].reason, "gleiche Zeit wie Zeile 3");
+    EXPECT_EQ(MessageText(r.dropped[0].reason), "gleiche Zeit wie Zeile 3");
 }
 
 struct OverrideCase {
@@ -586,11 +620,12 @@ class ImportOverrides : public testing::TestWithParam<OverrideCase> {};
 TEST_P(ImportOverrides, SettingsWin) {
     const OverrideCase& c = GetParam();
     ImportSettings s;
-    std::string message;
-    for (const auto& [k, v] : c.settings)
-        ASSERT_TRUE(SetImportSetting(s, k, v, message)) << message;
+    for (const auto& [k, v] : c.settings) {
+        const Outcome<void> set = SetImportSetting(s, k, v);
+        ASSERT_TRUE(set.ok()) << MessageText(set.error());
+    }
     const ImportResult r = ImportFile(Fixture(c.file), s);
-    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_TRUE(r.ok()) << ErrorText(r);
     ASSERT_EQ(r.probes.size(), c.probes);
     EXPECT_EQ(r.probes[0].values.size(), c.readings);
     EXPECT_EQ(r.temperature.has_value(), c.hasTemperature);
@@ -630,14 +665,13 @@ TEST(ImportOverrides, GivenDecimalAndDateOrderAreTaken) {
     // 04/15/20 read day first is no date.
     const ImportResult r = ImportFile(Fixture("logger_us.csv"), order);
     ASSERT_FALSE(r.ok());
-    EXPECT_NE(r.error.find("Keine Messwerte"), std::string::npos) << r.error;
+    EXPECT_NE(ErrorText(r).find("Keine Messwerte"), std::string::npos) << ErrorText(r);
 }
 
 // ---- Settings and presets -------------------------------------------------------------------
 
 TEST(ImportPresets, FileRoundTripAndMerge) {
     ImportSettings s;
-    std::string message;
     for (const auto& [k, v] : std::vector<std::pair<std::string, std::string>>{{"encoding", "windows-1252"},
                                                                                {"delimiter", "tab"},
                                                                                {"decimal", ","},
@@ -650,10 +684,11 @@ TEST(ImportPresets, FileRoundTripAndMerge) {
                                                                                {"sensor", "Sonde"},
                                                                                {"date-format", "mm/dd/yyyy"},
                                                                                {"interval", "2,5"}})
-        ASSERT_TRUE(SetImportSetting(s, k, v, message)) << k << ": " << message;
+        ASSERT_TRUE(SetImportSetting(s, k, v).ok()) << k;
     std::vector<ImportPreset> presets = {{"mein Logger", s}, {"leer", {}}};
-    std::vector<ImportPreset> back;
-    ASSERT_TRUE(ParsePresetFile(FormatPresetFile(presets), back, message)) << message;
+    const Outcome<std::vector<ImportPreset>> parsed = ParsePresetFile(FormatPresetFile(presets));
+    ASSERT_TRUE(parsed.ok()) << MessageText(parsed.error());
+    const std::vector<ImportPreset>& back = *parsed;
     ASSERT_EQ(back.size(), 2u);
     EXPECT_EQ(back[0].name, "mein Logger");
     EXPECT_EQ(back[0].settings, s);
@@ -671,16 +706,17 @@ TEST(ImportPresets, FileRoundTripAndMerge) {
 }
 
 TEST(ImportPresets, BadLinesAndValuesAreNamed) {
-    std::vector<ImportPreset> presets;
-    std::string message;
-    EXPECT_FALSE(ParsePresetFile("[a]\ndelimiter=;\nkodierung=x\n", presets, message));
-    EXPECT_EQ(message, "Zeile 3: unbekannte Einstellung \"kodierung\".");
-    EXPECT_FALSE(ParsePresetFile("# Vorlagen\ninterval=5\n", presets, message));
-    EXPECT_EQ(message.rfind("Zeile 2: ", 0), 0u);
+    const Outcome<std::vector<ImportPreset>> unknown = ParsePresetFile("[a]\ndelimiter=;\nkodierung=x\n");
+    ASSERT_FALSE(unknown.ok());
+    EXPECT_EQ(MessageText(unknown.error()), "Zeile 3: unbekannte Einstellung \"kodierung\".");
+    const Outcome<std::vector<ImportPreset>> early = ParsePresetFile("# Vorlagen\ninterval=5\n");
+    ASSERT_FALSE(early.ok());
+    EXPECT_EQ(early.error(), Message(MessageCode::ImportPresetSettingBeforeSection, {"2"}));
     ImportSettings s;
-    EXPECT_FALSE(SetImportSetting(s, "interval", "0", message));
-    EXPECT_FALSE(SetImportSetting(s, "date-format", "tt.mm.jj", message));
-    EXPECT_FALSE(SetImportSetting(s, "header-line", "-1", message));
+    EXPECT_FALSE(SetImportSetting(s, "interval", "0").ok());
+    EXPECT_FALSE(SetImportSetting(s, "date-format", "tt.mm.jj").ok());
+    EXPECT_FALSE(SetImportSetting(s, "header-line", "-1").ok());
+    EXPECT_EQ(s, ImportSettings{});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "DroppedRowsModel.h"
 
 #include "LocalNumbers.h"
+#include "MessageText.h"
 
 DroppedRowsModel::DroppedRowsModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -30,7 +31,7 @@ QVariant DroppedRowsModel::data(const QModelIndex& index, int role) const {
         case ProbeColumn:
             return FromUtf8View(d.probe);
         case ReasonColumn:
-            return FromUtf8View(d.reason);
+            return FromUtf8View(MessageText(d.reason));
         default:
             return {};
     }

@@ -22,6 +22,7 @@
 #include "ImportSettingsPanel.h"
 #include "ImportTarget.h"
 #include "LocalNumbers.h"
+#include "MessageText.h"
 #include "RawLinesView.h"
 #include "ReadingsTableModel.h"
 
@@ -271,8 +272,8 @@ void ImportDialog::ShowResult(bool encodingChanged) {
     droppedBox_->setTitle(r.ok() ? QStringLiteral("Verworfene Zeilen: %1").arg(r.dropped.size())
                                  : QStringLiteral("Verworfene Zeilen"));
     QStringList notes;
-    for (const std::string& n : r.notes)
-        notes.append(FromUtf8View(n));
+    for (const Message& n : r.notes)
+        notes.append(FromUtf8View(MessageText(n)));
     lbNotes->setText(notes.join(QLatin1Char('\n')));
     lbNotes->setVisible(!notes.isEmpty());
     if (r.ok()) {
@@ -280,7 +281,7 @@ void ImportDialog::ShowResult(bool encodingChanged) {
         lbStatus->setText(SummaryText());
     } else {
         lbStatus->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
-        lbStatus->setText(FromUtf8View(r.error));
+        lbStatus->setText(FromUtf8View(MessageText(r.error())));
     }
     btnAccept->setEnabled(r.ok());
 }

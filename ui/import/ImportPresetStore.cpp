@@ -30,10 +30,8 @@ std::vector<ImportPreset> ImportPresetStore::UserPresets() {
         for (const QString& line : settings.value(QStringLiteral("settings")).toStringList()) {
             // A choice that this program does not know (written by a later version) is left out.
             const qsizetype eq = line.indexOf(QLatin1Char('='));
-            std::string ignored;
             if (eq > 0)
-                SetImportSetting(p.settings, line.left(eq).toStdString(), line.mid(eq + 1).toStdString(),
-                                 ignored);
+                SetImportSetting(p.settings, line.left(eq).toStdString(), line.mid(eq + 1).toStdString());
         }
         presets.push_back(std::move(p));
     }

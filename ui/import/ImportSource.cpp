@@ -9,7 +9,6 @@
 #include "CellParsing.h"
 #include "DelimitedText.h"
 #include "Importer.h"
-#include "MeasurementFile.h"
 #include "NativeFileNames.h"
 #include "RegularFile.h"
 
@@ -25,15 +24,14 @@ constexpr std::size_t kChunk = 1 << 20;
 
 }  // namespace
 
-bool ReadImportSource(const QString& fileName, ImportSource& source, QString& error, std::stop_token stop) {
+Outcome<ImportSource> ReadImportSource(const QString& fileName, std::stop_token stop) {
     const std::string utf8Path = FileNamePath(fileName);
     const fs::path path(std::u8string(utf8Path.begin(), utf8Path.end()));
     // The importer names what is wrong (no such file, no regular file, too large); it refuses such
     // a file before it reads it.
-    const auto refuse = [&] {
-        error = QString::fromStdString(ImportFile(utf8Path).error);
-        if (error.isEmpty()) error = QString::fromStdString(FileErrorMessage(FileError::ReadFailed));
-        return false;
+    const auto refuse = [&]() -> Message {
+        const ImportResult refused = ImportFile(utf8Path);
+        return refused.ok() ? Message(MessageCode::FileReadFailed) : refused.error();
     };
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(path, ec);
@@ -49,23 +47,17 @@ bool ReadImportSource(const QString& fileName, ImportSource& source, QString& er
         bytes.resize(had + static_cast<std::size_t>(std::max<std::streamsize>(n, 0)));
         if (n < static_cast<std::streamsize>(kChunk)) break;
         if (bytes.size() > MaxImportFileSize) return refuse();  // a file that grows while it is read
-        if (stop.stop_requested()) {
-            error = QString::fromUtf8(ImportStoppedMessage.data(),
-                                      static_cast<qsizetype>(ImportStoppedMessage.size()));
-            return false;
-        }
+        if (stop.stop_requested()) return Message(MessageCode::ImportStopped);
     }
-    if (file.readFailed()) {
-        error = QString::fromStdString(FileErrorMessage(FileError::ReadFailed));
-        return false;
-    }
+    if (file.readFailed()) return Message(MessageCode::FileReadFailed);
+    ImportSource source;
     source.bytes = std::move(bytes);
     // The plant text as the importer names it: the base name without the last extension.
     const std::u8string stem = path.stem().u8string();
     source.plant =
         QString::fromUtf8(reinterpret_cast<const char*>(stem.data()), static_cast<qsizetype>(stem.size()));
     source.caption = QFileInfo(FileNameForDisplay(fileName)).fileName();
-    return true;
+    return source;
 }
 
 PreparedImport PrepareImport(ImportSource source, std::stop_token stop) {
@@ -73,21 +65,20 @@ PreparedImport PrepareImport(ImportSource source, std::stop_token stop) {
     auto result = std::make_shared<ImportResult>(ImportText(source.bytes, {}, stop));
     // The plant text is the file's base name, as ImportFile names it.
     result->plant = source.plant.toStdString();
-    if (!result->shapeFound) prepared.error = QString::fromStdString(result->error);
+    if (!result->shapeFound) prepared.error = result->error();
     prepared.result = std::move(result);
     prepared.source = std::move(source);
     return prepared;
 }
 
 PreparedImport PrepareFileImport(const QString& fileName, std::stop_token stop) {
-    ImportSource source;
-    QString error;
-    if (!ReadImportSource(fileName, source, error, stop)) {
+    Outcome<ImportSource> source = ReadImportSource(fileName, stop);
+    if (!source) {
         PreparedImport refused;
-        refused.error = error;
+        refused.error = source.error();
         return refused;
     }
-    return PrepareImport(std::move(source), stop);
+    return PrepareImport(std::move(*source), stop);
 }
 
 ImportSource ClipboardImportSource(const QString& text) {

@@ -2,10 +2,12 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <stop_token>
 #include <string>
 
 #include "Importer.h"
+#include "Message.h"
 
 // The text that an import reads: a file's bytes or a clipboard text, with the names it goes by.
 struct ImportSource {
@@ -16,18 +18,18 @@ struct ImportSource {
 };
 
 // Reads a file for the import, as the importer reads it: a regular file of at most
-// MaxImportFileSize bytes. false with the importer's German message when it cannot, or with
-// ImportStoppedMessage when a stop is requested meanwhile.
-bool ReadImportSource(const QString& fileName, ImportSource& source, QString& error,
-                      std::stop_token stop = {});
+// MaxImportFileSize bytes. The source, or the importer's message when it cannot be read
+// (MessageCode::ImportStopped when a stop is requested meanwhile).
+Outcome<ImportSource> ReadImportSource(const QString& fileName, std::stop_token stop = {});
 
 // A source imported with the detection alone, as the dialog first shows it. Made off the GUI
 // thread: it touches no widget.
 struct PreparedImport {
     ImportSource source;
     std::shared_ptr<const ImportResult> result;  // nullptr when the file could not be read
-    QString error;  // why there is nothing a setting could mend: the file cannot be read, or it
-                    // holds no table (empty, binary, no numbers, a line too long); empty otherwise
+    std::optional<Message> error;  // why there is nothing a setting could mend: the file cannot be
+                                   // read, or it holds no table (empty, binary, no numbers, a line
+                                   // too long); none otherwise
 };
 // Reads the file and imports it.
 PreparedImport PrepareFileImport(const QString& fileName, std::stop_token stop);

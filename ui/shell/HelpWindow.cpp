@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <QVariant>
 
+const char* const kManualFileName = "VYRW.html";
+
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("VYR - Online-Handbuch"));

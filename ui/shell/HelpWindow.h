@@ -5,6 +5,9 @@
 
 class QTextBrowser;
 
+// The manual beside the program; its topics are anchors named after the help context numbers.
+extern const char* const kManualFileName;
+
 // The window of the program's manual, an HTML file beside the program whose topics are anchors
 // named after the help context numbers of the controls (<a name="1005">).
 class HelpWindow : public QWidget {

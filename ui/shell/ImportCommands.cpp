@@ -15,9 +15,9 @@
 #include "ImportTarget.h"
 #include "ImportedTest.h"
 #include "InputFailure.h"
+#include "MessageText.h"
 #include "NativeFileNames.h"
 #include "TMDIChild.h"
-#include "TMainForm.h"
 #include "TestFile.h"
 
 namespace {
@@ -109,11 +109,11 @@ bool ImportCommands::OfferTablePaste(const QString& text) {
 ImportDialog* ImportCommands::ShowDialog(PreparedImport prepared, const QString& sourceFile) {
     // A file that cannot be read, a text without any table (empty, binary, no numbers): nothing
     // that a setting could mend.
-    if (!prepared.error.isEmpty() || !prepared.result) {
+    if (prepared.error || !prepared.result) {
+        const QString why = prepared.error ? QString::fromStdString(MessageText(*prepared.error)) : QString();
         // The message names the file that it is about; a pasted table has none.
-        const QString text = sourceFile.isEmpty()
-                                 ? prepared.error
-                                 : FileReadFailure({FileNameForDisplay(sourceFile)}) + u'\n' + prepared.error;
+        const QString text =
+            sourceFile.isEmpty() ? why : FileReadFailure({FileNameForDisplay(sourceFile)}) + u'\n' + why;
         DialogService::instance().error(&frame_, text);
         return nullptr;
     }

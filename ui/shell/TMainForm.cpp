@@ -37,7 +37,6 @@
 
 // Set when the program is built (VYR_HOMEPAGE_URL); without one the command is hidden.
 const char* const kHomepageUrl = VYR_HOMEPAGE_URL;
-const char* const kManualFileName = "VYRW.html";
 
 namespace {
 

@@ -22,8 +22,6 @@ struct MultiProbeTest;
 
 // The address of the product homepage, opened by "Homepage"; empty when none was set at build time.
 extern const char* const kHomepageUrl;
-// The manual beside the program; its topics are anchors named after the help context numbers.
-extern const char* const kManualFileName;
 
 // A caption or a probe's name made fit to be a file's base name: no folder separators and none of
 // the characters that file systems refuse; "Noname" for an empty one.

@@ -20,6 +20,7 @@
 #include "ImportSettingsPanel.h"
 #include "ImportTarget.h"
 #include "ImportedTest.h"
+#include "MessageText.h"
 #include "NativeFileNames.h"
 #include "RawLinesView.h"
 #include "ReadingsTableModel.h"
@@ -32,10 +33,9 @@ QString Fixture(const char* name) {
 }
 
 ImportSource Source(const char* name) {
-    ImportSource source;
-    QString error;
-    EXPECT_TRUE(ReadImportSource(Fixture(name), source, error)) << error.toStdString();
-    return source;
+    Outcome<ImportSource> source = ReadImportSource(Fixture(name));
+    EXPECT_TRUE(source.ok()) << MessageText(source.error());
+    return source.ok() ? std::move(*source) : ImportSource{};
 }
 
 QString Cell(const QAbstractItemModel& model, int row, int column) {
@@ -82,9 +82,9 @@ TEST_P(ImportDialogKinds, ShowsTheReadingsOfTheImport) {
     ImportSettings settings;
     if (*c.interval) settings.interval = QLocale().toDouble(QString::fromLatin1(c.interval));
     const ImportResult expected = ImportFile(Fixture(c.file).toStdString(), settings);
-    ASSERT_TRUE(expected.ok()) << expected.error;
+    ASSERT_TRUE(expected.ok()) << MessageText(expected.error());
     const ImportResult& shown = *dialog.importResult();
-    ASSERT_TRUE(shown.ok()) << shown.error;
+    ASSERT_TRUE(shown.ok()) << MessageText(shown.error());
     EXPECT_TRUE(dialog.acceptButton()->isEnabled());
     EXPECT_EQ(shown.plant, expected.plant);
     EXPECT_EQ(shown.date, expected.date);
@@ -129,7 +129,7 @@ TEST_P(ImportDialogKinds, ShowsTheReadingsOfTheImport) {
     for (int row = 0; row < dropped.rowCount(); ++row) {
         EXPECT_EQ(Cell(dropped, row, DroppedRowsModel::LineColumn).toInt(), expected.dropped[row].line);
         EXPECT_EQ(Cell(dropped, row, DroppedRowsModel::ReasonColumn).toStdString(),
-                  expected.dropped[row].reason);
+                  MessageText(expected.dropped[row].reason));
     }
     ASSERT_FALSE(dialog.rawLines()->lines().empty());
     EXPECT_TRUE(dialog.rawLines()->toPlainText().startsWith(
@@ -208,7 +208,7 @@ TEST(ImportDialogSettings, ImportRunsOffTheGuiThreadAndStops) {
 TEST(ImportDialogSettings, ErrorsThatSettingsMendStayInTheDialog) {
     // Times that go back: the message names the line; "Übernehmen" takes nothing.
     ImportDialog dialog(Source("zeit_zurueck.csv"));
-    EXPECT_EQ(dialog.statusLabel()->text().toStdString(), dialog.importResult()->error);
+    EXPECT_EQ(dialog.statusLabel()->text().toStdString(), MessageText(dialog.importResult()->error()));
     EXPECT_TRUE(dialog.statusLabel()->text().startsWith(QStringLiteral("Zeile 6:")));
     dialog.accept();
     EXPECT_NE(dialog.result(), QDialog::Accepted);
@@ -220,7 +220,7 @@ TEST(ImportDialogNames, ProbeNamesWithMarkupCharactersStandAsWritten) {
     text.replace(QStringLiteral("171200001"), QStringLiteral("<171262512034"));
     text.replace(QStringLiteral("171200002"), QStringLiteral(">17 & x"));
     ImportDialog dialog(ClipboardImportSource(text));
-    ASSERT_TRUE(dialog.importResult()->ok()) << dialog.importResult()->error;
+    ASSERT_TRUE(dialog.importResult()->ok()) << MessageText(dialog.importResult()->error());
     ASSERT_EQ(dialog.importResult()->probes.size(), 2u);
     dialog.show();
     QApplication::processEvents();  // the chart lays out its legend when the event loop turns
@@ -240,10 +240,10 @@ TEST(ImportSource, FileNamedInBytesThatAreNotUtf8IsRead) {
     ScratchDir scratch;
     const std::filesystem::path copy = scratch / "M\xe4rz.csv";
     std::filesystem::copy_file(Fixture("handheld.csv").toStdString(), copy);
-    ImportSource source;
-    QString error;
-    ASSERT_TRUE(ReadImportSource(FileNameFromBytes(QByteArray::fromStdString(copy.string())), source, error))
-        << error.toStdString();
+    const Outcome<ImportSource> read =
+        ReadImportSource(FileNameFromBytes(QByteArray::fromStdString(copy.string())));
+    ASSERT_TRUE(read.ok()) << MessageText(read.error());
+    const ImportSource& source = *read;
     EXPECT_EQ(source.caption, QStringLiteral("M\uFFFDrz.csv"));
     EXPECT_EQ(source.bytes, Source("handheld.csv").bytes);
 }
@@ -272,7 +272,7 @@ TEST(ImportClipboard, ATableFromTheClipboardIsImported) {
                                              "60\t1,37\n80\t1,67\n100\t1,96\n")));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Importieren - Zwischenablage"));
     const ImportResult& r = *dialog.importResult();
-    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_TRUE(r.ok()) << MessageText(r.error());
     ASSERT_EQ(r.probes.size(), 1u);
     EXPECT_EQ(r.probes[0].interval, 20);
     EXPECT_EQ(r.probes[0].values[5], 1.96);
@@ -301,7 +301,7 @@ TEST(ImportTarget, OneProbeThatTheTableHoldsGivesADocument) {
     };
     for (const auto& c : cases) {
         const ImportResult r = ImportFile(Fixture(c.file).toStdString(), c.settings);
-        ASSERT_TRUE(r.ok()) << c.file << ": " << r.error;
+        ASSERT_TRUE(r.ok()) << c.file << ": " << MessageText(r.error());
         EXPECT_EQ(TargetOf(r), c.target) << c.file;
     }
 }
