@@ -229,8 +229,12 @@ ParseOutcome ParseArguments(const std::vector<std::string>& args, EvalOptions& o
 FileEvaluation EvaluateFile(const std::string& file, const std::optional<RangeArgument>& range) {
     FileEvaluation e;
     e.file = file;
-    e.load = LoadFromFile(file, e.d);
-    if (!e.readable()) return e;
+    Outcome<LoadResult> loading = LoadFromFile(file, e.d);
+    if (!loading) {
+        e.error = loading.error();
+        return e;
+    }
+    e.load = std::move(loading).value();
     if (range) {
         e.d.E.Anf = range->from;
         e.d.E.Ende = range->to;
@@ -252,7 +256,7 @@ FileEvaluation EvaluateFile(const std::string& file, const std::optional<RangeAr
 
 std::string JsonLine(const FileEvaluation& e) {
     std::string s = "{\"file\": " + JsonString(e.file);
-    if (!e.readable()) return s + ", \"error\": " + JsonString(FileErrorMessage(e.load.error)) + "}";
+    if (!e.readable()) return s + ", \"error\": " + JsonString(MessageText(*e.error)) + "}";
 
     const TDaten& d = e.d;
     const auto key = [&s](std::string_view name, const std::string& value) {
@@ -390,7 +394,7 @@ int RunVyrEval(const EvalOptions& options, std::ostream& out, std::ostream& err)
                 out << TextReport(e);
                 first = false;
             } else {
-                err << "vyr-eval: " << TerminalText(file) << ": " << FileErrorMessage(e.load.error) << "\n";
+                err << "vyr-eval: " << TerminalText(file) << ": " << MessageText(*e.error) << "\n";
             }
         } catch (const std::bad_alloc&) {
             status = 1;

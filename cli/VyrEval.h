@@ -40,9 +40,10 @@ std::optional<RangeArgument> ParseRange(const std::string& text);
 
 // One file, read and evaluated.
 struct FileEvaluation {
-    std::string file;  // the path as given
-    LoadResult load;   // what the reader reported
-    TDaten d;          // the record after reading, range correction and evaluation
+    std::string file;              // the path as given
+    std::optional<Message> error;  // why the file could not be read
+    LoadResult load;               // what the reader reported (when it was read)
+    TDaten d;                      // the record after reading, range correction and evaluation
     EvaluationOutcome outcome = EvaluationOutcome::RangeRejected;
     bool valid = false;                 // the evaluation produced a result
     DerivedQuantities q;                // every result quantity (meaningful when valid)
@@ -50,7 +51,7 @@ struct FileEvaluation {
     std::optional<FitQuality> quality;  // the fit's quality (when valid)
     ResultUncertainties uncertainties;  // 95 % intervals of C0, C*, kLa, kLa20 and SOTR
     std::vector<Message> qualityNotes;  // notes on the fit's quality, after `notes`
-    bool readable() const { return load.error == FileError::None; }
+    bool readable() const { return !error; }
 };
 
 // Reads `file` as the program does when it opens a file, replaces the range by `range` when

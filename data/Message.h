@@ -46,6 +46,17 @@ enum class MessageCode {
     ProbeExcluded,            // probe name
     ProbeExcludedWithReason,  // probe name, reason
     ProbeWithoutResult,       // probe name
+
+    // Single-probe files (engine/MeasurementFile)
+    NotVyrFile,  // "Datei ist keine VYR-Datei."
+
+    // Saving a file (data/ReplaceFile): why a file could not be created, where the user can mend it
+    FileNameTooLong,      // the name's bytes, the most the folder takes (decimals without digit groups)
+    PathTooLong,          // the path's bytes, the most the system takes
+    FolderReadOnly,       // "Fehler beim Öffnen der Datei. Der Ordner ist schreibgeschützt."
+    TargetIsForeignLink,  // the end of a sentence that starts with the target's name
+    TargetIsFolder,       // the same
+    TargetIsSpecialFile,  // the same
 };
 
 // One argument of a message. A text is shown as it is; a whole number or a decimal is worded

@@ -60,6 +60,27 @@ constexpr std::array kWordings{
     MessageWording{MessageCode::ProbeExcludedWithReason, "ProbeExcludedWithReason",
                    "Sonde {0} ausgeschlossen: {1}"},
     MessageWording{MessageCode::ProbeWithoutResult, "ProbeWithoutResult", "Sonde {0} ohne Ergebnis !"},
+
+    // Single-probe files
+    MessageWording{MessageCode::NotVyrFile, "NotVyrFile", "Datei ist keine VYR-Datei."},
+
+    // Saving; byte counts are passed as decimals and shown without digit groups
+    MessageWording{
+        MessageCode::FileNameTooLong, "FileNameTooLong",
+        "Fehler beim Öffnen der Datei. Der Dateiname ist mit {0:0} Bytes zu lang; höchstens {1:0} sind "
+        "möglich."},
+    MessageWording{
+        MessageCode::PathTooLong, "PathTooLong",
+        "Fehler beim Öffnen der Datei. Der Pfad ist mit {0:0} Bytes zu lang; höchstens {1:0} sind möglich."},
+    MessageWording{MessageCode::FolderReadOnly, "FolderReadOnly",
+                   "Fehler beim Öffnen der Datei. Der Ordner ist schreibgeschützt."},
+    MessageWording{
+        MessageCode::TargetIsForeignLink, "TargetIsForeignLink",
+        " ist ein Verweis eines anderen Benutzers in einem gemeinsamen Ordner; ihm wird nicht gefolgt."},
+    MessageWording{MessageCode::TargetIsFolder, "TargetIsFolder", " ist ein Ordner und wird nicht ersetzt."},
+    MessageWording{
+        MessageCode::TargetIsSpecialFile, "TargetIsSpecialFile",
+        " ist keine gewöhnliche Datei (ein Gerät, eine Pipe oder ein Socket) und wird nicht ersetzt."},
 };
 
 const MessageWording* WordingOf(MessageCode code) {

@@ -6,7 +6,7 @@
 
 #include "Codepage.h"
 #include "Evaluate.h"
-#include "MeasurementFile.h"
+#include "MessageText.h"
 #include "RegularFile.h"
 #include "TestFile.h"
 #include "VyrFile.h"
@@ -61,7 +61,7 @@ struct ReadFile {
 ReadFile ReadWholeFile(const std::string& utf8Path) {
     ReadFile r;
     if (utf8Path.empty()) {
-        r.error = FileErrorMessage(FileError::NotFound);
+        r.error = MessageText(Message(MessageCode::FileNotFound));
         return r;
     }
     // Regular files only, opened without blocking, as when the program opens a file.
@@ -70,18 +70,18 @@ ReadFile ReadWholeFile(const std::string& utf8Path) {
         case OpenStatus::Ok:
             break;
         case OpenStatus::NotFound:
-            r.error = FileErrorMessage(FileError::NotFound);
+            r.error = MessageText(Message(MessageCode::FileNotFound));
             return r;
         case OpenStatus::OpenFailed:
-            r.error = FileErrorMessage(FileError::OpenFailed);
+            r.error = MessageText(Message(MessageCode::FileOpenFailed));
             return r;
     }
     r.identity = file.identity();
     const VyrReadResult read = ReadVyr(file, r.d, &r.all);
     file.close();
-    if (read.status == VyrReadStatus::NotVyr) r.error = FileErrorMessage(FileError::NotVyr);
+    if (read.status == VyrReadStatus::NotVyr) r.error = MessageText(Message(MessageCode::NotVyrFile));
     if (read.status == VyrReadStatus::ReadError || file.readFailed())
-        r.error = FileErrorMessage(FileError::ReadFailed);
+        r.error = MessageText(Message(MessageCode::FileReadFailed));
     r.thinned = read.thinned;
     return r;
 }

@@ -12,6 +12,7 @@
 #include "ColumnDetection.h"
 #include "DelimitedText.h"
 #include "MeasurementFile.h"
+#include "MessageText.h"
 #include "RegularFile.h"
 #include "Saturation.h"
 #include "TextDecoding.h"
@@ -625,11 +626,11 @@ ImportResult ImportFile(const std::string& utf8Path, const ImportSettings& setti
     // A regular file only, opened without blocking: a folder, FIFO or device is refused at once.
     RegularFile file(path);
     if (utf8Path.empty() || file.status() == OpenStatus::NotFound) {
-        r.error = FileErrorMessage(FileError::NotFound);
+        r.error = MessageText(Message(MessageCode::FileNotFound));
         return r;
     }
     if (file.status() != OpenStatus::Ok) {
-        r.error = FileErrorMessage(FileError::OpenFailed);
+        r.error = MessageText(Message(MessageCode::FileOpenFailed));
         return r;
     }
     std::error_code ec;
@@ -655,7 +656,7 @@ ImportResult ImportFile(const std::string& utf8Path, const ImportSettings& setti
         if (bytes.size() > MaxImportFileSize) return tooLarge(bytes.size());
     }
     if (file.readFailed()) {
-        r.error = FileErrorMessage(FileError::ReadFailed);
+        r.error = MessageText(Message(MessageCode::FileReadFailed));
         return r;
     }
     file.close();

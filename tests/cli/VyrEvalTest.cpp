@@ -118,8 +118,8 @@ TEST(VyrEvalFile, ReportsAnUnreadableFileWithItsMessageOnly) {
     EXPECT_EQ(JsonLine(EvaluateFile(DataFile("gibt_es_nicht.vyr"), {})),
               "{\"file\": " + JsonString(DataFile("gibt_es_nicht.vyr")) +
                   ", \"error\": \"Datei nicht gefunden.\"}");
-    EXPECT_EQ(EvaluateFile(DataFile("decimal_comma.vyr"), {}).load.error, FileError::ReadFailed);
-    EXPECT_EQ(EvaluateFile(DataFile("header_lowercase.vyr"), {}).load.error, FileError::NotVyr);
+    EXPECT_EQ(EvaluateFile(DataFile("decimal_comma.vyr"), {}).error, Message(MessageCode::FileReadFailed));
+    EXPECT_EQ(EvaluateFile(DataFile("header_lowercase.vyr"), {}).error, Message(MessageCode::NotVyrFile));
 }
 
 TEST(VyrEvalFile, WritesEveryKeyInOrder) {
@@ -249,7 +249,7 @@ class VyrEvalWrittenFile : public testing::Test {
 
     std::string Write(const TDaten& d, const std::string& name) const {
         const std::string path = (dir_ / name).string();
-        EXPECT_EQ(SaveToFile(path, d), FileError::None);
+        EXPECT_TRUE(SaveToFile(path, d).ok());
         return path;
     }
 

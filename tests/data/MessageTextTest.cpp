@@ -36,14 +36,17 @@ INSTANTIATE_TEST_SUITE_P(
         WordingCase{"end", Message(M::RangeEndBelow98Percent), "Bereichsende unter 98 % von C* !"},
         WordingCase{"no_temperature", Message(M::TemperatureMissing), "Temperatur fehlt !"},
         WordingCase{"no_volume", Message(M::VolumeMissing), "Volumen fehlt !"},
-        WordingCase{"reversed", Message(M::RangeReversed), "Bereich ungültig: \"von\" liegt hinter \"bis\" !"},
-        WordingCase{"short", Message(M::RangeTooShort), "Kein Ergebnis: der Bereich braucht mindestens 6 Werte !"},
+        WordingCase{"reversed", Message(M::RangeReversed),
+                    "Bereich ungültig: \"von\" liegt hinter \"bis\" !"},
+        WordingCase{"short", Message(M::RangeTooShort),
+                    "Kein Ergebnis: der Bereich braucht mindestens 6 Werte !"},
         WordingCase{"fit_failed", Message(M::FitFailed), "Kein Ergebnis: die Anpassung ist gescheitert !"},
         WordingCase{"stop_parameters", Message(M::StoppedByParameterTest),
                     "konvergiert (Parameteränderung unter 0,001 %)"},
         WordingCase{"stop_sum", Message(M::StoppedBySumTest),
                     "konvergiert (Änderung der Fehlerquadratsumme unter 0,0001 %)"},
-        WordingCase{"stop_cap", Message(M::StoppedByIterationCap), "nicht konvergiert (Iterationsgrenze erreicht)"},
+        WordingCase{"stop_cap", Message(M::StoppedByIterationCap),
+                    "nicht konvergiert (Iterationsgrenze erreicht)"},
         WordingCase{"few_probes", Message(M::FewerThan3Probes), "Weniger als 3 Sonden ausgewertet !"},
         WordingCase{"deviation", Message(M::ProbeDeviatesFromMean, {"Mitte", 11.0}),
                     "Sonde Mitte weicht um 11 % vom Mittel ab !"},
@@ -60,14 +63,27 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<WordingCase>& info) { return std::string(info.param.name); });
 
 TEST(MessageCodeName, NamesEachNoteOnceAndStably) {
-    const std::vector<MessageCode> codes = {
-        M::TimeRatioBelow150Percent, M::FewerThan30Values,    M::ConcentrationSpanTooSmall,
-        M::FitNotConverged,          M::KLaUncertain,         M::ResidualsNotRandom,
-        M::RangeStartAbove20Percent, M::RangeEndBelow98Percent, M::TemperatureMissing,
-        M::VolumeMissing,            M::RangeReversed,        M::RangeTooShort,
-        M::FitFailed,                M::StoppedByParameterTest, M::StoppedBySumTest,
-        M::StoppedByIterationCap,    M::FewerThan3Probes,     M::ProbeDeviatesFromMean,
-        M::ProbeExcluded,            M::ProbeExcludedWithReason, M::ProbeWithoutResult};
+    const std::vector<MessageCode> codes = {M::TimeRatioBelow150Percent,
+                                            M::FewerThan30Values,
+                                            M::ConcentrationSpanTooSmall,
+                                            M::FitNotConverged,
+                                            M::KLaUncertain,
+                                            M::ResidualsNotRandom,
+                                            M::RangeStartAbove20Percent,
+                                            M::RangeEndBelow98Percent,
+                                            M::TemperatureMissing,
+                                            M::VolumeMissing,
+                                            M::RangeReversed,
+                                            M::RangeTooShort,
+                                            M::FitFailed,
+                                            M::StoppedByParameterTest,
+                                            M::StoppedBySumTest,
+                                            M::StoppedByIterationCap,
+                                            M::FewerThan3Probes,
+                                            M::ProbeDeviatesFromMean,
+                                            M::ProbeExcluded,
+                                            M::ProbeExcludedWithReason,
+                                            M::ProbeWithoutResult};
     std::set<std::string> names;
     for (MessageCode code : codes) {
         const std::string name = MessageCodeName(code);

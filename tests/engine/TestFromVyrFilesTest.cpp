@@ -27,7 +27,7 @@ class TestFromVyrFilesTest : public testing::Test {
         d.E.Anf = anf;
         d.E.Ende = ende;
         const std::string path = (dir_ / name).string();
-        EXPECT_EQ(SaveToFile(path, d), FileError::None);
+        EXPECT_TRUE(SaveToFile(path, d).ok());
         return path;
     }
 
@@ -88,7 +88,7 @@ TEST_F(TestFromVyrFilesTest, BuildsATestFromFilesThatAgree) {
 
     // The probe of a file evaluates as the file does when it is opened.
     TDaten opened;
-    ASSERT_EQ(LoadFromFile(a, opened).error, FileError::None);
+    ASSERT_TRUE(LoadFromFile(a, opened).ok());
     CorrectRange(opened);
     Evaluate(opened);
     EXPECT_EQ(EvaluateProbe(t.probes[0], ConditionsOf(t.data)).values.kLa, opened.E.kLa);
@@ -101,7 +101,7 @@ TEST_F(TestFromVyrFilesTest, KeepsIrregularTimesAndRefusesTimesThatDoNotIncrease
     d.E.Anf = 1;
     d.E.Ende = 10;
     const std::string irregular = (dir_ / "irregular.vyr").string();
-    ASSERT_EQ(SaveToFile(irregular, d), FileError::None);
+    ASSERT_TRUE(SaveToFile(irregular, d).ok());
     const CombinedTest r = TestFromVyrFiles({irregular});
     ASSERT_TRUE(r.test) << r.error;
     EXPECT_FALSE(r.test->probes[0].interval);
@@ -109,7 +109,7 @@ TEST_F(TestFromVyrFilesTest, KeepsIrregularTimesAndRefusesTimesThatDoNotIncrease
 
     d.T[6] = 240;
     const std::string backwards = (dir_ / "backwards.vyr").string();
-    ASSERT_EQ(SaveToFile(backwards, d), FileError::None);
+    ASSERT_TRUE(SaveToFile(backwards, d).ok());
     EXPECT_EQ(TestFromVyrFiles({backwards}).error,
               backwards + ": Die Zeit von Wert 6 ist nicht größer als die des vorigen.");
 }

@@ -10,6 +10,7 @@
 #include "DelimitedText.h"
 #include "Importer.h"
 #include "MeasurementFile.h"
+#include "MessageText.h"
 #include "NativeFileNames.h"
 #include "RegularFile.h"
 
@@ -32,7 +33,8 @@ bool ReadImportSource(const QString& fileName, ImportSource& source, QString& er
     // a file before it reads it.
     const auto refuse = [&] {
         error = QString::fromStdString(ImportFile(utf8Path).error);
-        if (error.isEmpty()) error = QString::fromStdString(FileErrorMessage(FileError::ReadFailed));
+        if (error.isEmpty())
+            error = QString::fromStdString(MessageText(Message(MessageCode::FileReadFailed)));
         return false;
     };
     std::error_code ec;
@@ -56,7 +58,7 @@ bool ReadImportSource(const QString& fileName, ImportSource& source, QString& er
         }
     }
     if (file.readFailed()) {
-        error = QString::fromStdString(FileErrorMessage(FileError::ReadFailed));
+        error = QString::fromStdString(MessageText(Message(MessageCode::FileReadFailed)));
         return false;
     }
     source.bytes = std::move(bytes);

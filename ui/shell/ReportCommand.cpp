@@ -22,6 +22,7 @@
 #include "Evaluate.h"
 #include "FitQuality.h"
 #include "MeasurementFile.h"
+#include "MessageText.h"
 #include "NativeFileNames.h"
 #include "RegularFile.h"
 #include "ReportInput.h"
@@ -93,8 +94,9 @@ bool MakeFolder(const QString& folder) {
 // the standard values and the fit's quality of that fit. Empty reason on success.
 QString MeasurementReportInput(const QString& file, ReportInput& input) {
     TDaten record;
-    const LoadResult load = LoadFromFile(FileNamePath(file), record);
-    if (load.error != FileError::None) return QString::fromStdString(FileErrorMessage(load.error));
+    const Outcome<LoadResult> loading = LoadFromFile(FileNamePath(file), record);
+    if (!loading) return QString::fromStdString(MessageText(loading.error()));
+    const LoadResult& load = loading.value();
     CorrectRange(record);
     const EvaluationResult evaluation = Evaluate(record);
     std::optional<FitQuality> quality;

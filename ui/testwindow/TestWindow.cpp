@@ -15,6 +15,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <exception>
 
 #include "ChartSetup.h"
 #include "CloseQuestion.h"
@@ -539,10 +540,15 @@ ReportInput TestWindow::reportInput() const {
 }
 
 void TestWindow::VersuchDrucken(bool Preview) {
-    // A report that fails shows nothing and no message.
+    const ReportExecutor& executor = InstalledReportExecutor();
+    if (!executor) return;
+    // As in the document window: a preview that fails shows nothing; a print that fails says so.
+    bool done = false;
     try {
-        if (const ReportExecutor& executor = InstalledReportExecutor())
-            executor(reportInput(), QString::fromLatin1(TestReportTemplate), Preview);
-    } catch (...) {
+        done = executor(reportInput(), QString::fromLatin1(TestReportTemplate), Preview);
+    } catch (const std::exception&) {
+        done = false;
     }
+    if (!done && !Preview)
+        DialogService::instance().error(this, QStringLiteral("Der Bericht konnte nicht gedruckt werden."));
 }
