@@ -65,11 +65,11 @@ std::string FitJson(const FitQuality& f, const DerivedQuantities& q, const Resul
                     const std::vector<Message>& warnings);
 
 // The JSON line of one file (without the line end). The line of a file that was read has the key
-// "damaged": false, or DamagedFileNotice for a file that reads but is incomplete or damaged.
+// "damaged": false, or the text of DamagedFile for a file that reads but is incomplete or damaged.
 std::string JsonLine(const FileEvaluation& e);
 
 // The readable German table of one file; a damaged file has the line "Achtung" with
-// DamagedFileNotice. Control characters in the file's texts and in its name are shown as "?"
+// the text of DamagedFile. Control characters in the file's texts and in its name are shown as "?"
 // (TerminalText).
 std::string TextReport(const FileEvaluation& e);
 

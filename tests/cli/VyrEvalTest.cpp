@@ -160,7 +160,7 @@ TEST(VyrEvalFile, WritesEveryKeyInOrder) {
 // A file that reads but is incomplete is evaluated as the window shows it, and says so as the
 // window does: in the line and in the table.
 TEST(VyrEvalFile, TellsADamagedFile) {
-    const std::string notice(DamagedFileNotice);
+    const std::string notice = MessageText(Message(MessageCode::DamagedFile));
     for (const char* name : {"ends_in_values.vyr", "count_minus_1.vyr"}) {
         const FileEvaluation damaged = EvaluateFile(DataFile(name), {});
         ASSERT_TRUE(damaged.readable()) << name;

@@ -25,6 +25,7 @@
 #include "NativeFileNames.h"
 #include "ProbeRangePanel.h"
 #include "ProbeTable.h"
+#include "ShownMessages.h"
 #include "TEditFloat.h"
 #include "TestCharts.h"
 #include "TestFile.h"
@@ -412,16 +413,17 @@ bool TestWindow::AddProbesFromFiles(const QStringList& fileNames) {
     QStringList shownNames;
     for (const QString& name : fileNames)
         shownNames.append(FileNameForDisplay(name));
-    CombinedTest combined;
+    std::optional<Outcome<MultiProbeTest>> combined;
     if (!RunInputStep(this, FileReadFailure(shownNames),
-                      [&] { combined = AddProbesFromVyrFiles(base, paths); }))
+                      [&] { combined = AddProbesFromVyrFiles(base, paths); }) ||
+        !combined)
         return false;
-    if (!combined.test) {
-        DialogService::instance().error(this, QString::fromStdString(combined.error));
+    if (!*combined) {
+        DialogService::instance().error(this, ShownText(combined->error()));
         return false;
     }
     const int first = static_cast<int>(FTest.probes.size());
-    FTest = *combined.test;
+    FTest = combined->value();
     FShownInChart.resize(FTest.probes.size(), true);
     ShowTestData();
     EvaluateAll();
