@@ -44,7 +44,7 @@ void BM_LoadFromFile(benchmark::State& state) {
     const std::string path = TemporaryFile("vyr_bench_" + std::to_string(n) + ".vyr", NoisyFile(n));
     for (auto _ : state) {
         TDaten d;
-        const LoadResult r = LoadFromFile(path, d);
+        const Outcome<LoadResult> r = LoadFromFile(path, d);
         benchmark::DoNotOptimize(r);
         benchmark::DoNotOptimize(d);
     }
@@ -83,8 +83,8 @@ void BM_SaveToFile100(benchmark::State& state) {
     TDaten d;
     ReadVyr(NoisyFile(100), d);
     for (auto _ : state) {
-        const FileError e = SaveToFile(path, d);
-        benchmark::DoNotOptimize(e);
+        const Outcome<void> saved = SaveToFile(path, d);
+        benchmark::DoNotOptimize(saved);
     }
     fs::remove(path);
 }

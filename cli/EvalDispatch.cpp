@@ -7,8 +7,8 @@
 
 #include "FileKind.h"
 #include "Json.h"
+#include "MessageText.h"
 #include "TestEval.h"
-#include "TestFile.h"
 #include "Utf8.h"
 
 int RunVyrEval(const EvalOptions& options, std::ostream& out, std::ostream& err) {
@@ -30,15 +30,17 @@ int RunVyrEval(const EvalOptions& options, std::ostream& out, std::ostream& err)
                 out << TextReport(e);
                 first = false;
             } else {
-                err << "vyr-eval: " << TerminalText(file) << ": " << FileErrorMessage(e.load.error) << "\n";
+                err << "vyr-eval: " << TerminalText(file) << ": " << MessageText(*e.error) << "\n";
             }
         } catch (const std::bad_alloc&) {
             status = 1;
             if (options.json) {
                 out << "{\"file\": " << JsonString(file)
-                    << ", \"error\": " << JsonString(NotEnoughMemoryMessage) << "}\n";
+                    << ", \"error\": " << JsonString(MessageText(Message(MessageCode::NotEnoughMemory)))
+                    << "}\n";
             } else {
-                err << "vyr-eval: " << TerminalText(file) << ": " << NotEnoughMemoryMessage << "\n";
+                err << "vyr-eval: " << TerminalText(file) << ": "
+                    << MessageText(Message(MessageCode::NotEnoughMemory)) << "\n";
             }
         }
     }

@@ -9,5 +9,5 @@
 
 // Runs vyr-eval over the files of `options`; returns the exit status (0: every file was read,
 // 1: some file could not be read). Error messages of the table form go to `err`. A file that needs
-// more memory than there is fails with NotEnoughMemoryMessage; the others are evaluated.
+// more memory than there is fails with the message NotEnoughMemory; the others are evaluated.
 int RunVyrEval(const EvalOptions& options, std::ostream& out, std::ostream& err);

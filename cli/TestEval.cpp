@@ -374,16 +374,16 @@ int RunCombine(const CombineOptions& options, std::ostream& out, std::ostream& e
             return 2;
         }
     }
-    const CombinedTest combined = TestFromVyrFiles(options.files);
-    if (!combined.test) {
-        err << "vyr-eval: " << TerminalText(combined.error) << "\n";
+    const Outcome<MultiProbeTest> combined = TestFromVyrFiles(options.files);
+    if (!combined) {
+        err << "vyr-eval: " << TerminalText(MessageText(combined.error())) << "\n";
         return 1;
     }
-    if (const std::string error = WriteTestFile(*combined.test, options.output); !error.empty()) {
+    if (const std::string error = WriteTestFile(*combined, options.output); !error.empty()) {
         err << "vyr-eval: " << TerminalText(options.output) << ": " << TerminalText(error) << "\n";
         return 1;
     }
-    out << TerminalText(options.output) << ": Versuch mit " << combined.test->probes.size()
+    out << TerminalText(options.output) << ": Versuch mit " << combined->probes.size()
         << " Sonden geschrieben.\n";
     return 0;
 }

@@ -192,7 +192,7 @@ FileEvaluation EvaluateFile(const std::string& file, const std::optional<RangeAr
 
 std::string JsonLine(const FileEvaluation& e) {
     std::string s = "{\"file\": " + JsonString(e.file);
-    if (!e.readable()) return s + ", \"error\": " + JsonString(FileErrorMessage(e.load.error)) + "}";
+    if (!e.readable()) return s + ", \"error\": " + JsonString(MessageText(*e.error)) + "}";
 
     const TDaten& d = e.d;
     const auto key = [&s](std::string_view name, const std::string& value) {
@@ -207,7 +207,7 @@ std::string JsonLine(const FileEvaluation& e) {
     key("values", std::to_string(d.AnzWert));
     key("stored_values", std::to_string(e.load.nMax));
     key("thinned", e.load.thinned ? "true" : "false");
-    key("damaged", e.load.damaged ? JsonString(DamagedFileNotice) : "false");
+    key("damaged", e.load.damaged ? JsonString(MessageText(Message(MessageCode::DamagedFile))) : "false");
     key("interval", JsonNumber(d.Interv));
     key("from", std::to_string(d.E.Anf));
     key("to", std::to_string(d.E.Ende));
@@ -244,7 +244,7 @@ std::string TextReport(const FileEvaluation& e) {
     const auto text = [](const std::string& bytes) { return TerminalText(Cp1252ToUtf8(bytes)); };
 
     row("Datei", TerminalText(e.file));
-    if (e.load.damaged) row("Achtung", std::string(DamagedFileNotice));
+    if (e.load.damaged) row("Achtung", MessageText(Message(MessageCode::DamagedFile)));
     row("Kopfzeile", text(e.load.header));
     row("Kennung", text(d.Kennung.str()));
     row("Versuch-Nr.", text(d.VersNr.str()));

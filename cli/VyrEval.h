@@ -42,7 +42,6 @@ std::optional<RangeArgument> ParseRange(const std::string& text);
 // evaluation (`valid` when the range gave one; notes and quality only then).
 struct FileEvaluation : MeasurementEvaluation {
     std::string file;  // the path as given
-    bool readable() const { return load.error == FileError::None; }
 };
 
 // Reads `file` as the program does when it opens a file, replaces the range by `range` when
@@ -51,10 +50,10 @@ struct FileEvaluation : MeasurementEvaluation {
 FileEvaluation EvaluateFile(const std::string& file, const std::optional<RangeArgument>& range);
 
 // The JSON line of one file (without the line end). The line of a file that was read has the key
-// "damaged": false, or DamagedFileNotice for a file that reads but is incomplete or damaged.
+// "damaged": false, or the text of DamagedFile for a file that reads but is incomplete or damaged.
 std::string JsonLine(const FileEvaluation& e);
 
 // The readable German table of one file; a damaged file has the line "Achtung" with
-// DamagedFileNotice. Control characters in the file's texts and in its name are shown as "?"
+// the text of DamagedFile. Control characters in the file's texts and in its name are shown as "?"
 // (TerminalText).
 std::string TextReport(const FileEvaluation& e);

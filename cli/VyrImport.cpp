@@ -106,7 +106,7 @@ bool ReadPresetFile(const std::string& file, std::vector<ImportPreset>& own, std
         message = TerminalText(file) + ": " + why;
         return false;
     };
-    if (in.status() != OpenStatus::Ok) return fail(FileErrorMessage(FileError::OpenFailed));
+    if (in.status() != OpenStatus::Ok) return fail(MessageText(Message(MessageCode::FileOpenFailed)));
     std::string text;
     char chunk[16 * 1024];
     for (;;) {
@@ -117,7 +117,7 @@ bool ReadPresetFile(const std::string& file, std::vector<ImportPreset>& own, std
             return fail("die Datei ist größer als " + std::to_string(MaxPresetFileSize / 1024) +
                         " KiB und keine Datei von Vorlagen.");
     }
-    if (in.readFailed()) return fail(FileErrorMessage(FileError::ReadFailed));
+    if (in.readFailed()) return fail(MessageText(Message(MessageCode::FileReadFailed)));
     Outcome<std::vector<ImportPreset>> parsed = ParsePresetFile(text);
     if (!parsed) return fail(MessageText(parsed.error()));
     own = std::move(*parsed);
@@ -151,12 +151,12 @@ bool SavePreset(const std::string& file, const std::string& name, const ImportSe
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
     const std::string out = FormatPresetFile(own);
-    const ReplaceFileStatus status = ReplaceFile(path, [&out](std::ostream& s) {
+    const Outcome<void> saved = ReplaceFile(path, [&out](std::ostream& s) {
         s.write(out.data(), static_cast<std::streamsize>(out.size()));
         return static_cast<bool>(s);
     });
-    if (status != ReplaceFileStatus::Ok) {
-        message = TerminalText(file) + ": " + ReplaceFileMessage(path, status);
+    if (!saved) {
+        message = TerminalText(file) + ": " + MessageText(saved.error());
         return false;
     }
     return true;
@@ -226,10 +226,8 @@ int WriteVyrOutput(const ImportOptions& options, const ImportResult& r, std::ost
         probe = &r.probes.front();
     }
     const ProbeRecord record = ImportedProbeRecord(r, *probe);
-    const FileError e = SaveToFile(options.output, record.d);
-    if (e != FileError::None) {
-        err << "vyr-import: " << TerminalText(options.output) << ": " << SaveFileMessage(options.output, e)
-            << "\n";
+    if (const Outcome<void> saved = SaveToFile(options.output, record.d); !saved) {
+        err << "vyr-import: " << TerminalText(options.output) << ": " << MessageText(saved.error()) << "\n";
         return 1;
     }
     if (record.step > 1)

@@ -103,6 +103,39 @@ enum class MessageCode {
     ImportPresetLineNotSectionOrKey,       // line
     ImportPresetSettingBeforeSection,      // line
     ImportPresetSettingInvalid,            // line, the setting's message worded
+
+    // Single-probe files (engine/MeasurementFile)
+    NotVyrFile,   // "Datei ist keine VYR-Datei."
+    DamagedFile,  // what the outputs say beside the results of a file that reads but is damaged
+
+    // Saving a file (data/ReplaceFile): why a file could not be created, where the user can mend it
+    FileNameTooLong,      // the name's bytes, the most the folder takes (decimals without digit groups)
+    PathTooLong,          // the path's bytes, the most the system takes
+    FolderReadOnly,       // "Fehler beim Öffnen der Datei. Der Ordner ist schreibgeschützt."
+    TargetIsForeignLink,  // the end of a sentence that starts with the target's name
+    TargetIsFolder,       // the same
+    TargetIsSpecialFile,  // the same
+
+    // Combining single-probe files into a test (engine/TestFromVyrFiles); the first argument is
+    // the file as given, numbers of places and counts are decimals shown without digit groups
+    NoFileGiven,                      // "Keine Datei angegeben."
+    TooManyFilesToCombine,            // the most files
+    CombinedFileNotFound,             // file
+    CombinedFileOpenFailed,           // file
+    CombinedNotVyrFile,               // file
+    CombinedFileReadFailed,           // file
+    FileGivenTwice,                   // file, its earlier place
+    FileGivenTwiceAs,                 // file, its earlier place, its earlier name
+    FileWithoutReadings,              // file
+    TimesNotIncreasing,               // file, the value's number
+    TemperatureDiffersFromFirstFile,  // file, its value, the first file, the first file's value
+    VolumeDiffersFromFirstFile,       // the same
+    SubmergenceDiffersFromFirstFile,  // the same
+    TemperatureDiffersFromTest,       // file, its value, the test's value
+    VolumeDiffersFromTest,            // the same
+    SubmergenceDiffersFromTest,       // the same
+    TooManyProbes,                    // the most probes, the files added, the probes they would make
+    TestRefused,                      // the test file's checks' own text
 };
 
 // One argument of a message. A text is shown as it is; a whole number or a decimal is worded

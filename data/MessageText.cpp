@@ -171,6 +171,64 @@ constexpr std::array kWordings{
     MessageWording{MessageCode::ImportPresetSettingBeforeSection, "ImportPresetSettingBeforeSection",
                    "Zeile {0}: Einstellung vor dem ersten [NAME]."},
     MessageWording{MessageCode::ImportPresetSettingInvalid, "ImportPresetSettingInvalid", "Zeile {0}: {1}"},
+
+    // Single-probe files
+    MessageWording{MessageCode::NotVyrFile, "NotVyrFile", "Datei ist keine VYR-Datei."},
+    MessageWording{
+        MessageCode::DamagedFile, "DamagedFile",
+        "Die Datei ist unvollständig oder beschädigt. Ausgewertet wird, was gelesen werden konnte."},
+
+    // Saving; byte counts are passed as decimals and shown without digit groups
+    MessageWording{
+        MessageCode::FileNameTooLong, "FileNameTooLong",
+        "Fehler beim Öffnen der Datei. Der Dateiname ist mit {0:0} Bytes zu lang; höchstens {1:0} sind "
+        "möglich."},
+    MessageWording{
+        MessageCode::PathTooLong, "PathTooLong",
+        "Fehler beim Öffnen der Datei. Der Pfad ist mit {0:0} Bytes zu lang; höchstens {1:0} sind möglich."},
+    MessageWording{MessageCode::FolderReadOnly, "FolderReadOnly",
+                   "Fehler beim Öffnen der Datei. Der Ordner ist schreibgeschützt."},
+    MessageWording{
+        MessageCode::TargetIsForeignLink, "TargetIsForeignLink",
+        " ist ein Verweis eines anderen Benutzers in einem gemeinsamen Ordner; ihm wird nicht gefolgt."},
+    MessageWording{MessageCode::TargetIsFolder, "TargetIsFolder", " ist ein Ordner und wird nicht ersetzt."},
+    MessageWording{
+        MessageCode::TargetIsSpecialFile, "TargetIsSpecialFile",
+        " ist keine gewöhnliche Datei (ein Gerät, eine Pipe oder ein Socket) und wird nicht ersetzt."},
+
+    // Combining files; a value is given as the text it is shown with ("12,3", "keine Angabe")
+    MessageWording{MessageCode::NoFileGiven, "NoFileGiven", "Keine Datei angegeben."},
+    MessageWording{MessageCode::TooManyFilesToCombine, "TooManyFilesToCombine",
+                   "Höchstens {0:0} Dateien lassen sich zu einem Versuch zusammenfassen."},
+    MessageWording{MessageCode::CombinedFileNotFound, "CombinedFileNotFound", "{0}: Datei nicht gefunden."},
+    MessageWording{MessageCode::CombinedFileOpenFailed, "CombinedFileOpenFailed",
+                   "{0}: Fehler beim Öffnen der Datei."},
+    MessageWording{MessageCode::CombinedNotVyrFile, "CombinedNotVyrFile", "{0}: Datei ist keine VYR-Datei."},
+    MessageWording{MessageCode::CombinedFileReadFailed, "CombinedFileReadFailed",
+                   "{0}: Fehler beim Lesen der Datei."},
+    MessageWording{MessageCode::FileGivenTwice, "FileGivenTwice",
+                   "{0}: Die Datei ist schon als {1:0}. Datei angegeben."},
+    MessageWording{MessageCode::FileGivenTwiceAs, "FileGivenTwiceAs",
+                   "{0}: Die Datei ist schon als {1:0}. Datei angegeben ({2})."},
+    MessageWording{MessageCode::FileWithoutReadings, "FileWithoutReadings",
+                   "{0}: Die Datei enthält keine Messwerte."},
+    MessageWording{MessageCode::TimesNotIncreasing, "TimesNotIncreasing",
+                   "{0}: Die Zeit von Wert {1:0} ist nicht größer als die des vorigen."},
+    MessageWording{MessageCode::TemperatureDiffersFromFirstFile, "TemperatureDiffersFromFirstFile",
+                   "{0}: Temperatur {1} weicht von der ersten Datei {2} ab (dort {3})."},
+    MessageWording{MessageCode::VolumeDiffersFromFirstFile, "VolumeDiffersFromFirstFile",
+                   "{0}: Volumen {1} weicht von der ersten Datei {2} ab (dort {3})."},
+    MessageWording{MessageCode::SubmergenceDiffersFromFirstFile, "SubmergenceDiffersFromFirstFile",
+                   "{0}: Einblastiefe {1} weicht von der ersten Datei {2} ab (dort {3})."},
+    MessageWording{MessageCode::TemperatureDiffersFromTest, "TemperatureDiffersFromTest",
+                   "{0}: Temperatur {1} weicht vom Versuch ab (dort {2})."},
+    MessageWording{MessageCode::VolumeDiffersFromTest, "VolumeDiffersFromTest",
+                   "{0}: Volumen {1} weicht vom Versuch ab (dort {2})."},
+    MessageWording{MessageCode::SubmergenceDiffersFromTest, "SubmergenceDiffersFromTest",
+                   "{0}: Einblastiefe {1} weicht vom Versuch ab (dort {2})."},
+    MessageWording{MessageCode::TooManyProbes, "TooManyProbes",
+                   "Ein Versuch hat höchstens {0:0} Sonden; mit {1:0} weiteren wären es {2:0}."},
+    MessageWording{MessageCode::TestRefused, "TestRefused", "{0}"},
 };
 
 const MessageWording* WordingOf(MessageCode code) {

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <ostream>
 #include <random>
 #include <streambuf>
@@ -178,8 +179,9 @@ std::string RandomName(std::size_t length) {
     try {
         std::random_device device;
         seed = (static_cast<std::uint64_t>(device()) << 32) ^ device();
-    } catch (...) {
-        // No source of randomness: the names are exclusive all the same, only guessable.
+    } catch (const std::exception&) {
+        // No source of randomness (the device reports that with an exception of the standard
+        // library): the names are exclusive all the same, only guessable.
         seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
                (static_cast<std::uint64_t>(::getpid()) << 40);
     }
@@ -252,14 +254,15 @@ void RemoveLeftoverTemporaries(int folder, const std::string& prefix) {
     }
 }
 
-}  // namespace
+// How replacing a file's contents ended.
+enum class ReplaceFileStatus {
+    Ok,
+    OpenFailed,   // the file could not be created; nothing changed
+    WriteFailed,  // writing, syncing, closing, the rename or the folder's sync failed
+};
 
-ReplaceFileStatus ReplaceFile(const fs::path& requested, const std::function<bool(std::ostream&)>& write) {
-    return ReplaceFile(requested, write, {});
-}
-
-ReplaceFileStatus ReplaceFile(const fs::path& requested, const std::function<bool(std::ostream&)>& write,
-                              const TemporaryNameSource& temporaryNames) {
+ReplaceFileStatus ReplaceContents(const fs::path& requested, const std::function<bool(std::ostream&)>& write,
+                                  const TemporaryNameSource& temporaryNames) {
     fs::path target;
     if (!ResolveTarget(requested, target)) return ReplaceFileStatus::OpenFailed;
     const std::string name = target.filename().string();
@@ -339,45 +342,53 @@ ReplaceFileStatus ReplaceFile(const fs::path& requested, const std::function<boo
     return ReplaceFileStatus::Ok;
 }
 
-std::string ReplaceFileMessage(const fs::path& target, ReplaceFileStatus status) {
-    switch (status) {
-        case ReplaceFileStatus::Ok:
-            return {};
-        case ReplaceFileStatus::WriteFailed:
-            return "Fehler beim Schreiben der Datei.";
-        case ReplaceFileStatus::OpenFailed:
-            break;
-    }
-    const std::string opening = "Fehler beim Öffnen der Datei.";
+// Why the file could not be created: FileOpenFailed, with the cause where the user can mend it.
+Message OpenFailure(const fs::path& target) {
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
     const std::size_t nameBytes = target.filename().native().size();
     long longestName = ::pathconf(folder.c_str(), _PC_NAME_MAX);
     if (longestName <= 0) longestName = NAME_MAX;
     if (nameBytes > static_cast<std::size_t>(longestName))
-        return opening + " Der Dateiname ist mit " + std::to_string(nameBytes) +
-               " Bytes zu lang; höchstens " + std::to_string(longestName) + " sind möglich.";
+        return Message(MessageCode::FileNameTooLong,
+                       {static_cast<double>(nameBytes), static_cast<double>(longestName)});
     if (target.native().size() >= PATH_MAX)
-        return opening + " Der Pfad ist mit " + std::to_string(target.native().size()) +
-               " Bytes zu lang; höchstens " + std::to_string(PATH_MAX - 1) + " sind möglich.";
+        return Message(MessageCode::PathTooLong,
+                       {static_cast<double>(target.native().size()), static_cast<double>(PATH_MAX - 1)});
     struct stat st {};
     if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
         ::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EROFS))
-        return opening + " Der Ordner ist schreibgeschützt.";
-    return opening;
+        return Message(MessageCode::FolderReadOnly);
+    return Message(MessageCode::FileOpenFailed);
 }
 
-std::string RefusedTargetReason(const fs::path& target) {
-    struct stat st {};
-    if (::lstat(target.c_str(), &st) != 0) return {};
-    if (S_ISLNK(st.st_mode)) {
-        if (!MayFollowLink(target, st))
-            return " ist ein Verweis eines anderen Benutzers in einem gemeinsamen Ordner; ihm wird nicht "
-                   "gefolgt.";
-        if (::stat(target.c_str(), &st) != 0) return {};
+}  // namespace
+
+Outcome<void> ReplaceFile(const fs::path& requested, const std::function<bool(std::ostream&)>& write) {
+    return ReplaceFile(requested, write, {});
+}
+
+Outcome<void> ReplaceFile(const fs::path& requested, const std::function<bool(std::ostream&)>& write,
+                          const TemporaryNameSource& temporaryNames) {
+    switch (ReplaceContents(requested, write, temporaryNames)) {
+        case ReplaceFileStatus::Ok:
+            return {};
+        case ReplaceFileStatus::OpenFailed:
+            return OpenFailure(requested);
+        case ReplaceFileStatus::WriteFailed:
+            break;
     }
-    if (S_ISDIR(st.st_mode)) return " ist ein Ordner und wird nicht ersetzt.";
-    if (!S_ISREG(st.st_mode))
-        return " ist keine gewöhnliche Datei (ein Gerät, eine Pipe oder ein Socket) und wird nicht ersetzt.";
-    return {};
+    return Message(MessageCode::FileWriteFailed);
+}
+
+std::optional<Message> RefusedTargetReason(const fs::path& target) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0) return std::nullopt;
+    if (S_ISLNK(st.st_mode)) {
+        if (!MayFollowLink(target, st)) return Message(MessageCode::TargetIsForeignLink);
+        if (::stat(target.c_str(), &st) != 0) return std::nullopt;
+    }
+    if (S_ISDIR(st.st_mode)) return Message(MessageCode::TargetIsFolder);
+    if (!S_ISREG(st.st_mode)) return Message(MessageCode::TargetIsSpecialFile);
+    return std::nullopt;
 }

@@ -3,19 +3,10 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
-// How replacing a file's contents ended.
-enum class ReplaceFileStatus {
-    Ok,           // the new contents stand under the target's name
-    OpenFailed,   // the file could not be created (folder missing or not writable, target is a
-                  // folder or a special file, a file marked read-only or one that the user may not
-                  // write, a link that may not be followed); nothing changed
-    WriteFailed,  // writing, flushing, syncing, closing or the final rename failed; the target, if
-                  // it existed, is unchanged and the temporary file is removed. Also when the folder
-                  // cannot be synced after the rename: the new contents then stand, but might not
-                  // survive a power cut.
-};
+#include "Message.h"
 
 // Writes a file without putting its previous contents at risk, POSIX only: `write` fills a
 // temporary file beside the target (same folder, so the rename cannot cross file systems), which
@@ -36,24 +27,29 @@ enum class ReplaceFileStatus {
 // a link that another user may have planted: in a folder that anybody may write to and that has
 // the sticky bit (such as /tmp), a link owned neither by the user nor by the folder's owner is
 // not followed and the save fails (the rule of the kernel's protected_symlinks).
-ReplaceFileStatus ReplaceFile(const std::filesystem::path& target,
-                              const std::function<bool(std::ostream&)>& write);
+//
+// Done when the new contents stand under the target's name. Otherwise, when the file could not be
+// created (folder missing or not writable, target is a folder or a special file, a file marked
+// read-only or one that the user may not write, a link that may not be followed), nothing changed
+// and the message is FileOpenFailed, or with the cause where it is one that the user can mend:
+// FileNameTooLong (longer than the folder takes), PathTooLong (longer than the system takes),
+// FolderReadOnly (a folder that may not be written, also on a read-only file system). When writing,
+// flushing, syncing, closing or the final rename failed, the target, if it existed, is unchanged,
+// the temporary file is removed, and the message is FileWriteFailed; also when the folder cannot be
+// synced after the rename: the new contents then stand, but might not survive a power cut.
+Outcome<void> ReplaceFile(const std::filesystem::path& target,
+                          const std::function<bool(std::ostream&)>& write);
 
 // The name to try for the temporary file at the given attempt (0, 1, …), given the target's file
 // name: tests plant links and files at the names that a save will try.
 using TemporaryNameSource = std::function<std::string(const std::string& targetName, int attempt)>;
 
-ReplaceFileStatus ReplaceFile(const std::filesystem::path& target,
-                              const std::function<bool(std::ostream&)>& write,
-                              const TemporaryNameSource& temporaryNames);
+Outcome<void> ReplaceFile(const std::filesystem::path& target,
+                          const std::function<bool(std::ostream&)>& write,
+                          const TemporaryNameSource& temporaryNames);
 
-// The German message of a save that ended with `status`: empty for Ok, "Fehler beim Schreiben der
-// Datei." for WriteFailed, and for OpenFailed "Fehler beim Öffnen der Datei." with the cause where
-// it is one that the user can mend: a file name longer than the folder takes, a path longer than
-// the system takes, or a folder that may not be written (also on a read-only file system).
-std::string ReplaceFileMessage(const std::filesystem::path& target, ReplaceFileStatus status);
-
-// Why a save to `target` is refused on principle, as the end of a sentence that starts with the
-// target's name: it is a folder, no regular file (a device, a FIFO or a socket), or a link that
-// another user may have planted in a shared folder (the rule above). Empty for any other target.
-std::string RefusedTargetReason(const std::filesystem::path& target);
+// Why a save to `target` is refused on principle, worded as the end of a sentence that starts with
+// the target's name: TargetIsFolder, TargetIsSpecialFile (a device, a FIFO or a socket), or
+// TargetIsForeignLink (a link that another user may have planted in a shared folder, the rule
+// above). None for any other target.
+std::optional<Message> RefusedTargetReason(const std::filesystem::path& target);

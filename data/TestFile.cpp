@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "MessageText.h"
 #include "RegularFile.h"
 #include "ReplaceFile.h"
 
@@ -961,9 +962,9 @@ std::string WriteTestFile(const MultiProbeTest& test, const std::string& utf8Pat
     if (utf8Path.empty()) return "Fehler beim Öffnen der Datei.";
     const std::string text = TestFileText(test);
     const fs::path path = PathFromUtf8(utf8Path);
-    const ReplaceFileStatus status = ReplaceFile(path, [&text](std::ostream& out) {
+    const Outcome<void> saved = ReplaceFile(path, [&text](std::ostream& out) {
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         return static_cast<bool>(out);
     });
-    return ReplaceFileMessage(path, status);
+    return saved ? std::string() : MessageText(saved.error());
 }

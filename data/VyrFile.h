@@ -44,11 +44,6 @@ struct VyrReadResult {
     bool damaged = false;
 };
 
-// What the program's outputs say beside the results of a file that reads but is damaged
-// (VyrReadResult::damaged).
-inline constexpr std::string_view DamagedFileNotice =
-    "Die Datei ist unvollständig oder beschädigt. Ausgewertet wird, was gelesen werden konnte.";
-
 // Longest first line that is taken as a header. The headers of every version are a few bytes
 // long, so a longer first line is no header at all: the reader stops after these bytes instead of
 // reading on through a file that is one huge line (a file of NUL bytes, say).

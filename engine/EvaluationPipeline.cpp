@@ -105,8 +105,12 @@ ProbeEvaluation RederiveRecordResult(TDaten& d, std::optional<FitQuality> qualit
 MeasurementEvaluation EvaluateMeasurementFile(const std::string& utf8Path,
                                               const std::optional<ValueRange>& range) {
     MeasurementEvaluation m;
-    m.load = LoadFromFile(utf8Path, m.d);
-    if (m.load.error != FileError::None) return m;
+    Outcome<LoadResult> loading = LoadFromFile(utf8Path, m.d);
+    if (!loading) {
+        m.error = loading.error();
+        return m;
+    }
+    m.load = std::move(loading).value();
     if (range) {
         m.d.E.Anf = range->Anf;
         m.d.E.Ende = range->Ende;

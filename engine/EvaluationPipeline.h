@@ -62,8 +62,11 @@ ProbeEvaluation RederiveRecordResult(TDaten& d, std::optional<FitQuality> qualit
 
 // A measurement file (.vyr), read and evaluated afresh.
 struct MeasurementEvaluation : ProbeEvaluation {
-    LoadResult load;  // what the reader reported
-    TDaten d;         // the record after reading, range correction and evaluation
+    std::optional<Message> error;  // why the file could not be read; nothing else is set then
+    LoadResult load;               // what the reader reported
+    TDaten d;                      // the record after reading, range correction and evaluation
+
+    bool readable() const { return !error; }
 };
 
 // Reads a measurement file as the program does when it opens it (LoadFromFile), replaces its range

@@ -18,53 +18,29 @@ fs::path PathFromUtf8(const std::string& utf8) {
 
 }  // namespace
 
-std::string FileErrorMessage(FileError e) {
-    switch (e) {
-        case FileError::None:
-            return {};
-        case FileError::NotFound:
-            return "Datei nicht gefunden.";
-        case FileError::OpenFailed:
-            return "Fehler beim Öffnen der Datei.";
-        case FileError::NotVyr:
-            return "Datei ist keine VYR-Datei.";
-        case FileError::ReadFailed:
-            return "Fehler beim Lesen der Datei.";
-        case FileError::WriteFailed:
-            return "Fehler beim Schreiben der Datei.";
-    }
-    return {};
-}
-
-LoadResult LoadFromFile(const std::string& utf8Path, TDaten& d, const FitIterationHook& onIteration) {
-    LoadResult result;
-    if (utf8Path.empty()) {
-        result.error = FileError::NotFound;
-        return result;
-    }
+Outcome<LoadResult> LoadFromFile(const std::string& utf8Path, TDaten& d,
+                                 const FitIterationHook& onIteration) {
+    if (utf8Path.empty()) return Message(MessageCode::FileNotFound);
     // Regular files only, opened without blocking: a folder, a FIFO or a device is refused at once.
     RegularFile file(PathFromUtf8(utf8Path));
     switch (file.status()) {
         case OpenStatus::Ok:
             break;
         case OpenStatus::NotFound:
-            result.error = FileError::NotFound;
-            return result;
+            return Message(MessageCode::FileNotFound);
         case OpenStatus::OpenFailed:
-            result.error = FileError::OpenFailed;
-            return result;
+            return Message(MessageCode::FileOpenFailed);
     }
     const VyrReadResult read = ReadVyr(file, d);
     file.close();
 
     // A failed read ended the input early: what was read is kept as for an unreadable item,
     // but it is never taken for a complete file or for a file of another kind.
-    if (file.readFailed()) result.error = FileError::ReadFailed;
+    const bool readFailed = file.readFailed();
+    if (read.status == VyrReadStatus::NotVyr)
+        return Message(readFailed ? MessageCode::FileReadFailed : MessageCode::NotVyrFile);
+    LoadResult result;
     result.header = read.header;
-    if (read.status == VyrReadStatus::NotVyr) {
-        if (result.error == FileError::None) result.error = FileError::NotVyr;
-        return result;
-    }
     result.nMax = read.nMax;
     result.thinned = read.thinned;
     result.damaged = read.damaged;
@@ -73,27 +49,11 @@ LoadResult LoadFromFile(const std::string& utf8Path, TDaten& d, const FitIterati
     Evaluate(d, onIteration);
     ApplyStoredResults(read.stored, d);
 
-    if (read.status == VyrReadStatus::ReadError) result.error = FileError::ReadFailed;
+    if (readFailed || read.status == VyrReadStatus::ReadError) return Message(MessageCode::FileReadFailed);
     return result;
 }
 
-FileError SaveToFile(const std::string& utf8Path, const TDaten& d) {
-    if (utf8Path.empty()) return FileError::OpenFailed;
-    const ReplaceFileStatus status =
-        ReplaceFile(PathFromUtf8(utf8Path), [&d](std::ostream& out) { return WriteVyr(out, d); });
-    switch (status) {
-        case ReplaceFileStatus::Ok:
-            return FileError::None;
-        case ReplaceFileStatus::OpenFailed:
-            return FileError::OpenFailed;
-        case ReplaceFileStatus::WriteFailed:
-            return FileError::WriteFailed;
-    }
-    return FileError::WriteFailed;
-}
-
-std::string SaveFileMessage(const std::string& utf8Path, FileError e) {
-    if (e == FileError::OpenFailed && !utf8Path.empty())
-        return ReplaceFileMessage(PathFromUtf8(utf8Path), ReplaceFileStatus::OpenFailed);
-    return FileErrorMessage(e);
+Outcome<void> SaveToFile(const std::string& utf8Path, const TDaten& d) {
+    if (utf8Path.empty()) return Message(MessageCode::FileOpenFailed);
+    return ReplaceFile(PathFromUtf8(utf8Path), [&d](std::ostream& out) { return WriteVyr(out, d); });
 }

@@ -6,7 +6,6 @@
 
 #include "Codepage.h"
 #include "Evaluate.h"
-#include "MeasurementFile.h"
 #include "RegularFile.h"
 #include "TestFile.h"
 #include "VyrFile.h"
@@ -55,49 +54,42 @@ struct ReadFile {
     VyrAllReadings all;
     bool thinned = false;
     FileIdentity identity;  // which file was read, whatever its name
-    std::string error;      // empty when the file was read
 };
 
-ReadFile ReadWholeFile(const std::string& utf8Path) {
-    ReadFile r;
-    if (utf8Path.empty()) {
-        r.error = FileErrorMessage(FileError::NotFound);
-        return r;
-    }
+// Every reading of the file at utf8Path, or why it cannot be read (the message names the file).
+Outcome<ReadFile> ReadWholeFile(const std::string& utf8Path) {
+    if (utf8Path.empty()) return Message(MessageCode::CombinedFileNotFound, {utf8Path});
     // Regular files only, opened without blocking, as when the program opens a file.
     RegularFile file(PathFromUtf8(utf8Path));
     switch (file.status()) {
         case OpenStatus::Ok:
             break;
         case OpenStatus::NotFound:
-            r.error = FileErrorMessage(FileError::NotFound);
-            return r;
+            return Message(MessageCode::CombinedFileNotFound, {utf8Path});
         case OpenStatus::OpenFailed:
-            r.error = FileErrorMessage(FileError::OpenFailed);
-            return r;
+            return Message(MessageCode::CombinedFileOpenFailed, {utf8Path});
     }
+    ReadFile r;
     r.identity = file.identity();
     const VyrReadResult read = ReadVyr(file, r.d, &r.all);
     file.close();
-    if (read.status == VyrReadStatus::NotVyr) r.error = FileErrorMessage(FileError::NotVyr);
     if (read.status == VyrReadStatus::ReadError || file.readFailed())
-        r.error = FileErrorMessage(FileError::ReadFailed);
+        return Message(MessageCode::CombinedFileReadFailed, {utf8Path});
+    if (read.status == VyrReadStatus::NotVyr) return Message(MessageCode::CombinedNotVyrFile, {utf8Path});
     r.thinned = read.thinned;
     return r;
 }
 
-// The probe of one file; `error` is set instead when its times do not increase.
-ProbeSeries ProbeOf(ReadFile& f, std::string& error) {
+// The probe of one file, or TimesNotIncreasing when its times do not increase.
+Outcome<ProbeSeries> ProbeOf(ReadFile& f, const std::string& utf8Path) {
     ProbeSeries p;
     const std::vector<double>& T = f.all.T;
     const std::size_t n = T.size();
     std::vector<double> times(n);
     for (std::size_t j = 0; j < n; ++j) {
         times[j] = T[j] - T[0];
-        if (j > 0 && !(times[j] > times[j - 1])) {
-            error = "Die Zeit von Wert " + std::to_string(j + 1) + " ist nicht größer als die des vorigen.";
-            return p;
-        }
+        if (j > 0 && !(times[j] > times[j - 1]))
+            return Message(MessageCode::TimesNotIncreasing, {utf8Path, static_cast<double>(j + 1)});
     }
     // Regular times are stored as their interval.
     const double step = n > 1 ? times[1] : f.d.Interv;
@@ -125,42 +117,35 @@ ProbeSeries ProbeOf(ReadFile& f, std::string& error) {
     return p;
 }
 
+// The message of a test that its file's checks refuse.
+Message Refused(const std::string& problem) {
+    return Message(MessageCode::TestRefused, {problem});
+}
+
 }  // namespace
 
-CombinedTest TestFromVyrFiles(const std::vector<std::string>& utf8Paths) {
-    CombinedTest result;
-    if (utf8Paths.empty()) {
-        result.error = "Keine Datei angegeben.";
-        return result;
-    }
-    if (utf8Paths.size() > static_cast<std::size_t>(MaxProbes)) {
-        result.error = "Höchstens " + std::to_string(MaxProbes) +
-                       " Dateien lassen sich zu einem Versuch zusammenfassen.";
-        return result;
-    }
+Outcome<MultiProbeTest> TestFromVyrFiles(const std::vector<std::string>& utf8Paths) {
+    if (utf8Paths.empty()) return Message(MessageCode::NoFileGiven);
+    if (utf8Paths.size() > static_cast<std::size_t>(MaxProbes))
+        return Message(MessageCode::TooManyFilesToCombine, {static_cast<double>(MaxProbes)});
 
     MultiProbeTest test;
     TDaten first;
     std::vector<FileIdentity> read;  // of the files before the current one
     for (std::size_t i = 0; i < utf8Paths.size(); ++i) {
         const std::string& path = utf8Paths[i];
-        ReadFile f = ReadWholeFile(path);
-        if (!f.error.empty()) {
-            result.error = path + ": " + f.error;
-            return result;
-        }
+        Outcome<ReadFile> reading = ReadWholeFile(path);
+        if (!reading) return reading.error();
+        ReadFile& f = reading.value();
         // One file is one probe: the same file under a second name (a link, "./a.vyr") too.
         if (const auto same = std::find(read.begin(), read.end(), f.identity); same != read.end()) {
             const std::string& earlier = utf8Paths[static_cast<std::size_t>(same - read.begin())];
-            result.error = path + ": Die Datei ist schon als " + std::to_string(same - read.begin() + 1) +
-                           ". Datei angegeben" + (earlier == path ? "." : " (" + earlier + ").");
-            return result;
+            const auto place = static_cast<double>(same - read.begin() + 1);
+            if (earlier == path) return Message(MessageCode::FileGivenTwice, {path, place});
+            return Message(MessageCode::FileGivenTwiceAs, {path, place, earlier});
         }
         read.push_back(f.identity);
-        if (f.all.T.empty()) {
-            result.error = path + ": Die Datei enthält keine Messwerte.";
-            return result;
-        }
+        if (f.all.T.empty()) return Message(MessageCode::FileWithoutReadings, {path});
         const TDaten& d = f.d;
         if (i == 0) {
             first = d;
@@ -178,26 +163,20 @@ CombinedTest TestFromVyrFiles(const std::vector<std::string>& utf8Paths) {
         } else {
             // Probes of one test share the basin and its water.
             const struct {
-                const char* field;
+                MessageCode differs;
                 double value, firstValue;
-            } shared[] = {{"Temperatur", d.Temp, first.Temp},
-                          {"Volumen", d.Volumen, first.Volumen},
-                          {"Einblastiefe", d.EBT, first.EBT}};
+            } shared[] = {{MessageCode::TemperatureDiffersFromFirstFile, d.Temp, first.Temp},
+                          {MessageCode::VolumeDiffersFromFirstFile, d.Volumen, first.Volumen},
+                          {MessageCode::SubmergenceDiffersFromFirstFile, d.EBT, first.EBT}};
             for (const auto& s : shared) {
                 if (s.value == s.firstValue) continue;
-                result.error = path + ": " + s.field + " " + ValueText(s.value) +
-                               " weicht von der ersten Datei " + utf8Paths[0] + " ab (dort " +
-                               ValueText(s.firstValue) + ").";
-                return result;
+                return Message(s.differs, {path, ValueText(s.value), utf8Paths[0], ValueText(s.firstValue)});
             }
         }
 
-        std::string error;
-        ProbeSeries probe = ProbeOf(f, error);
-        if (!error.empty()) {
-            result.error = path + ": " + error;
-            return result;
-        }
+        Outcome<ProbeSeries> made = ProbeOf(f, path);
+        if (!made) return made.error();
+        ProbeSeries probe = std::move(made).value();
         const auto taken = [&test](const std::string& name) {
             return name.empty() || std::any_of(test.probes.begin(), test.probes.end(),
                                                [&name](const ProbeSeries& p) { return p.name == name; });
@@ -211,42 +190,37 @@ CombinedTest TestFromVyrFiles(const std::vector<std::string>& utf8Paths) {
         test.probes.push_back(std::move(probe));
     }
 
-    if (std::string problem = ValidateTest(test); !problem.empty()) {
-        result.error = problem;
-        return result;
-    }
-    result.test = std::move(test);
-    return result;
+    if (std::string problem = ValidateTest(test); !problem.empty()) return Refused(problem);
+    return test;
 }
 
-CombinedTest AddProbesFromVyrFiles(const MultiProbeTest& test, const std::vector<std::string>& utf8Paths) {
-    CombinedTest result;
+Outcome<MultiProbeTest> AddProbesFromVyrFiles(const MultiProbeTest& test,
+                                              const std::vector<std::string>& utf8Paths) {
     const std::size_t total = test.probes.size() + utf8Paths.size();
-    if (!utf8Paths.empty() && total > static_cast<std::size_t>(MaxProbes)) {
-        result.error = "Ein Versuch hat höchstens " + std::to_string(MaxProbes) + " Sonden; mit " +
-                       std::to_string(utf8Paths.size()) + " weiteren wären es " + std::to_string(total) + ".";
-        return result;
-    }
-    CombinedTest added = TestFromVyrFiles(utf8Paths);
-    if (!added.test) return added;
-    const TestData& files = added.test->data;
+    if (!utf8Paths.empty() && total > static_cast<std::size_t>(MaxProbes))
+        return Message(MessageCode::TooManyProbes,
+                       {static_cast<double>(MaxProbes), static_cast<double>(utf8Paths.size()),
+                        static_cast<double>(total)});
+    Outcome<MultiProbeTest> added = TestFromVyrFiles(utf8Paths);
+    if (!added) return added;
+    const TestData& files = added->data;
 
     MultiProbeTest combined = test;
     TestData& data = combined.data;
     const bool empty = test.probes.empty();
     // Probes of one test share the basin and its water.
     const struct {
-        const char* field;
+        MessageCode differs;
         std::optional<double> TestData::*value;
-    } shared[] = {
-        {"Temperatur", &TestData::Temp}, {"Volumen", &TestData::Volumen}, {"Einblastiefe", &TestData::EBT}};
+    } shared[] = {{MessageCode::TemperatureDiffersFromTest, &TestData::Temp},
+                  {MessageCode::VolumeDiffersFromTest, &TestData::Volumen},
+                  {MessageCode::SubmergenceDiffersFromTest, &TestData::EBT}};
     for (const auto& s : shared) {
         const std::optional<double>& mine = data.*s.value;
         const std::optional<double>& theirs = files.*s.value;
         if (mine == theirs || (empty && !mine)) continue;
-        result.error = utf8Paths[0] + ": " + s.field + " " + ValueText(theirs.value_or(-1)) +
-                       " weicht vom Versuch ab (dort " + ValueText(mine.value_or(-1)) + ").";
-        return result;
+        return Message(s.differs,
+                       {utf8Paths[0], ValueText(theirs.value_or(-1)), ValueText(mine.value_or(-1))});
     }
     if (empty) {
         for (std::string TestData::*text : {&TestData::Kennung, &TestData::Datum, &TestData::VersNr})
@@ -261,8 +235,8 @@ CombinedTest AddProbesFromVyrFiles(const MultiProbeTest& test, const std::vector
         return std::any_of(combined.probes.begin(), combined.probes.end(),
                            [&name](const ProbeSeries& p) { return p.name == name; });
     };
-    for (std::size_t i = 0; i < added.test->probes.size(); ++i) {
-        ProbeSeries probe = std::move(added.test->probes[i]);
+    for (std::size_t i = 0; i < added->probes.size(); ++i) {
+        ProbeSeries probe = std::move(added->probes[i]);
         if (taken(probe.name)) {
             const std::u8string stem = PathFromUtf8(utf8Paths[i]).stem().u8string();
             probe.name = FirstCharacters(Trimmed(std::string(stem.begin(), stem.end())), MaxProbeNameLength);
@@ -271,10 +245,6 @@ CombinedTest AddProbesFromVyrFiles(const MultiProbeTest& test, const std::vector
             probe.name = "Sonde " + std::to_string(k);
         combined.probes.push_back(std::move(probe));
     }
-    if (std::string problem = ValidateTest(combined); !problem.empty()) {
-        result.error = problem;
-        return result;
-    }
-    result.test = std::move(combined);
-    return result;
+    if (std::string problem = ValidateTest(combined); !problem.empty()) return Refused(problem);
+    return combined;
 }

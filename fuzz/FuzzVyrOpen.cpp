@@ -14,22 +14,30 @@
 #include "MeasurementFile.h"
 #include "VyrFile.h"
 
+#include <optional>
+
 namespace {
 
 void Check(bool condition) {
     if (!condition) std::abort();
 }
 
-FileError Expected(VyrReadStatus status) {
+// The message of a failed open for a read that ended with `status`; none for a file that reads.
+std::optional<MessageCode> Expected(VyrReadStatus status) {
     switch (status) {
         case VyrReadStatus::Ok:
-            return FileError::None;
+            return std::nullopt;
         case VyrReadStatus::NotVyr:
-            return FileError::NotVyr;
+            return MessageCode::NotVyrFile;
         case VyrReadStatus::ReadError:
-            return FileError::ReadFailed;
+            return MessageCode::FileReadFailed;
     }
-    return FileError::ReadFailed;
+    return MessageCode::FileReadFailed;
+}
+
+std::optional<MessageCode> Failure(const Outcome<LoadResult>& loaded) {
+    if (loaded) return std::nullopt;
+    return loaded.error().code;
 }
 
 }  // namespace
@@ -46,21 +54,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     TDaten fromFile;
     fromFile.Kennung = "unberührt";
-    const LoadResult loaded = LoadFromFile(file.string(), fromFile);
+    const Outcome<LoadResult> loaded = LoadFromFile(file.string(), fromFile);
 
     TDaten fromMemory;
     fromMemory.Kennung = "unberührt";
     const VyrReadResult read = ReadVyr(bytes, fromMemory);
-    Check(loaded.error == Expected(read.status));
-    Check(loaded.header == read.header);
-    Check(loaded.header.size() <= MaxHeaderLength);
+    Check(Failure(loaded) == Expected(read.status));
+    Check(read.header.size() <= MaxHeaderLength);
+    if (loaded) Check(loaded->header == read.header);
     if (read.status == VyrReadStatus::NotVyr) {
         Check(fromFile.Kennung.str() == "unberührt" && fromFile.AnzWert == 0);
         return 0;
     }
     Evaluate(fromMemory);
     ApplyStoredResults(read.stored, fromMemory);
-    Check(loaded.nMax == read.nMax && loaded.thinned == read.thinned);
+    if (loaded) Check(loaded->nMax == read.nMax && loaded->thinned == read.thinned);
     Check(fromFile.E.Flag == fromMemory.E.Flag);
     Check(VyrFileText(fromFile) == VyrFileText(fromMemory));
     return 0;

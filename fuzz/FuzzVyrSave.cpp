@@ -99,26 +99,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::set<std::string> before = Entries(folder.path());
     const fs::perms oldPerms = exists ? fs::status(real).permissions() : fs::perms::none;
 
-    const FileError e = SaveToFile(target.string(), d);
+    const Outcome<void> saved = SaveToFile(target.string(), d);
+    const bool openFailed = !saved && saved.error().code != MessageCode::FileWriteFailed;
 
     // Nothing but the target changed (a new file at most); no temporary file is left.
     std::set<std::string> after = before;
-    if (e == FileError::None) after.insert(name);
+    if (saved) after.insert(name);
     Check(Entries(folder.path()) == after);
     if (scenario & ThroughLink) Check(fs::is_symlink(target));
     if (scenario & Planted) Check(Read(victim) == "nicht anfassen");
 
     if (scenario & Folder) {
-        Check(e == FileError::OpenFailed && fs::is_directory(real));
+        Check(openFailed && fs::is_directory(real));
     } else if (scenario & ReadOnly) {
-        Check(e == FileError::OpenFailed && Read(real) == bytes);
+        Check(openFailed && Read(real) == bytes);
         Check(fs::status(real).permissions() == oldPerms);
     } else {
-        Check(e == FileError::None);
+        Check(saved.ok());
         Check(Read(real) == VyrFileText(d));
         if (exists) Check(fs::status(real).permissions() == oldPerms);
         TDaten back;
-        Check(LoadFromFile(target.string(), back).error == FileError::None);
+        Check(LoadFromFile(target.string(), back).ok());
         Check(back.AnzWert == d.AnzWert);
     }
     return 0;

@@ -169,9 +169,10 @@ ImportResult ImportText(std::string_view bytes, const ImportSettings& settings, 
         r.probes.clear();
         return r;
     };
-    const auto at = [](int line, MessageCode code, std::vector<MessageArgument> args = {}) {
-        args.insert(args.begin(), LineText(line));
-        return Message(code, std::move(args));
+    const auto at = [](int line, MessageCode code, const std::vector<MessageArgument>& args = {}) {
+        std::vector<MessageArgument> all{MessageArgument(LineText(line))};
+        all.insert(all.end(), args.begin(), args.end());
+        return Message(code, std::move(all));
     };
     if (bytes.empty()) return fail(0, Message(MessageCode::ImportFileEmpty));
 

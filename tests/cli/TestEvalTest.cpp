@@ -55,7 +55,7 @@ class TestEvalFiles : public testing::Test {
         d.E.Anf = 1;
         d.E.Ende = 40;
         const std::string path = (dir_ / name).string();
-        EXPECT_EQ(SaveToFile(path, d), FileError::None);
+        EXPECT_TRUE(SaveToFile(path, d).ok());
         return path;
     }
 

@@ -119,8 +119,8 @@ TEST(VyrEvalFile, ReportsAnUnreadableFileWithItsMessageOnly) {
     EXPECT_EQ(JsonLine(EvaluateFile(DataFile("gibt_es_nicht.vyr"), {})),
               "{\"file\": " + JsonString(DataFile("gibt_es_nicht.vyr")) +
                   ", \"error\": \"Datei nicht gefunden.\"}");
-    EXPECT_EQ(EvaluateFile(DataFile("decimal_comma.vyr"), {}).load.error, FileError::ReadFailed);
-    EXPECT_EQ(EvaluateFile(DataFile("header_lowercase.vyr"), {}).load.error, FileError::NotVyr);
+    EXPECT_EQ(EvaluateFile(DataFile("decimal_comma.vyr"), {}).error, Message(MessageCode::FileReadFailed));
+    EXPECT_EQ(EvaluateFile(DataFile("header_lowercase.vyr"), {}).error, Message(MessageCode::NotVyrFile));
 }
 
 TEST(VyrEvalFile, WritesEveryKeyInOrder) {
@@ -161,7 +161,7 @@ TEST(VyrEvalFile, WritesEveryKeyInOrder) {
 // A file that reads but is incomplete is evaluated as the window shows it, and says so as the
 // window does: in the line and in the table.
 TEST(VyrEvalFile, TellsADamagedFile) {
-    const std::string notice(DamagedFileNotice);
+    const std::string notice = MessageText(Message(MessageCode::DamagedFile));
     for (const char* name : {"ends_in_values.vyr", "count_minus_1.vyr"}) {
         const FileEvaluation damaged = EvaluateFile(DataFile(name), {});
         ASSERT_TRUE(damaged.readable()) << name;
@@ -250,7 +250,7 @@ class VyrEvalWrittenFile : public testing::Test {
 
     std::string Write(const TDaten& d, const std::string& name) const {
         const std::string path = (dir_ / name).string();
-        EXPECT_EQ(SaveToFile(path, d), FileError::None);
+        EXPECT_TRUE(SaveToFile(path, d).ok());
         return path;
     }
 

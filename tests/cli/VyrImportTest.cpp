@@ -137,7 +137,7 @@ TEST_F(VyrImportRun, RefusalLeavesTheOutputUntouched) {
 TEST_F(VyrImportRun, OneProbeToAVyrFile) {
     ASSERT_EQ(Run({Fixture("handheld.csv"), "-o", Out("v.vyr"), "--sensor-value", "171200002"}), 0) << err_;
     TDaten d;
-    ASSERT_EQ(LoadFromFile(Out("v.vyr"), d).error, FileError::None);
+    ASSERT_TRUE(LoadFromFile(Out("v.vyr"), d).ok());
     EXPECT_EQ(d.AnzWert, 6);
     EXPECT_EQ(d.SondBez.str(), "171200");
     EXPECT_EQ(d.C[2], 1.55);
@@ -157,7 +157,7 @@ TEST_F(VyrImportRun, LongSeriesThinnedWithALine) {
               std::string::npos)
         << out_.str();
     TDaten d;
-    ASSERT_EQ(LoadFromFile(Out("lang.vyr"), d).error, FileError::None);
+    ASSERT_TRUE(LoadFromFile(Out("lang.vyr"), d).ok());
     EXPECT_EQ(d.AnzWert, 84);
     EXPECT_EQ(d.Interv, 15);
 }

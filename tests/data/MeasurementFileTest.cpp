@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "Evaluate.h"
+#include "MessageText.h"
 #include "ScratchDir.h"
 #include "StandardConditions.h"
 #include "VyrFile.h"
@@ -26,6 +28,13 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The code of a failure's message; none when it succeeded.
+template <class T>
+std::optional<MessageCode> Failure(const Outcome<T>& outcome) {
+    if (outcome) return std::nullopt;
+    return outcome.error().code;
+}
 
 std::string DataFile(const std::string& name) {
     return std::string(VYR_TEST_DATA_DIR) + "/" + name;
@@ -46,27 +55,26 @@ class MeasurementFileTest : public testing::Test {
     const fs::path dir_ = scratch_.path();
 };
 
-TEST(FileErrorMessage, GivesTheGermanTexts) {
-    EXPECT_EQ(FileErrorMessage(FileError::None), "");
-    EXPECT_EQ(FileErrorMessage(FileError::NotFound), "Datei nicht gefunden.");
-    EXPECT_EQ(FileErrorMessage(FileError::OpenFailed), "Fehler beim Öffnen der Datei.");
-    EXPECT_EQ(FileErrorMessage(FileError::NotVyr), "Datei ist keine VYR-Datei.");
-    EXPECT_EQ(FileErrorMessage(FileError::ReadFailed), "Fehler beim Lesen der Datei.");
-    EXPECT_EQ(FileErrorMessage(FileError::WriteFailed), "Fehler beim Schreiben der Datei.");
+TEST(FileMessages, GiveTheGermanTexts) {
+    EXPECT_EQ(MessageText(Message(MessageCode::FileNotFound)), "Datei nicht gefunden.");
+    EXPECT_EQ(MessageText(Message(MessageCode::FileOpenFailed)), "Fehler beim Öffnen der Datei.");
+    EXPECT_EQ(MessageText(Message(MessageCode::NotVyrFile)), "Datei ist keine VYR-Datei.");
+    EXPECT_EQ(MessageText(Message(MessageCode::FileReadFailed)), "Fehler beim Lesen der Datei.");
+    EXPECT_EQ(MessageText(Message(MessageCode::FileWriteFailed)), "Fehler beim Schreiben der Datei.");
 }
 
 TEST(LoadFromFile, LeavesTheRecordAloneWhenTheFileIsMissing) {
     TDaten d;
     d.Kennung = "bleibt";
-    EXPECT_EQ(LoadFromFile(DataFile("gibt_es_nicht.vyr"), d).error, FileError::NotFound);
-    EXPECT_EQ(LoadFromFile("", d).error, FileError::NotFound);
+    EXPECT_EQ(Failure(LoadFromFile(DataFile("gibt_es_nicht.vyr"), d)), MessageCode::FileNotFound);
+    EXPECT_EQ(Failure(LoadFromFile("", d)), MessageCode::FileNotFound);
     EXPECT_EQ(d.Kennung.str(), "bleibt");
 }
 
 TEST(LoadFromFile, AFolderCannotBeOpened) {
     TDaten d;
     d.Kennung = "bleibt";
-    EXPECT_EQ(LoadFromFile(VYR_TEST_DATA_DIR, d).error, FileError::OpenFailed);
+    EXPECT_EQ(Failure(LoadFromFile(VYR_TEST_DATA_DIR, d)), MessageCode::FileOpenFailed);
     EXPECT_EQ(d.Kennung.str(), "bleibt");
 }
 
@@ -91,9 +99,9 @@ TEST_F(MeasurementFileTest, RefusesEverythingButARegularFileWithoutBlocking) {
         SCOPED_TRACE(name);
         TDaten d;
         d.Kennung = "bleibt";
-        const LoadResult r = LoadFromFile(name, d);
-        EXPECT_EQ(r.error, FileError::OpenFailed);
-        EXPECT_EQ(FileErrorMessage(r.error), "Fehler beim Öffnen der Datei.");
+        const Outcome<LoadResult> r = LoadFromFile(name, d);
+        EXPECT_EQ(Failure(r), MessageCode::FileOpenFailed);
+        EXPECT_EQ(MessageText(r.error()), "Fehler beim Öffnen der Datei.");
         EXPECT_EQ(d.Kennung.str(), "bleibt");
     }
     close(sock);
@@ -101,7 +109,7 @@ TEST_F(MeasurementFileTest, RefusesEverythingButARegularFileWithoutBlocking) {
     // A link to nothing is a missing file.
     fs::create_symlink(Path("weg.vyr"), Path("dangling.vyr"));
     TDaten d;
-    EXPECT_EQ(LoadFromFile(Path("dangling.vyr"), d).error, FileError::NotFound);
+    EXPECT_EQ(Failure(LoadFromFile(Path("dangling.vyr"), d)), MessageCode::FileNotFound);
 }
 
 // A read that fails is no end of the file: a file that breaks off with a read error is never
@@ -111,7 +119,7 @@ TEST(LoadFromFile, AFailingReadIsAReadError) {
     if (!fs::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc/self/mem";
     TDaten d;
     d.Kennung = "bleibt";
-    EXPECT_EQ(LoadFromFile("/proc/self/mem", d).error, FileError::ReadFailed);
+    EXPECT_EQ(Failure(LoadFromFile("/proc/self/mem", d)), MessageCode::FileReadFailed);
     EXPECT_EQ(d.Kennung.str(), "bleibt");
 }
 #endif
@@ -119,21 +127,20 @@ TEST(LoadFromFile, AFailingReadIsAReadError) {
 TEST(LoadFromFile, LeavesTheRecordAloneWhenTheFileIsNoVyrFile) {
     TDaten d;
     d.Kennung = "bleibt";
-    const LoadResult r = LoadFromFile(DataFile("header_lowercase.vyr"), d);
-    EXPECT_EQ(r.error, FileError::NotVyr);
-    EXPECT_EQ(r.header, "vyr5");
+    const Outcome<LoadResult> r = LoadFromFile(DataFile("header_lowercase.vyr"), d);
+    EXPECT_EQ(Failure(r), MessageCode::NotVyrFile);
     EXPECT_EQ(d.Kennung.str(), "bleibt");
-    EXPECT_EQ(LoadFromFile(DataFile("empty.vyr"), d).error, FileError::NotVyr);
+    EXPECT_EQ(Failure(LoadFromFile(DataFile("empty.vyr"), d)), MessageCode::NotVyrFile);
 }
 
 TEST(LoadFromFile, EvaluatesTheStoredRangeThenTakesOverTheStoredResults) {
     TDaten d;
     int iterations = 0;
-    const LoadResult r = LoadFromFile(Example("becken1.vyr"), d, [&iterations] { ++iterations; });
-    ASSERT_EQ(r.error, FileError::None);
-    EXPECT_EQ(r.header, "VYR5");
-    EXPECT_EQ(r.nMax, 50);
-    EXPECT_FALSE(r.thinned);
+    const Outcome<LoadResult> r = LoadFromFile(Example("becken1.vyr"), d, [&iterations] { ++iterations; });
+    ASSERT_EQ(Failure(r), std::nullopt);
+    EXPECT_EQ(r->header, "VYR5");
+    EXPECT_EQ(r->nMax, 50);
+    EXPECT_FALSE(r->thinned);
     EXPECT_TRUE(d.E.Flag);  // set by the evaluation of the stored range 1 … 50
     EXPECT_GT(iterations, 0);
 
@@ -157,7 +164,7 @@ TEST(LoadFromFile, EvaluatesTheStoredRangeThenTakesOverTheStoredResults) {
 TEST(LoadFromFile, ARangeTooShortLeavesTheFlagFalse) {
     TDaten d;
     d.E.Flag = true;
-    ASSERT_EQ(LoadFromFile(DataFile("documented_example.vyr"), d).error, FileError::None);
+    ASSERT_TRUE(LoadFromFile(DataFile("documented_example.vyr"), d).ok());
     EXPECT_FALSE(d.E.Flag);
     EXPECT_EQ(d.E.Anf, 1);
     EXPECT_EQ(d.E.Ende, 3);
@@ -165,8 +172,8 @@ TEST(LoadFromFile, ARangeTooShortLeavesTheFlagFalse) {
 
 TEST(LoadFromFile, AReadErrorKeepsWhatWasRead) {
     TDaten d;
-    const LoadResult r = LoadFromFile(DataFile("decimal_comma.vyr"), d);
-    EXPECT_EQ(r.error, FileError::ReadFailed);
+    const Outcome<LoadResult> r = LoadFromFile(DataFile("decimal_comma.vyr"), d);
+    EXPECT_EQ(Failure(r), MessageCode::FileReadFailed);
     EXPECT_EQ(d.Temp, 0);
     EXPECT_EQ(d.Volumen, 1500);
     EXPECT_EQ(d.AnzWert, 3);
@@ -176,7 +183,7 @@ TEST(LoadFromFile, AReadErrorKeepsWhatWasRead) {
 
 TEST(LoadFromFile, AStartAtSlot0IsNotEvaluated) {
     TDaten d;
-    ASSERT_EQ(LoadFromFile(DataFile("range_0_0.vyr"), d).error, FileError::None);
+    ASSERT_TRUE(LoadFromFile(DataFile("range_0_0.vyr"), d).ok());
     EXPECT_EQ(d.E.Anf, 0);
     EXPECT_FALSE(d.E.Flag);
 }
@@ -195,10 +202,10 @@ TEST_F(MeasurementFileTest, SavesAndLoadsAThinnedSeries) {
     std::ofstream(Path("lang.vyr"), std::ios::binary) << s;
 
     TDaten d;
-    const LoadResult r = LoadFromFile(Path("lang.vyr"), d);
-    ASSERT_EQ(r.error, FileError::None);
-    EXPECT_EQ(r.nMax, 250);
-    EXPECT_TRUE(r.thinned);
+    const Outcome<LoadResult> r = LoadFromFile(Path("lang.vyr"), d);
+    ASSERT_EQ(Failure(r), std::nullopt);
+    EXPECT_EQ(r->nMax, 250);
+    EXPECT_TRUE(r->thinned);
     EXPECT_EQ(d.AnzWert, 84);
     EXPECT_EQ(d.Interv, 36);
     EXPECT_EQ(d.T[2], 36);
@@ -206,11 +213,11 @@ TEST_F(MeasurementFileTest, SavesAndLoadsAThinnedSeries) {
     EXPECT_EQ(d.E.Ende, 80);
     EXPECT_TRUE(d.E.Flag);
 
-    ASSERT_EQ(SaveToFile(Path("kurz.vyr"), d), FileError::None);
+    ASSERT_TRUE(SaveToFile(Path("kurz.vyr"), d).ok());
     TDaten back;
-    const LoadResult again = LoadFromFile(Path("kurz.vyr"), back);
-    ASSERT_EQ(again.error, FileError::None);
-    EXPECT_FALSE(again.thinned);
+    const Outcome<LoadResult> again = LoadFromFile(Path("kurz.vyr"), back);
+    ASSERT_EQ(Failure(again), std::nullopt);
+    EXPECT_FALSE(again->thinned);
     EXPECT_EQ(back.AnzWert, 84);
     EXPECT_EQ(back.E.Anf, 4);
     EXPECT_EQ(back.E.Ende, 80);
@@ -219,9 +226,9 @@ TEST_F(MeasurementFileTest, SavesAndLoadsAThinnedSeries) {
 
 TEST_F(MeasurementFileTest, SavesUnderAUtf8Name) {
     TDaten d;
-    ASSERT_EQ(LoadFromFile(Example("grossbuettel.vyr"), d).error, FileError::None);
+    ASSERT_TRUE(LoadFromFile(Example("grossbuettel.vyr"), d).ok());
     const std::string name = Path("Prüfung Süd ß.vyr");
-    ASSERT_EQ(SaveToFile(name, d), FileError::None);
+    ASSERT_TRUE(SaveToFile(name, d).ok());
     EXPECT_TRUE(fs::exists(fs::path(std::u8string(name.begin(), name.end()))));
     EXPECT_EQ(ReadBytes(fs::path(std::u8string(name.begin(), name.end()))),
               ReadBytes(Example("grossbuettel.vyr")));  // the example was written by this writer
@@ -230,7 +237,7 @@ TEST_F(MeasurementFileTest, SavesUnderAUtf8Name) {
 TEST(LoadFromFile, ExamplesWrittenByTheWriterComeBackByteForByte) {
     for (const char* name : {"becken1.vyr", "entgasung.vyr", "grossbuettel.vyr", "hinweise.vyr"}) {
         TDaten d;
-        ASSERT_EQ(LoadFromFile(Example(name), d).error, FileError::None) << name;
+        ASSERT_EQ(Failure(LoadFromFile(Example(name), d)), std::nullopt) << name;
         EXPECT_TRUE(d.E.Flag) << name;
         d.E.Flag = true;
         EXPECT_EQ(VyrFileText(d), ReadBytes(Example(name))) << name;
@@ -239,18 +246,17 @@ TEST(LoadFromFile, ExamplesWrittenByTheWriterComeBackByteForByte) {
 
 TEST_F(MeasurementFileTest, ReportsATargetThatCannotBeCreated) {
     TDaten d;
-    EXPECT_EQ(SaveToFile(Path("fehlt/x.vyr"), d), FileError::OpenFailed);
-    EXPECT_EQ(SaveToFile(dir_.string(), d), FileError::OpenFailed);
-    EXPECT_EQ(SaveToFile("", d), FileError::OpenFailed);
+    EXPECT_EQ(Failure(SaveToFile(Path("fehlt/x.vyr"), d)), MessageCode::FileOpenFailed);
+    EXPECT_EQ(Failure(SaveToFile(dir_.string(), d)), MessageCode::FileOpenFailed);
+    EXPECT_EQ(Failure(SaveToFile("", d)), MessageCode::FileOpenFailed);
 
     // The message names the cause that the user can mend, as for every other file written.
-    const std::string longName = Path(std::string(256, 'a'));
-    EXPECT_EQ(SaveToFile(longName, d), FileError::OpenFailed);
+    const Outcome<void> named = SaveToFile(Path(std::string(256, 'a')), d);
+    ASSERT_FALSE(named);
     EXPECT_EQ(
-        SaveFileMessage(longName, FileError::OpenFailed),
+        MessageText(named.error()),
         "Fehler beim Öffnen der Datei. Der Dateiname ist mit 256 Bytes zu lang; höchstens 255 sind möglich.");
-    EXPECT_EQ(SaveFileMessage(Path("fehlt/x.vyr"), FileError::OpenFailed), "Fehler beim Öffnen der Datei.");
-    EXPECT_EQ(SaveFileMessage(Path("x.vyr"), FileError::WriteFailed), "Fehler beim Schreiben der Datei.");
+    EXPECT_EQ(MessageText(SaveToFile(Path("fehlt/x.vyr"), d).error()), "Fehler beim Öffnen der Datei.");
 }
 
 #if defined(__unix__)
@@ -258,7 +264,7 @@ TEST_F(MeasurementFileTest, ReportsATargetThatCannotBeCreated) {
 // stays as it was.
 TEST_F(MeasurementFileTest, ASaveThatFailsHalfWayKeepsThePreviousFile) {
     TDaten d;
-    ASSERT_EQ(LoadFromFile(Example("grossbuettel.vyr"), d).error, FileError::None);
+    ASSERT_TRUE(LoadFromFile(Example("grossbuettel.vyr"), d).ok());
     const std::string target = Path("alt.vyr");
     const std::string old = "VYR5\r\nalte Fassung\r\n";
     std::ofstream(target, std::ios::binary) << old;
@@ -269,12 +275,12 @@ TEST_F(MeasurementFileTest, ASaveThatFailsHalfWayKeepsThePreviousFile) {
     rlimit small = saved;
     small.rlim_cur = 1000;  // the file needs about 2.3 kB
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const FileError e = SaveToFile(target, d);
+    const Outcome<void> e = SaveToFile(target, d);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
-    EXPECT_EQ(e, FileError::WriteFailed);
-    EXPECT_EQ(FileErrorMessage(e), "Fehler beim Schreiben der Datei.");
+    EXPECT_EQ(Failure(e), MessageCode::FileWriteFailed);
+    EXPECT_EQ(MessageText(e.error()), "Fehler beim Schreiben der Datei.");
     EXPECT_EQ(ReadBytes(target), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }

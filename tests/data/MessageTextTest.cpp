@@ -86,7 +86,18 @@ INSTANTIATE_TEST_SUITE_P(
         // A name or reason stands as it is, braces and all.
         WordingCase{"arguments_are_not_templates", Message(M::ProbeExcludedWithReason, {"{1}", "{0} 100 %"}),
                     "Sonde {1} ausgeschlossen: {0} 100 %"},
-        WordingCase{"without_result", Message(M::ProbeWithoutResult, {"DO1"}), "Sonde DO1 ohne Ergebnis !"}),
+        WordingCase{"without_result", Message(M::ProbeWithoutResult, {"DO1"}), "Sonde DO1 ohne Ergebnis !"},
+        // Places and counts in the messages of combining files keep their digits together too.
+        WordingCase{"times_not_increasing", Message(M::TimesNotIncreasing, {"a.vyr", 1500.0}),
+                    "a.vyr: Die Zeit von Wert 1500 ist nicht größer als die des vorigen."},
+        WordingCase{"too_many_probes", Message(M::TooManyProbes, {32.0, 1000.0, 1004.0}),
+                    "Ein Versuch hat höchstens 32 Sonden; mit 1000 weiteren wären es 1004."},
+        WordingCase{"differs_from_first_file",
+                    Message(M::VolumeDiffersFromFirstFile, {"b.vyr", "keine Angabe", "a.vyr", "1500"}),
+                    "b.vyr: Volumen keine Angabe weicht von der ersten Datei a.vyr ab (dort 1500)."},
+        WordingCase{
+            "damaged", Message(M::DamagedFile),
+            "Die Datei ist unvollständig oder beschädigt. Ausgewertet wird, was gelesen werden konnte."}),
     [](const testing::TestParamInfo<WordingCase>& info) { return std::string(info.param.name); });
 
 TEST(MessageCodeName, NamesEachNoteOnceAndStably) {

@@ -1,3 +1,4 @@
+#include "MessageText.h"
 #include "ReplaceFile.h"
 #include "ScratchDir.h"
 
@@ -22,6 +23,20 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// How a save ended, as these tests tell the cases apart: done, the file could not be created (any
+// message but FileWriteFailed), or writing it failed.
+enum class ReplaceFileStatus { Ok, OpenFailed, WriteFailed };
+
+ReplaceFileStatus Ended(const Outcome<void>& saved) {
+    if (saved) return ReplaceFileStatus::Ok;
+    return saved.error().code == MessageCode::FileWriteFailed ? ReplaceFileStatus::WriteFailed
+                                                              : ReplaceFileStatus::OpenFailed;
+}
+
+bool operator==(const Outcome<void>& saved, ReplaceFileStatus status) {
+    return Ended(saved) == status;
+}
 
 class ReplaceFileTest : public testing::Test {
   protected:
@@ -297,25 +312,28 @@ TEST_F(ReplaceFileTest, ASaveLeavesTheTemporaryFileOfASaveInProgress) {
 // A save that cannot create its file says why where the user can mend it.
 TEST_F(ReplaceFileTest, NamesTheCauseOfAFailedOpen) {
     const fs::path longName = dir_ / std::string(256, 'a');
-    EXPECT_EQ(ReplaceFile(longName, WriteNew), ReplaceFileStatus::OpenFailed);
+    const Outcome<void> named = ReplaceFile(longName, WriteNew);
+    ASSERT_EQ(named, ReplaceFileStatus::OpenFailed);
+    EXPECT_EQ(named.error(), Message(MessageCode::FileNameTooLong, {256.0, 255.0}));
     EXPECT_EQ(
-        ReplaceFileMessage(longName, ReplaceFileStatus::OpenFailed),
+        MessageText(named.error()),
         "Fehler beim Öffnen der Datei. Der Dateiname ist mit 256 Bytes zu lang; höchstens 255 sind möglich.");
 
     fs::path longPath = dir_;
     while (longPath.native().size() < 4200)
         longPath /= std::string(100, 'o');
     longPath /= "x.vyr";
-    EXPECT_EQ(ReplaceFile(longPath, WriteNew), ReplaceFileStatus::OpenFailed);
-    EXPECT_EQ(ReplaceFileMessage(longPath, ReplaceFileStatus::OpenFailed),
-              "Fehler beim Öffnen der Datei. Der Pfad ist mit " + std::to_string(longPath.native().size()) +
-                  " Bytes zu lang; höchstens 4095 sind möglich.");
+    const Outcome<void> pathed = ReplaceFile(longPath, WriteNew);
+    ASSERT_EQ(pathed, ReplaceFileStatus::OpenFailed);
+    // More than a thousand bytes, and still written without digit groups.
+    EXPECT_EQ(MessageText(pathed.error()), "Fehler beim Öffnen der Datei. Der Pfad ist mit " +
+                                               std::to_string(longPath.native().size()) +
+                                               " Bytes zu lang; höchstens 4095 sind möglich.");
 
-    EXPECT_EQ(ReplaceFileMessage(dir_ / "fehlt" / "x.vyr", ReplaceFileStatus::OpenFailed),
+    EXPECT_EQ(MessageText(ReplaceFile(dir_ / "fehlt" / "x.vyr", WriteNew).error()),
               "Fehler beim Öffnen der Datei.");
-    EXPECT_EQ(ReplaceFileMessage(dir_ / "x.vyr", ReplaceFileStatus::WriteFailed),
+    EXPECT_EQ(MessageText(ReplaceFile(dir_ / "x.vyr", [](std::ostream&) { return false; }).error()),
               "Fehler beim Schreiben der Datei.");
-    EXPECT_EQ(ReplaceFileMessage(dir_ / "x.vyr", ReplaceFileStatus::Ok), "");
 
     // A folder that the user may not write: as the user, or as another user when the test runs as root.
     fs::permissions(dir_, fs::perms(0755));
@@ -324,9 +342,9 @@ TEST_F(ReplaceFileTest, NamesTheCauseOfAFailedOpen) {
     fs::permissions(readOnly, fs::perms(0555));
     const auto saveThere = [&readOnly] {
         const fs::path target = readOnly / "x.vyr";
-        return ReplaceFile(target, WriteNew) == ReplaceFileStatus::OpenFailed &&
-                       ReplaceFileMessage(target, ReplaceFileStatus::OpenFailed) ==
-                           "Fehler beim Öffnen der Datei. Der Ordner ist schreibgeschützt."
+        const Outcome<void> saved = ReplaceFile(target, WriteNew);
+        return !saved && MessageText(saved.error()) ==
+                             "Fehler beim Öffnen der Datei. Der Ordner ist schreibgeschützt."
                    ? 0
                    : 1;
     };
@@ -365,7 +383,7 @@ TEST_F(ReplaceFileTest, ReplacesAnotherUsersFileOnlyWhenItMayBeWritten) {
     fs::permissions(openFile, fs::perms(0666));
 
     const auto save = [](const fs::path& target) {
-        return [target] { return static_cast<int>(ReplaceFile(target, WriteNew)); };
+        return [target] { return static_cast<int>(Ended(ReplaceFile(target, WriteNew))); };
     };
     const int refused = AsOtherUser(save(protectedFile));
     if (refused < 0) GTEST_SKIP() << "cannot act as uid 65534 here";

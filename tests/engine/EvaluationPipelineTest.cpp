@@ -194,7 +194,7 @@ TEST(RecordResult, WithoutAResultDerivesTheQuantitiesOnly) {
 TEST(EvaluateMeasurementFile, ReplacesAndCorrectsTheRangeAndEvaluatesAfresh) {
     const std::string file = std::string(VYR_SOURCE_DIR) + "/examples/becken1.vyr";
     const MeasurementEvaluation stored = EvaluateMeasurementFile(file);
-    ASSERT_EQ(stored.load.error, FileError::None);
+    ASSERT_TRUE(stored.readable());
     ASSERT_TRUE(stored.valid);
 
     const MeasurementEvaluation given = EvaluateMeasurementFile(file, ValueRange{0, 9999});
@@ -210,7 +210,8 @@ TEST(EvaluateMeasurementFile, ReplacesAndCorrectsTheRangeAndEvaluatesAfresh) {
     EXPECT_EQ(given.d.E.OC, d.E.OC);
 
     const MeasurementEvaluation missing = EvaluateMeasurementFile(file + ".fehlt");
-    EXPECT_EQ(missing.load.error, FileError::NotFound);
+    ASSERT_FALSE(missing.readable());
+    EXPECT_EQ(*missing.error, Message(MessageCode::FileNotFound));
     EXPECT_FALSE(missing.valid);
     EXPECT_FALSE(missing.quality);
 }

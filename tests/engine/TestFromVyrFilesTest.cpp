@@ -1,3 +1,4 @@
+#include "MessageText.h"
 #include "TestFromVyrFiles.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,11 @@
 
 namespace {
 
+// The worded message of a refused combination; empty when it gave a test.
+std::string Refusal(const Outcome<MultiProbeTest>& r) {
+    return r ? std::string() : MessageText(r.error());
+}
+
 namespace fs = std::filesystem;
 
 class TestFromVyrFilesTest : public testing::Test {
@@ -27,7 +33,7 @@ class TestFromVyrFilesTest : public testing::Test {
         d.E.Anf = anf;
         d.E.Ende = ende;
         const std::string path = (dir_ / name).string();
-        EXPECT_EQ(SaveToFile(path, d), FileError::None);
+        EXPECT_TRUE(SaveToFile(path, d).ok());
         return path;
     }
 
@@ -64,9 +70,9 @@ TEST_F(TestFromVyrFilesTest, BuildsATestFromFilesThatAgree) {
     const std::string b = Save("becken_nord.vyr", second);
     const std::string c = Write("c.vyr", LongFile(150, 10, 140));
 
-    const CombinedTest r = TestFromVyrFiles({a, b, c});
-    ASSERT_TRUE(r.test) << r.error;
-    const MultiProbeTest& t = *r.test;
+    const Outcome<MultiProbeTest> r = TestFromVyrFiles({a, b, c});
+    ASSERT_TRUE(r.ok()) << Refusal(r);
+    const MultiProbeTest& t = *r;
     EXPECT_EQ(t.data.Kennung, "Kläranlage");
     EXPECT_EQ(t.data.VersNr, "3");
     EXPECT_EQ(t.data.Temp, 12.3);
@@ -88,7 +94,7 @@ TEST_F(TestFromVyrFilesTest, BuildsATestFromFilesThatAgree) {
 
     // The probe of a file evaluates as the file does when it is opened.
     TDaten opened;
-    ASSERT_EQ(LoadFromFile(a, opened).error, FileError::None);
+    ASSERT_TRUE(LoadFromFile(a, opened).ok());
     CorrectRange(opened);
     Evaluate(opened);
     EXPECT_EQ(EvaluateProbe(t.probes[0], ConditionsOf(t.data)).values.kLa, opened.E.kLa);
@@ -101,16 +107,16 @@ TEST_F(TestFromVyrFilesTest, KeepsIrregularTimesAndRefusesTimesThatDoNotIncrease
     d.E.Anf = 1;
     d.E.Ende = 10;
     const std::string irregular = (dir_ / "irregular.vyr").string();
-    ASSERT_EQ(SaveToFile(irregular, d), FileError::None);
-    const CombinedTest r = TestFromVyrFiles({irregular});
-    ASSERT_TRUE(r.test) << r.error;
-    EXPECT_FALSE(r.test->probes[0].interval);
-    EXPECT_EQ(r.test->probes[0].times[5], 330);
+    ASSERT_TRUE(SaveToFile(irregular, d).ok());
+    const Outcome<MultiProbeTest> r = TestFromVyrFiles({irregular});
+    ASSERT_TRUE(r.ok()) << Refusal(r);
+    EXPECT_FALSE(r->probes[0].interval);
+    EXPECT_EQ(r->probes[0].times[5], 330);
 
     d.T[6] = 240;
     const std::string backwards = (dir_ / "backwards.vyr").string();
-    ASSERT_EQ(SaveToFile(backwards, d), FileError::None);
-    EXPECT_EQ(TestFromVyrFiles({backwards}).error,
+    ASSERT_TRUE(SaveToFile(backwards, d).ok());
+    EXPECT_EQ(Refusal(TestFromVyrFiles({backwards})),
               backwards + ": Die Zeit von Wert 6 ist nicht größer als die des vorigen.");
 }
 
@@ -133,69 +139,70 @@ TEST_F(TestFromVyrFilesTest, RefusesAFileOfAnotherTest) {
         TDaten other = TypicalTestData();
         other.*c.field = c.value;
         const std::string b = Save(std::string(c.name) + ".vyr", other);
-        const CombinedTest r = TestFromVyrFiles({a, b});
-        EXPECT_FALSE(r.test) << c.name;
-        EXPECT_EQ(r.error, b + ": " + c.message + a + " ab (dort " + c.firstValue + ").");
+        const Outcome<MultiProbeTest> r = TestFromVyrFiles({a, b});
+        EXPECT_FALSE(r.ok()) << c.name;
+        EXPECT_EQ(Refusal(r), b + ": " + c.message + a + " ab (dort " + c.firstValue + ").");
     }
 }
 
 TEST_F(TestFromVyrFilesTest, RefusesWhatCannotBeRead) {
     const std::string a = Save("a.vyr", TypicalTestData());
     const std::string missing = (dir_ / "fehlt.vyr").string();
-    EXPECT_EQ(TestFromVyrFiles({a, missing}).error, missing + ": Datei nicht gefunden.");
+    EXPECT_EQ(Refusal(TestFromVyrFiles({a, missing})), missing + ": Datei nicht gefunden.");
     const std::string other = Write("other.vyr", "{\"format\": \"vyr-test\"}");
-    EXPECT_EQ(TestFromVyrFiles({other}).error, other + ": Datei ist keine VYR-Datei.");
+    EXPECT_EQ(Refusal(TestFromVyrFiles({other})), other + ": Datei ist keine VYR-Datei.");
     TDaten empty = TypicalTestData();
     const std::string none = Save("none.vyr", empty, 0, 0, 0);
-    EXPECT_EQ(TestFromVyrFiles({a, none}).error, none + ": Die Datei enthält keine Messwerte.");
-    EXPECT_EQ(TestFromVyrFiles(std::vector<std::string>(33, a)).error,
+    EXPECT_EQ(Refusal(TestFromVyrFiles({a, none})), none + ": Die Datei enthält keine Messwerte.");
+    EXPECT_EQ(Refusal(TestFromVyrFiles(std::vector<std::string>(33, a))),
               "Höchstens 32 Dateien lassen sich zu einem Versuch zusammenfassen.");
 }
 
 TEST_F(TestFromVyrFilesTest, AddsProbesToATestByTheSameRules) {
     const std::string first = Save("a.vyr", TypicalTestData());
-    const CombinedTest start = TestFromVyrFiles({first});
-    ASSERT_TRUE(start.test) << start.error;
+    const Outcome<MultiProbeTest> start = TestFromVyrFiles({first});
+    ASSERT_TRUE(start.ok()) << Refusal(start);
 
     // Agreeing files: a name the test holds becomes the file's name, then "Sonde k".
     TDaten other = TypicalTestData();
     other.Leitf = 1200;  // the test keeps its own conductivity
     const std::string nord = Save("nord.vyr", other);
     const std::string a2 = Save("a.vyr.vyr", TypicalTestData());
-    CombinedTest r = AddProbesFromVyrFiles(*start.test, {nord, a2});
-    ASSERT_TRUE(r.test) << r.error;
-    ASSERT_EQ(r.test->probes.size(), 3u);
-    EXPECT_EQ(r.test->probes[1].name, "nord");
-    EXPECT_EQ(r.test->probes[2].name, "a.vyr");
-    EXPECT_EQ(r.test->data.Leitf, 850);
-    r = AddProbesFromVyrFiles(*r.test, {a2});
-    ASSERT_TRUE(r.test) << r.error;
-    EXPECT_EQ(r.test->probes[3].name, "Sonde 4");
+    Outcome<MultiProbeTest> r = AddProbesFromVyrFiles(*start, {nord, a2});
+    ASSERT_TRUE(r.ok()) << Refusal(r);
+    ASSERT_EQ(r->probes.size(), 3u);
+    EXPECT_EQ(r->probes[1].name, "nord");
+    EXPECT_EQ(r->probes[2].name, "a.vyr");
+    EXPECT_EQ(r->data.Leitf, 850);
+    r = AddProbesFromVyrFiles(*r, {a2});
+    ASSERT_TRUE(r.ok()) << Refusal(r);
+    EXPECT_EQ(r->probes[3].name, "Sonde 4");
+    const MultiProbeTest four = *r;
 
     // A file of another test is refused, and nothing is added.
     TDaten warmer = TypicalTestData();
     warmer.Temp = 14;
     const std::string warm = Save("warm.vyr", warmer);
-    r = AddProbesFromVyrFiles(*start.test, {warm});
-    EXPECT_FALSE(r.test);
-    EXPECT_EQ(r.error, warm + ": Temperatur 14 weicht vom Versuch ab (dort 12,3).");
+    r = AddProbesFromVyrFiles(*start, {warm});
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(Refusal(r), warm + ": Temperatur 14 weicht vom Versuch ab (dort 12,3).");
     // Files that disagree among themselves keep the message of combining them.
-    EXPECT_EQ(AddProbesFromVyrFiles(*start.test, {nord, warm}).error,
+    EXPECT_EQ(Refusal(AddProbesFromVyrFiles(*start, {nord, warm})),
               warm + ": Temperatur 14 weicht von der ersten Datei " + nord + " ab (dort 12,3).");
     std::vector<std::string> many(31, nord);
-    EXPECT_EQ(AddProbesFromVyrFiles(*r.test, many).error,
+    EXPECT_EQ(Refusal(AddProbesFromVyrFiles(four, many)),
               "Ein Versuch hat höchstens 32 Sonden; mit 31 weiteren wären es 35.");
 
     // A test without probes takes the files' test data where it gives none; what it gives must agree.
     MultiProbeTest empty;
     empty.data.Kennung = "Becken 2";
     r = AddProbesFromVyrFiles(empty, {warm});
-    ASSERT_TRUE(r.test) << r.error;
-    EXPECT_EQ(r.test->data.Kennung, "Becken 2");
-    EXPECT_EQ(r.test->data.Temp, 14);
-    EXPECT_EQ(r.test->data.Volumen, 1500);
+    ASSERT_TRUE(r.ok()) << Refusal(r);
+    EXPECT_EQ(r->data.Kennung, "Becken 2");
+    EXPECT_EQ(r->data.Temp, 14);
+    EXPECT_EQ(r->data.Volumen, 1500);
     empty.data.Temp = 12.3;
-    EXPECT_EQ(AddProbesFromVyrFiles(empty, {warm}).error,
+    EXPECT_EQ(Refusal(AddProbesFromVyrFiles(empty, {warm})),
               warm + ": Temperatur 14 weicht vom Versuch ab (dort 12,3).");
 }
 

@@ -137,11 +137,11 @@ TEST(ImportedTestFile, LongProbeThinnedAsTheReaderDoes) {
     // Saved and opened again, the record holds the same series.
     const ScratchDir scratch("vyr_imported_long");
     const fs::path file = scratch / "long.vyr";
-    ASSERT_EQ(SaveToFile(file.string(), d), FileError::None);
+    ASSERT_TRUE(SaveToFile(file.string(), d).ok());
     TDaten back;
-    const LoadResult load = LoadFromFile(file.string(), back);
-    EXPECT_EQ(load.error, FileError::None);
-    EXPECT_FALSE(load.thinned);
+    const Outcome<LoadResult> load = LoadFromFile(file.string(), back);
+    ASSERT_TRUE(load.ok());
+    EXPECT_FALSE(load->thinned);
     EXPECT_EQ(back.AnzWert, 84);
     EXPECT_EQ(back.E.Anf, d.E.Anf);
     EXPECT_EQ(back.E.Ende, d.E.Ende);

@@ -35,6 +35,6 @@ ReportInput MakeReportInput(const TDaten& record, const QString& fileName, Repor
 
 void NoteDamagedFile(ReportInput& input) {
     std::vector<std::string> notes = input.notes.value_or(std::vector<std::string>{});
-    notes.insert(notes.begin(), std::string(DamagedFileNotice));
+    notes.insert(notes.begin(), MessageText(Message(MessageCode::DamagedFile)));
     input.notes = std::move(notes);
 }

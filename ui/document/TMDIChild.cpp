@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <exception>
 
 #include "ChartPicture.h"
 #include "ChartSetup.h"
@@ -242,22 +243,23 @@ void TMDIChild::closeEvent(QCloseEvent* e) {
 
 bool TMDIChild::ReadFile(const QString& AFileid) {
     TDaten loaded;
-    LoadResult result;
+    std::optional<Outcome<LoadResult>> loading;
     const bool read = RunInputStep(this, FileReadFailure({FileNameForDisplay(AFileid)}), [&] {
         // The reader evaluates the stored range; its fit gives the event loop its turns.
         EvaluationScope scope(*this);
-        result = LoadFromFile(FileNamePath(AFileid), loaded, [] { QCoreApplication::processEvents(); });
+        loading = LoadFromFile(FileNamePath(AFileid), loaded, [] { QCoreApplication::processEvents(); });
     });
-    if (!read) {
+    if (!read || !loading) {
         RepeatPendingClose();
         return false;
     }
-    if (result.error != FileError::None) {
+    if (!*loading) {
         // The record and the window stay as they were.
-        DialogService::instance().error(this, QString::fromStdString(FileErrorMessage(result.error)));
+        DialogService::instance().error(this, ShownText(loading->error()));
         RepeatPendingClose();
         return false;
     }
+    const LoadResult& result = loading->value();
     // The stored results belong to the range only when its evaluation gives one.
     FHasResult = loaded.E.Flag;
     if (!FHasResult) ClearResult(loaded);
@@ -306,9 +308,8 @@ bool TMDIChild::WriteFile(const QString& AFileid) {
     }
     GetInput();
     const std::string path = FileNamePath(AFileid);
-    const FileError error = SaveToFile(path, Daten);
-    if (error != FileError::None) {
-        DialogService::instance().error(this, QString::fromStdString(SaveFileMessage(path, error)));
+    if (const Outcome<void> saved = SaveToFile(path, Daten); !saved) {
+        DialogService::instance().error(this, ShownText(saved.error()));
         return false;
     }
     setFileId(AFileid);
@@ -509,11 +510,13 @@ void TMDIChild::Report(const QString& templateName, bool preview) {
     const ReportExecutor& executor = InstalledReportExecutor();
     if (!executor) return;
     // A preview that fails shows nothing; a print that fails says so, as the preview's own print
-    // command does.
+    // command does. The report reports its failures (a template that cannot be read, a chart that
+    // cannot be drawn, a report already under way, no printer) as exceptions of the standard library.
     bool done = false;
     try {
         done = executor(reportInput(), templateName, preview);
-    } catch (...) {
+    } catch (const std::exception&) {
+        done = false;
     }
     if (!done && !preview)
         DialogService::instance().error(this, QStringLiteral("Der Bericht konnte nicht gedruckt werden."));

@@ -9,6 +9,7 @@
 #include "CellParsing.h"
 #include "DelimitedText.h"
 #include "Importer.h"
+#include "MessageText.h"
 #include "NativeFileNames.h"
 #include "RegularFile.h"
 

@@ -19,6 +19,7 @@
 #include <ostream>
 #include <string>
 
+#include "MessageText.h"
 #include "NativeFileNames.h"
 #include "RegularFile.h"
 #include "ReplaceFile.h"
@@ -177,12 +178,13 @@ QString WriteReportPdf(const ReportPage& page, const QString& fileName) {
                             QDir::toNativeSeparators(FileNameForDisplay(fileName));
     const QByteArray pdf = ReportPdf(page);
     if (pdf.isEmpty()) return failure;
-    const ReplaceFileStatus status = ReplaceFile(FileNamePath(fileName), [&pdf](std::ostream& out) {
+    const Outcome<void> saved = ReplaceFile(FileNamePath(fileName), [&pdf](std::ostream& out) {
         out.write(pdf.constData(), static_cast<std::streamsize>(pdf.size()));
         return true;
     });
-    if (status == ReplaceFileStatus::Ok) return {};
-    return failure + QString::fromStdString(RefusedTargetReason(FileNamePath(fileName)));
+    if (saved) return {};
+    const std::optional<Message> refused = RefusedTargetReason(FileNamePath(fileName));
+    return refused ? failure + QString::fromStdString(MessageText(*refused)) : failure;
 }
 
 QImage PaperPicture(const QImage& image) {

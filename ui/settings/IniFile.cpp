@@ -82,5 +82,6 @@ bool IniFile::writeSection(const QString& fileName, const QString& section,
                        [&bytes](std::ostream& out) {
                            out.write(bytes.constData(), bytes.size());
                            return static_cast<bool>(out);
-                       }) == ReplaceFileStatus::Ok;
+                       })
+        .ok();
 }

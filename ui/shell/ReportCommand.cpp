@@ -22,6 +22,7 @@
 #include "EvaluationPipeline.h"
 #include "FileKind.h"
 #include "MeasurementFile.h"
+#include "MessageText.h"
 #include "NativeFileNames.h"
 #include "RegularFile.h"
 #include "ReportInput.h"
@@ -91,8 +92,8 @@ bool MakeFolder(const QString& folder) {
 // the standard values and the fit's quality of that fit. Empty reason on success.
 QString MeasurementReportInput(const QString& file, ReportInput& input) {
     const MeasurementEvaluation evaluated = EvaluateMeasurementFile(FileNamePath(file));
+    if (!evaluated.readable()) return QString::fromStdString(MessageText(*evaluated.error));
     const LoadResult& load = evaluated.load;
-    if (load.error != FileError::None) return QString::fromStdString(FileErrorMessage(load.error));
     const TDaten& record = evaluated.d;
     input = MakeReportInput(record, QFileInfo(file).absoluteFilePath(), evaluated.quality,
                             [record](const QString& chartName, const QSize& size) {

@@ -15,6 +15,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <exception>
 
 #include "ChartSetup.h"
 #include "CloseQuestion.h"
@@ -24,6 +25,7 @@
 #include "NativeFileNames.h"
 #include "ProbeRangePanel.h"
 #include "ProbeTable.h"
+#include "ShownMessages.h"
 #include "TEditFloat.h"
 #include "TestCharts.h"
 #include "TestFile.h"
@@ -411,16 +413,17 @@ bool TestWindow::AddProbesFromFiles(const QStringList& fileNames) {
     QStringList shownNames;
     for (const QString& name : fileNames)
         shownNames.append(FileNameForDisplay(name));
-    CombinedTest combined;
+    std::optional<Outcome<MultiProbeTest>> combined;
     if (!RunInputStep(this, FileReadFailure(shownNames),
-                      [&] { combined = AddProbesFromVyrFiles(base, paths); }))
+                      [&] { combined = AddProbesFromVyrFiles(base, paths); }) ||
+        !combined)
         return false;
-    if (!combined.test) {
-        DialogService::instance().error(this, QString::fromStdString(combined.error));
+    if (!*combined) {
+        DialogService::instance().error(this, ShownText(combined->error()));
         return false;
     }
     const int first = static_cast<int>(FTest.probes.size());
-    FTest = *combined.test;
+    FTest = combined->value();
     FShownInChart.resize(FTest.probes.size(), true);
     ShowTestData();
     EvaluateAll();
@@ -539,10 +542,15 @@ ReportInput TestWindow::reportInput() const {
 }
 
 void TestWindow::VersuchDrucken(bool Preview) {
-    // A report that fails shows nothing and no message.
+    const ReportExecutor& executor = InstalledReportExecutor();
+    if (!executor) return;
+    // As in the document window: a preview that fails shows nothing; a print that fails says so.
+    bool done = false;
     try {
-        if (const ReportExecutor& executor = InstalledReportExecutor())
-            executor(reportInput(), QString::fromLatin1(TestReportTemplate), Preview);
-    } catch (...) {
+        done = executor(reportInput(), QString::fromLatin1(TestReportTemplate), Preview);
+    } catch (const std::exception&) {
+        done = false;
     }
+    if (!done && !Preview)
+        DialogService::instance().error(this, QStringLiteral("Der Bericht konnte nicht gedruckt werden."));
 }

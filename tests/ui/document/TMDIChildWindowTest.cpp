@@ -192,7 +192,7 @@ TEST_F(WindowTest, SaveInTheCloseQuestionSavesFirst) {
     EXPECT_TRUE(child->close());
     EXPECT_EQ(saves, 2);
     TDaten saved;
-    ASSERT_EQ(LoadFromFile(FileNamePath(path), saved).error, FileError::None);
+    ASSERT_TRUE(LoadFromFile(FileNamePath(path), saved).ok());
     EXPECT_EQ(saved.Kennung.str(), "B");
 }
 

@@ -103,7 +103,7 @@ TEST_F(FrameUseTest, ClickARowThenPasteAColumnAndSaveIt) {
         dialogs.saveAnswers = {path};
         form->FileSave->trigger();
         TDaten saved;
-        ASSERT_EQ(LoadFromFile(path.toStdString(), saved).error, FileError::None);
+        ASSERT_TRUE(LoadFromFile(path.toStdString(), saved).ok());
         EXPECT_EQ(saved.AnzWert, 50) << editorOpen;
         EXPECT_DOUBLE_EQ(saved.C[50], 7.85);
         EXPECT_TRUE(dialogs.messages.isEmpty());

@@ -364,7 +364,7 @@ TEST_F(MainFormTest, QuitQuestionNamesTheDocumentAndSpeichernSavesFirst) {
     EXPECT_EQ(form->MDIChildren().first()->FileId(), target);
     EXPECT_FALSE(form->MDIChildren().first()->InputModified());
     TDaten saved;
-    ASSERT_EQ(LoadFromFile(FileNamePath(target), saved).error, FileError::None);
+    ASSERT_TRUE(LoadFromFile(FileNamePath(target), saved).ok());
     EXPECT_EQ(saved.Kennung.str(), "x");
     EXPECT_TRUE(rectSettings().contains("MainFormRect"));
     EXPECT_TRUE(QFile::exists(env.recentFilesFile));

@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QValueAxis>
 #include <filesystem>
+#include <stdexcept>
 
 #include "ChartSetup.h"
 #include "DrawnChartTexts.h"
@@ -84,7 +85,7 @@ class TestWindowTest : public ::testing::Test {
         d.E.Anf = 1;
         d.E.Ende = 60;
         const QString path = dir.filePath(name);
-        EXPECT_EQ(SaveToFile(path.toStdString(), d), FileError::None);
+        EXPECT_TRUE(SaveToFile(path.toStdString(), d).ok());
         return path;
     }
 
@@ -422,6 +423,25 @@ TEST_F(TestWindowTest, ClosingAChangedTestAsksFirst) {
     EXPECT_EQ(ReadTestFile(file.toStdString()).test->data.Kennung, "Becken 3");
     QApplication::processEvents();
     EXPECT_TRUE(window.isNull());
+}
+
+// A report that fails: the preview shows nothing, the print says so, as in the document window.
+TEST_F(TestWindowTest, AFailedPrintOfTheTestSaysSo) {
+    ASSERT_TRUE(window->ReadFile(kExample));
+    QStringList calls;
+    TestWindow::setReportExecutor([&](const ReportInput&, const QString& name, bool preview) -> bool {
+        calls.append(name + (preview ? " preview" : " print"));
+        throw std::runtime_error("printer on fire");
+    });
+    window->VersuchDrucken(true);
+    EXPECT_TRUE(dialogs.errors().isEmpty());
+    window->VersuchDrucken(false);
+    TestWindow::setReportExecutor([](const ReportInput&, const QString&, bool) { return false; });
+    window->VersuchDrucken(false);
+    TestWindow::setReportExecutor({});
+    EXPECT_EQ(calls, (QStringList{"StdVersuch.htm preview", "StdVersuch.htm print"}));
+    EXPECT_EQ(dialogs.errors(), (QStringList{"Der Bericht konnte nicht gedruckt werden.",
+                                             "Der Bericht konnte nicht gedruckt werden."}));
 }
 
 }  // namespace
