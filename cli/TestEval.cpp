@@ -11,9 +11,11 @@
 
 #include "Evaluate.h"
 #include "Json.h"
+#include "MessageText.h"
 #include "RegularFile.h"
 #include "ResultRows.h"
 #include "TestFromVyrFiles.h"
+#include "TestKeys.h"
 #include "Utf8.h"
 
 namespace fs = std::filesystem;
@@ -204,13 +206,13 @@ TestFileEvaluation EvaluateTestFile(const std::string& file, const std::optional
     e.read = ReadTestFile(file);
     if (!e.readable()) return e;
     if (range) {
-        for (ProbeSeries& p : e.read.test->probes) {
+        for (ProbeSeries& p : e.read->probes) {
             const ValueRange r = CorrectedRange({range->from, range->to}, static_cast<int>(p.values.size()));
             p.from = r.Anf;
             p.to = r.Ende;
         }
     }
-    e.result = EvaluateTest(*e.read.test);
+    e.result = EvaluateTest(*e.read);
     return e;
 }
 
@@ -218,23 +220,15 @@ std::string TestJsonLine(const TestFileEvaluation& e) {
     JsonObject o;
     o.Key("file", JsonString(e.file));
     if (!e.readable()) {
-        o.Key("error", JsonString(e.read.error));
+        o.Key("error", JsonString(MessageText(e.read.error())));
         return o.Close();
     }
-    const MultiProbeTest& t = *e.read.test;
+    const MultiProbeTest& t = *e.read;
     const TestData& d = t.data;
     o.Key("format", JsonString(TestFileFormat));
     o.Key("version", std::to_string(TestFileVersion));
-    o.Key("KENNUNG", JsonString(d.Kennung));
-    o.Key("DATUM", JsonString(d.Datum));
-    o.Key("VERSNR", JsonString(d.VersNr));
-    o.Key("TEMP", JsonNumber(d.Temp));
-    o.Key("VOLUMEN", JsonNumber(d.Volumen));
-    o.Key("LEITF", JsonNumber(d.Leitf));
-    o.Key("LEISTUNG", JsonNumber(d.Leistung));
-    o.Key("HE", JsonNumber(d.EBT));
-    o.Key("QL", JsonNumber(d.QL));
-    o.Key("CS", JsonNumber(d.CS));
+    for (const TestKey& k : TestKeys())
+        o.Key(k.key, k.IsValue() ? JsonNumber(d.*k.value) : JsonString(d.*k.text));
     std::string probes = "[";
     for (std::size_t i = 0; i < t.probes.size(); ++i) {
         if (i) probes += ", ";
@@ -252,7 +246,7 @@ std::string TestTextReport(const TestFileEvaluation& e) {
     };
     // Texts of the file and its name may hold control characters: none reaches the terminal.
     row("Datei", TerminalText(e.file));
-    const MultiProbeTest& t = *e.read.test;
+    const MultiProbeTest& t = *e.read;
     const TestData& d = t.data;
     row("Format", std::string(TestFileFormat) + ", Version " + std::to_string(TestFileVersion));
     row("Kennung", TerminalText(d.Kennung));
@@ -356,7 +350,8 @@ bool PrintTestFile(const std::string& file, const EvalOptions& options, bool& fi
         out << TestTextReport(e);
         first = false;
     } else {
-        err << "vyr-eval: " << TerminalText(file) << ": " << TerminalText(e.read.error) << "\n";
+        err << "vyr-eval: " << TerminalText(file) << ": " << TerminalText(MessageText(e.read.error()))
+            << "\n";
     }
     return e.readable();
 }
@@ -433,8 +428,9 @@ int RunCombine(const CombineOptions& options, std::ostream& out, std::ostream& e
         err << "vyr-eval: " << TerminalText(combined.error) << "\n";
         return 1;
     }
-    if (const std::string error = WriteTestFile(*combined.test, options.output); !error.empty()) {
-        err << "vyr-eval: " << TerminalText(options.output) << ": " << TerminalText(error) << "\n";
+    if (const Outcome<void> written = WriteTestFile(*combined.test, options.output); !written) {
+        err << "vyr-eval: " << TerminalText(options.output) << ": "
+            << TerminalText(MessageText(written.error())) << "\n";
         return 1;
     }
     out << TerminalText(options.output) << ": Versuch mit " << combined.test->probes.size()

@@ -10,9 +10,11 @@
 
 #include "Codepage.h"
 #include "Json.h"
+#include "MessageText.h"
 #include "PlausibilityNotes.h"
 #include "ResultRows.h"
 #include "TestEval.h"
+#include "TestKeys.h"
 #include "Thinning.h"
 #include "Utf8.h"
 #include "VyrFile.h"
@@ -285,17 +287,12 @@ std::string JsonLine(const FileEvaluation& e) {
     key("from", std::to_string(d.E.Anf));
     key("to", std::to_string(d.E.Ende));
     key("valid", e.valid ? "true" : "false");
-    key("KENNUNG", text(d.Kennung.str()));
-    key("VERSNR", text(d.VersNr.str()));
-    key("DATUM", text(d.Datum.str()));
+    // The test data in the order of the file's lines, the probe's name after the texts.
+    for (const TestKey* k : RecordTestKeys(false))
+        key(k->key, text(k->recordText(d)));
     key("MESSP", text(d.SondBez.str()));
-    key("TEMP", JsonNumber(d.Temp));
-    key("VOLUMEN", JsonNumber(d.Volumen));
-    key("LEITF", JsonNumber(d.Leitf));
-    key("LEISTUNG", JsonNumber(d.Leistung));
-    key("HE", JsonNumber(d.EBT));
-    key("QL", JsonNumber(d.QL));
-    key("CS", JsonNumber(d.CS));
+    for (const TestKey* k : RecordTestKeys(true))
+        key(k->key, JsonNumber(d.*k->recordValue));
     key("C0", result(e.q.C0));
     key("CX", result(e.q.CX));
     key("KLA", result(e.q.kLa));
@@ -403,9 +400,11 @@ int RunVyrEval(const EvalOptions& options, std::ostream& out, std::ostream& err)
             status = 1;
             if (options.json) {
                 out << "{\"file\": " << JsonString(file)
-                    << ", \"error\": " << JsonString(NotEnoughMemoryMessage) << "}\n";
+                    << ", \"error\": " << JsonString(MessageText(Message(MessageCode::NotEnoughMemory)))
+                    << "}\n";
             } else {
-                err << "vyr-eval: " << TerminalText(file) << ": " << NotEnoughMemoryMessage << "\n";
+                err << "vyr-eval: " << TerminalText(file) << ": "
+                    << MessageText(Message(MessageCode::NotEnoughMemory)) << "\n";
             }
         }
     }

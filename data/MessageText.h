@@ -14,3 +14,7 @@ std::vector<std::string> MessageTexts(const std::vector<Message>& messages);
 
 // The stable name of a code, as `vyr-eval --json` lists it beside the note ("FileNotFound").
 std::string MessageCodeName(MessageCode code);
+
+// Whether the first argument of a test file's message is its place (TestFilePlace…): a probe's
+// number, which a caller that knows the probe's name may replace by the name ("Sonde S2: ").
+bool NamesTestFilePlace(MessageCode code);

@@ -7,6 +7,7 @@
 #include "Codepage.h"
 #include "Evaluate.h"
 #include "MeasurementFile.h"
+#include "MessageText.h"
 #include "RegularFile.h"
 #include "TestFile.h"
 #include "VyrFile.h"
@@ -211,8 +212,8 @@ CombinedTest TestFromVyrFiles(const std::vector<std::string>& utf8Paths) {
         test.probes.push_back(std::move(probe));
     }
 
-    if (std::string problem = ValidateTest(test); !problem.empty()) {
-        result.error = problem;
+    if (const Outcome<void> valid = ValidateTest(test); !valid) {
+        result.error = MessageText(valid.error());
         return result;
     }
     result.test = std::move(test);
@@ -271,8 +272,8 @@ CombinedTest AddProbesFromVyrFiles(const MultiProbeTest& test, const std::vector
             probe.name = "Sonde " + std::to_string(k);
         combined.probes.push_back(std::move(probe));
     }
-    if (std::string problem = ValidateTest(combined); !problem.empty()) {
-        result.error = problem;
+    if (const Outcome<void> valid = ValidateTest(combined); !valid) {
+        result.error = MessageText(valid.error());
         return result;
     }
     result.test = std::move(combined);

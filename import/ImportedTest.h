@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Importer.h"
+#include "Message.h"
 #include "MultiProbeTest.h"
 #include "TDaten.h"
 
@@ -18,8 +19,8 @@ MultiProbeTest ImportedTest(const ImportResult& result);
 std::string ImportedTestText(const ImportResult& result);
 
 // Writes ImportedTest with the test file writer (through the atomic save: an existing file is
-// replaced only when the whole text was written). false with the German message of the failure.
-bool WriteImportedTest(const ImportResult& result, const std::string& utf8Path, std::string& error);
+// replaced only when the whole text was written): done, or the message of the failure.
+Outcome<void> WriteImportedTest(const ImportResult& result, const std::string& utf8Path);
 
 // One probe as a single-probe record, with the test data of the import (−1 where not given).
 // A probe of more than MaxCCnt readings keeps every s-th one, as the .vyr reader thins a long

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include "Codepage.h"
+#include "TestKeys.h"
 
 const ReportPicture& PictureOf(ReportChart chart) {
     static const ReportPicture series{"ChartF", QSize(600, 440), "vyrchart:ChartF.png", "Messreihe"};
@@ -34,6 +35,16 @@ QString Optional(const std::optional<double>& value, int decimals) {
 // A test value; the missing value −1 (any negative value) is not given.
 QString GivenValue(double value, int decimals) {
     return value < 0 ? QStringLiteral("-") : ReportNumber(value, decimals);
+}
+
+// A key of the test data as the record holds it; "-" for a value not given (or not above 0 where
+// only such a value counts) and for a key that the record has not.
+QString TestKeyReplacement(const TDaten& d, const TestKey& k) {
+    if (!k.IsValue()) return k.recordText ? RecordText(k.recordText(d)) : QStringLiteral("-");
+    if (!k.recordValue) return QStringLiteral("-");
+    const double value = d.*k.recordValue;
+    if (k.countsAboveZeroOnly && !(value > 0)) return QStringLiteral("-");
+    return GivenValue(value, k.reportDecimals);
 }
 
 // The standard values normalised to 1000 mg/l salt.
@@ -111,20 +122,11 @@ QString ReportReplacement(const ReportInput& input, const QString& TagString,
     // Without a conductivity nothing was normalised to 1000 mg/l salt.
     if (Daten.Leitf < 0 && IsNormalisedName(name)) return QStringLiteral("-");
 
-    if (name == u"KENNUNG") return RecordText(Daten.Kennung.str());
-    if (name == u"DATUM") return RecordText(Daten.Datum.str());
-    if (name == u"VERSNR") return RecordText(Daten.VersNr.str());
+    if (const TestKey* k = FindTestKeyByPlaceholder(name.toStdString())) return TestKeyReplacement(Daten, *k);
     if (name == u"MESSP") return RecordText(Daten.SondBez.str());
-    if (name == u"VOLUMEN") return GivenValue(Daten.Volumen, 0);
-    if (name == u"TEMP") return GivenValue(Daten.Temp, 1);
-    if (name == u"LEITF") return GivenValue(Daten.Leitf, 0);
     if (name == u"CS20") return ReportNumber(q.CS20, 2);
-    if (name == u"LEISTUNG")
-        return Daten.Leistung > 0 ? ReportNumber(Daten.Leistung, 1) : QStringLiteral("-");
     if (name == u"SAE") return Optional(q.SAE, 2);
     if (name == u"SAE1000") return Optional(q.SAE1000, 2);
-    if (name == u"HE") return Daten.EBT > 0 ? ReportNumber(Daten.EBT, 2) : QStringLiteral("-");
-    if (name == u"QL") return Daten.QL > 0 ? ReportNumber(Daten.QL, 1) : QStringLiteral("-");
     if (name == u"C0") return ReportNumber(q.C0, 2);
     if (name == u"CX") return ReportNumber(q.CX, 2);
     if (name == u"KLA") return ReportNumber(q.kLa, 2);
