@@ -249,16 +249,14 @@ std::string TestTextReport(const TestFileEvaluation& e) {
     const MultiProbeTest& t = *e.read;
     const TestData& d = t.data;
     row("Format", std::string(TestFileFormat) + ", Version " + std::to_string(TestFileVersion));
-    row("Kennung", TerminalText(d.Kennung));
-    row("Versuch-Nr.", TerminalText(d.VersNr));
-    row("Datum", TerminalText(d.Datum));
-    row("Temperatur", TestValue(d.Temp, 1, "°C"));
-    row("Volumen", TestValue(d.Volumen, 0, "m³"));
-    row("Leitfähigkeit", TestValue(d.Leitf, 0, "µS/cm"));
-    row("Leistung", TestValue(d.Leistung, 2, "kW"));
-    row("Luftmenge", TestValue(d.QL, 0, "m³/h"));
-    row("Einblastiefe", TestValue(d.EBT, 2, "m"));
-    row("cs20", d.CS && *d.CS > 0 ? TestValue(d.CS, 2, "mg/l") : std::string("keine Angabe (Standardwert)"));
+    for (const TestKey* k : TableTestKeys(false))
+        row(k->tableCaption, TerminalText(d.*k->text));
+    for (const TestKey* k : TableTestKeys(true)) {
+        const std::optional<double>& v = d.*k->value;
+        row(k->tableCaption, k->tableNotAboveZero.empty() || (v && *v > 0)
+                                 ? TestValue(v, k->tableDecimals, k->unit)
+                                 : std::string(k->tableNotAboveZero));
+    }
     row("Sonden", std::to_string(t.probes.size()));
     out << "\n";
 

@@ -325,17 +325,16 @@ std::string TextReport(const FileEvaluation& e) {
     row("Datei", TerminalText(e.file));
     if (e.load.damaged) row("Achtung", std::string(DamagedFileNotice));
     row("Kopfzeile", text(e.load.header));
-    row("Kennung", text(d.Kennung.str()));
-    row("Versuch-Nr.", text(d.VersNr.str()));
-    row("Datum", text(d.Datum.str()));
+    // The test data that the record holds, the probe's name after the texts.
+    for (const TestKey* k : TableTestKeys(false))
+        if (k->recordText) row(k->tableCaption, text(k->recordText(d)));
     row("Bezeichn.", text(d.SondBez.str()));
-    row("Temperatur", TestValue(d.Temp, 1, "°C"));
-    row("Volumen", TestValue(d.Volumen, 0, "m³"));
-    row("Leitfähigkeit", TestValue(d.Leitf, 0, "µS/cm"));
-    row("Leistung", TestValue(d.Leistung, 2, "kW"));
-    row("Luftmenge", TestValue(d.QL, 0, "m³/h"));
-    row("Einblastiefe", TestValue(d.EBT, 2, "m"));
-    row("cs20", d.CS > 0 ? TestValue(d.CS, 2, "mg/l") : std::string("keine Angabe (Standardwert)"));
+    for (const TestKey* k : TableTestKeys(true)) {
+        if (!k->recordValue) continue;
+        const double v = d.*k->recordValue;
+        row(k->tableCaption, k->tableNotAboveZero.empty() || v > 0 ? TestValue(v, k->tableDecimals, k->unit)
+                                                                   : std::string(k->tableNotAboveZero));
+    }
     row("Intervall", TestValue(d.Interv, 0, "Sek."));
     std::string count = std::to_string(d.AnzWert);
     if (e.load.thinned) {

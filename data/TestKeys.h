@@ -31,31 +31,40 @@ struct StripPlace {
     int tab = 0;  // place in the strip's keyboard order
 };
 
+// One key of the test data. A row of the table names its fields (designated initializers); a
+// field left out keeps its default.
 struct TestKey {
-    std::string_view key;  // in the test file, the JSON of vyr-eval and the report placeholders
-    TestKeyKind kind;
+    std::string_view key{};  // in the test file, the JSON of vyr-eval and the report placeholders
+    TestKeyKind kind = TestKeyKind::Value;
     // The member of TestData: `text` for the kinds held as text, else `value`.
-    std::string TestData::*text;
-    std::optional<double> TestData::*value;
+    std::string TestData::*text = nullptr;
+    std::optional<double> TestData::*value = nullptr;
     // The same field of the single-probe record, where it has one: a text through its accessors
-    // (its capacity differs from field to field), a value as a member; both empty where the record
+    // (its capacity differs from field to field), a value as a member; all empty where the record
     // has no such field.
-    std::string (*recordText)(const TDaten&);
-    void (*setRecordText)(TDaten&, std::string_view);
-    double TDaten::*recordValue;
-    int recordLine;              // line of the measurement file (.vyr) that holds it; 0: none
-    std::string_view unit;       // UTF-8; empty for texts
-    std::string_view field;      // object name of the entry field ("edVolumen")
-    std::string_view label;      // the entry field's label in the strip
-    std::string_view labelName;  // object names of the label and of the unit beside the field
-    std::string_view unitName;
-    std::string_view hint;  // the entry field's hint
-    int help;               // its help topic
-    StripPlace strip;
-    bool confirmsAtOnce;           // a confirmed entry updates the shown results at once
-    std::string_view placeholder;  // of the reports; empty: none
-    int reportDecimals;            // decimals of the value in the reports
-    bool countsAboveZeroOnly;      // the reports show the value only above 0 (else any value given)
+    std::string (*recordText)(const TDaten&) = nullptr;
+    void (*setRecordText)(TDaten&, std::string_view) = nullptr;
+    double TDaten::*recordValue = nullptr;
+    int recordLine = 0;            // line of the measurement file (.vyr) that holds it; 0: none
+    std::string_view unit{};       // UTF-8; empty for texts
+    std::string_view field{};      // object name of the entry field ("edVolumen")
+    std::string_view label{};      // the entry field's label
+    std::string_view labelName{};  // object names of the label and of the unit beside the field
+    std::string_view unitName{};
+    std::string_view hint{};           // the entry field's hint
+    int help = 0;                      // its help topic
+    StripPlace strip{};                // where the field stands in the test strip
+    bool confirmsAtOnce = false;       // a confirmed entry updates the shown results at once
+    std::string_view placeholder{};    // of the reports; empty: none
+    int reportDecimals = 0;            // decimals of the value in the reports
+    bool countsAboveZeroOnly = false;  // the reports show the value only above 0 (else any value given)
+    // vyr-eval's table: the row's caption and place among the test data, the value's decimals,
+    // and the text for a value not above 0 where only such a value counts (empty: the value as
+    // it is; a value not given is "keine Angabe").
+    std::string_view tableCaption{};
+    int tableRow = 0;
+    int tableDecimals = 0;
+    std::string_view tableNotAboveZero{};
 
     bool IsValue() const { return kind == TestKeyKind::Value; }
 };
@@ -72,6 +81,9 @@ const TestKey* FindTestKeyByPlaceholder(std::string_view placeholder);
 // The keys that the single-probe record holds, in the order of the lines of its file (.vyr):
 // first its texts (`values` false) or its values (`values` true).
 std::vector<const TestKey*> RecordTestKeys(bool values);
+
+// The texts (`values` false) or the values of the test data in the order of vyr-eval's table.
+std::vector<const TestKey*> TableTestKeys(bool values);
 
 // What a key of a probe holds.
 enum class ProbeKeyKind {

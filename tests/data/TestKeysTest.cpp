@@ -102,13 +102,18 @@ TEST(TestKeys, NamesAreUniqueAndFoundAgain) {
     EXPECT_EQ(FindProbeKey("TEMP"), nullptr);
 }
 
-// The single-probe record's keys, texts then values, in the order of the lines of its file.
-TEST(TestKeys, RecordKeysInTheOrderOfTheFileLines) {
-    std::string order;
-    for (bool values : {false, true})
+// The single-probe record's keys in the order of the lines of its file, and vyr-eval's table
+// rows; texts first, then values.
+TEST(TestKeys, RecordAndTableOrders) {
+    std::string record, table;
+    for (bool values : {false, true}) {
         for (const TestKey* k : RecordTestKeys(values))
-            order += std::string(k->key) + " ";
-    EXPECT_EQ(order, "KENNUNG VERSNR DATUM TEMP VOLUMEN LEITF LEISTUNG HE QL CS ");
+            record += std::string(k->key) + " ";
+        for (const TestKey* k : TableTestKeys(values))
+            table += std::string(k->key) + " ";
+    }
+    EXPECT_EQ(record, "KENNUNG VERSNR DATUM TEMP VOLUMEN LEITF LEISTUNG HE QL CS ");
+    EXPECT_EQ(table, "KENNUNG VERSNR DATUM TEMP VOLUMEN LEITF LEISTUNG QL HE CS ");
 }
 
 // The test file's messages as codes: the place, counts with digit groups from five digits on,
