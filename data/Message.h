@@ -81,7 +81,7 @@ enum class MessageCode {
     TestFileRangeEmpty,              // place, from, to
     TestFileUnknownKeyKnown,         // place, key
     TestFileUnknownKeyNotJson,       // place, key
-    TestFileSaveFailed,              // the save's own message (ReplaceFileMessage), worded by the save
+    TestFileOpenFailedBecause,       // the cause, as the safe replace words it (ReplaceFileMessage)
 };
 
 // The place of a test file message, its first argument: the file's own keys (no place named),

@@ -134,7 +134,8 @@ constexpr std::array kWordings{
                    "{0:place}Der unbekannte Schlüssel \"{1}\" ist ein bekannter."},
     MessageWording{MessageCode::TestFileUnknownKeyNotJson, "TestFileUnknownKeyNotJson",
                    "{0:place}Der unbekannte Schlüssel \"{1}\" hat kein gültiges JSON."},
-    MessageWording{MessageCode::TestFileSaveFailed, "TestFileSaveFailed", "{0}"},
+    MessageWording{MessageCode::TestFileOpenFailedBecause, "TestFileOpenFailedBecause",
+                   "Fehler beim Öffnen der Datei.{0}"},
 };
 
 const MessageWording* WordingOf(MessageCode code) {

@@ -91,7 +91,6 @@ std::string TestFileText(const MultiProbeTest& test);
 
 // Checks `test` (ValidateTest) and writes it through the atomic save: an existing file is
 // replaced only when the whole text was written. Done, or the message: the first problem of the
-// test, FileOpenFailed for no path, FileWriteFailed, or TestFileSaveFailed with the save's own
-// message of a file it could not create (ReplaceFileMessage: "Fehler beim Öffnen der Datei."
-// with its cause where it is known).
+// test, FileOpenFailed (for no path too; TestFileOpenFailedBecause with the cause where the save
+// knows it, ReplaceFileMessage) or FileWriteFailed.
 Outcome<void> WriteTestFile(const MultiProbeTest& test, const std::string& utf8Path);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "MessageText.h"
 #include "ReplaceFile.h"
 #include "TestFile.h"
 #include "TestFileRules.h"
@@ -147,6 +148,11 @@ Outcome<void> WriteTestFile(const MultiProbeTest& test, const std::string& utf8P
         case ReplaceFileStatus::OpenFailed:
             break;
     }
-    // The save words the cause of a file that it could not create.
-    return Message(MessageCode::TestFileSaveFailed, {ReplaceFileMessage(path, status)});
+    // The cause of a file that could not be created, where the save knows one that the user can
+    // mend, after the message of the failed opening.
+    const std::string message = ReplaceFileMessage(path, status);
+    const std::string opening = MessageText(Message(MessageCode::FileOpenFailed));
+    if (!message.starts_with(opening) || message.size() == opening.size())
+        return Message(MessageCode::FileOpenFailed);
+    return Message(MessageCode::TestFileOpenFailedBecause, {message.substr(opening.size())});
 }

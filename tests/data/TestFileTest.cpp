@@ -340,6 +340,10 @@ TEST(TestFileWriter, RefusesAnInvalidTestAndLeavesTheFile) {
     EXPECT_EQ(FileText(path), TestFileText(FullTest()));
     EXPECT_EQ(ErrorText(WriteTestFile(FullTest(), (dir / "fehlt" / "t.vyrm").string())),
               "Fehler beim Öffnen der Datei.");
+    // The cause that the save knows is kept in the message.
+    EXPECT_EQ(
+        ErrorText(WriteTestFile(FullTest(), (dir / std::string(256, 'a')).string())),
+        "Fehler beim Öffnen der Datei. Der Dateiname ist mit 256 Bytes zu lang; höchstens 255 sind möglich.");
 }
 
 }  // namespace

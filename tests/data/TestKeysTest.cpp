@@ -156,14 +156,13 @@ TEST(TestFileMessages, WordedAsTheFileAlwaysWordedThem) {
     EXPECT_FALSE(NamesTestFilePlace(MessageCode::TestFileTooManyProbes));
 }
 
-// Every code of the test file has its name and a wording.
+// Every code of the test file has its name and a wording, also without its arguments.
 TEST(TestFileMessages, EveryCodeHasAWording) {
     for (int c = static_cast<int>(MessageCode::TestFilePlaceOfProbe);
-         c <= static_cast<int>(MessageCode::TestFileSaveFailed); ++c) {
+         c <= static_cast<int>(MessageCode::TestFileOpenFailedBecause); ++c) {
         const auto code = static_cast<MessageCode>(c);
         EXPECT_TRUE(MessageCodeName(code).starts_with("TestFile")) << c;
-        if (code != MessageCode::TestFileSaveFailed && code != MessageCode::TestFilePlaceOfNamedProbe) {
-            EXPECT_FALSE(MessageText(Message(code, {1LL, std::string("k"), 1LL, 1LL, 1LL})).empty()) << c;
-        }
+        EXPECT_FALSE(MessageText(Message(code)).empty()) << c;
+        EXPECT_FALSE(MessageText(Message(code, {1LL, std::string("k"), 1LL, 1LL, 1LL})).empty()) << c;
     }
 }
