@@ -7,6 +7,7 @@
 #include <string>
 
 #include "BenchData.h"
+#include "MessageText.h"
 #include "MultiProbeTest.h"
 #include "TestEvaluation.h"
 #include "TestFile.h"
@@ -33,8 +34,8 @@ void BM_ReadTestFile8x100000(benchmark::State& state) {
     const std::string text = TestFileText(NoisyProbes(8, MaxProbeReadings, timed));
     std::ofstream(path, std::ios::binary) << text;
     for (auto _ : state) {
-        TestFileRead r = ReadTestFile(path.string());
-        if (!r.test) state.SkipWithError(r.error.c_str());
+        Outcome<MultiProbeTest> r = ReadTestFile(path.string());
+        if (!r) state.SkipWithError(MessageText(r.error()).c_str());
         benchmark::DoNotOptimize(r);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));

@@ -15,6 +15,7 @@
 #include "QuantityJson.h"
 #include "RegularFile.h"
 #include "TestFromVyrFiles.h"
+#include "TestKeys.h"
 #include "Utf8.h"
 
 namespace fs = std::filesystem;
@@ -163,13 +164,13 @@ TestFileEvaluation EvaluateTestFile(const std::string& file, const std::optional
     e.read = ReadTestFile(file);
     if (!e.readable()) return e;
     if (range) {
-        for (ProbeSeries& p : e.read.test->probes) {
+        for (ProbeSeries& p : e.read->probes) {
             const ValueRange r = CorrectedRange({range->from, range->to}, static_cast<int>(p.values.size()));
             p.from = r.Anf;
             p.to = r.Ende;
         }
     }
-    e.result = EvaluateTest(*e.read.test);
+    e.result = EvaluateTest(*e.read);
     return e;
 }
 
@@ -177,23 +178,15 @@ std::string TestJsonLine(const TestFileEvaluation& e) {
     JsonObject o;
     o.Key("file", JsonString(e.file));
     if (!e.readable()) {
-        o.Key("error", JsonString(e.read.error));
+        o.Key("error", JsonString(MessageText(e.read.error())));
         return o.Close();
     }
-    const MultiProbeTest& t = *e.read.test;
+    const MultiProbeTest& t = *e.read;
     const TestData& d = t.data;
     o.Key("format", JsonString(TestFileFormat));
     o.Key("version", std::to_string(TestFileVersion));
-    o.Key("KENNUNG", JsonString(d.Kennung));
-    o.Key("DATUM", JsonString(d.Datum));
-    o.Key("VERSNR", JsonString(d.VersNr));
-    o.Key("TEMP", JsonNumber(d.Temp));
-    o.Key("VOLUMEN", JsonNumber(d.Volumen));
-    o.Key("LEITF", JsonNumber(d.Leitf));
-    o.Key("LEISTUNG", JsonNumber(d.Leistung));
-    o.Key("HE", JsonNumber(d.EBT));
-    o.Key("QL", JsonNumber(d.QL));
-    o.Key("CS", JsonNumber(d.CS));
+    for (const TestKey& k : TestKeys())
+        o.Key(k.key, k.IsValue() ? JsonNumber(d.*k.value) : JsonString(d.*k.text));
     std::string probes = "[";
     for (std::size_t i = 0; i < t.probes.size(); ++i) {
         if (i) probes += ", ";
@@ -211,19 +204,17 @@ std::string TestTextReport(const TestFileEvaluation& e) {
     };
     // Texts of the file and its name may hold control characters: none reaches the terminal.
     row("Datei", TerminalText(e.file));
-    const MultiProbeTest& t = *e.read.test;
+    const MultiProbeTest& t = *e.read;
     const TestData& d = t.data;
     row("Format", std::string(TestFileFormat) + ", Version " + std::to_string(TestFileVersion));
-    row("Kennung", TerminalText(d.Kennung));
-    row("Versuch-Nr.", TerminalText(d.VersNr));
-    row("Datum", TerminalText(d.Datum));
-    row("Temperatur", TestValue(d.Temp, 1, "°C"));
-    row("Volumen", TestValue(d.Volumen, 0, "m³"));
-    row("Leitfähigkeit", TestValue(d.Leitf, 0, "µS/cm"));
-    row("Leistung", TestValue(d.Leistung, 2, "kW"));
-    row("Luftmenge", TestValue(d.QL, 0, "m³/h"));
-    row("Einblastiefe", TestValue(d.EBT, 2, "m"));
-    row("cs20", d.CS && *d.CS > 0 ? TestValue(d.CS, 2, "mg/l") : std::string("keine Angabe (Standardwert)"));
+    for (const TestKey* k : TableTestKeys(false))
+        row(k->tableCaption, TerminalText(d.*k->text));
+    for (const TestKey* k : TableTestKeys(true)) {
+        const std::optional<double>& v = d.*k->value;
+        row(k->tableCaption, k->tableNotAboveZero.empty() || (v && *v > 0)
+                                 ? TestValue(v, k->tableDecimals, k->unit)
+                                 : std::string(k->tableNotAboveZero));
+    }
     row("Sonden", std::to_string(t.probes.size()));
     out << "\n";
 
@@ -302,7 +293,8 @@ bool PrintTestFile(const std::string& file, const EvalOptions& options, bool& fi
         out << TestTextReport(e);
         first = false;
     } else {
-        err << "vyr-eval: " << TerminalText(file) << ": " << TerminalText(e.read.error) << "\n";
+        err << "vyr-eval: " << TerminalText(file) << ": " << TerminalText(MessageText(e.read.error()))
+            << "\n";
     }
     return e.readable();
 }
@@ -379,8 +371,9 @@ int RunCombine(const CombineOptions& options, std::ostream& out, std::ostream& e
         err << "vyr-eval: " << TerminalText(MessageText(combined.error())) << "\n";
         return 1;
     }
-    if (const std::string error = WriteTestFile(*combined, options.output); !error.empty()) {
-        err << "vyr-eval: " << TerminalText(options.output) << ": " << TerminalText(error) << "\n";
+    if (const Outcome<void> written = WriteTestFile(*combined, options.output); !written) {
+        err << "vyr-eval: " << TerminalText(options.output) << ": "
+            << TerminalText(MessageText(written.error())) << "\n";
         return 1;
     }
     out << TerminalText(options.output) << ": Versuch mit " << combined->probes.size()

@@ -15,10 +15,10 @@
 
 // One test file, read and evaluated.
 struct TestFileEvaluation {
-    std::string file;       // the path as given
-    TestFileRead read;      // the test, or the reader's message
+    std::string file;                                                   // the path as given
+    Outcome<MultiProbeTest> read = Message(MessageCode::FileNotFound);  // the test, or the reader's message
     TestEvaluation result;  // every probe and the summary (when the file was read)
-    bool readable() const { return read.test.has_value(); }
+    bool readable() const { return read.ok(); }
 };
 
 // Reads a test file and evaluates it; `range` replaces every probe's range, corrected as the

@@ -13,6 +13,7 @@
 #include "Quantities.h"
 #include "QuantityJson.h"
 #include "TestEval.h"
+#include "TestKeys.h"
 #include "Thinning.h"
 #include "Utf8.h"
 #include "VyrFile.h"
@@ -212,17 +213,12 @@ std::string JsonLine(const FileEvaluation& e) {
     key("from", std::to_string(d.E.Anf));
     key("to", std::to_string(d.E.Ende));
     key("valid", e.valid ? "true" : "false");
-    key("KENNUNG", text(d.Kennung.str()));
-    key("VERSNR", text(d.VersNr.str()));
-    key("DATUM", text(d.Datum.str()));
+    // The test data in the order of the file's lines, the probe's name after the texts.
+    for (const TestKey* k : RecordTestKeys(false))
+        key(k->key, text(k->recordText(d)));
     key("MESSP", text(d.SondBez.str()));
-    key("TEMP", JsonNumber(d.Temp));
-    key("VOLUMEN", JsonNumber(d.Volumen));
-    key("LEITF", JsonNumber(d.Leitf));
-    key("LEISTUNG", JsonNumber(d.Leistung));
-    key("HE", JsonNumber(d.EBT));
-    key("QL", JsonNumber(d.QL));
-    key("CS", JsonNumber(d.CS));
+    for (const TestKey* k : RecordTestKeys(true))
+        key(k->key, JsonNumber(d.*k->recordValue));
     const ProbeEvaluation probe = ProbeOf(e);
     for (const Quantity q : FileJsonQuantities()) {
         const QuantityInfo& info = InfoOf(q);
@@ -246,17 +242,16 @@ std::string TextReport(const FileEvaluation& e) {
     row("Datei", TerminalText(e.file));
     if (e.load.damaged) row("Achtung", MessageText(Message(MessageCode::DamagedFile)));
     row("Kopfzeile", text(e.load.header));
-    row("Kennung", text(d.Kennung.str()));
-    row("Versuch-Nr.", text(d.VersNr.str()));
-    row("Datum", text(d.Datum.str()));
+    // The test data that the record holds, the probe's name after the texts.
+    for (const TestKey* k : TableTestKeys(false))
+        if (k->recordText) row(k->tableCaption, text(k->recordText(d)));
     row("Bezeichn.", text(d.SondBez.str()));
-    row("Temperatur", TestValue(d.Temp, 1, "°C"));
-    row("Volumen", TestValue(d.Volumen, 0, "m³"));
-    row("Leitfähigkeit", TestValue(d.Leitf, 0, "µS/cm"));
-    row("Leistung", TestValue(d.Leistung, 2, "kW"));
-    row("Luftmenge", TestValue(d.QL, 0, "m³/h"));
-    row("Einblastiefe", TestValue(d.EBT, 2, "m"));
-    row("cs20", d.CS > 0 ? TestValue(d.CS, 2, "mg/l") : std::string("keine Angabe (Standardwert)"));
+    for (const TestKey* k : TableTestKeys(true)) {
+        if (!k->recordValue) continue;
+        const double v = d.*k->recordValue;
+        row(k->tableCaption, k->tableNotAboveZero.empty() || v > 0 ? TestValue(v, k->tableDecimals, k->unit)
+                                                                   : std::string(k->tableNotAboveZero));
+    }
     row("Intervall", TestValue(d.Interv, 0, "Sek."));
     std::string count = std::to_string(d.AnzWert);
     if (e.load.thinned) {

@@ -184,16 +184,16 @@ bool SameFile(const std::string& a, const std::string& b) {
 // What the test-file writer would refuse in an import, named by the input and the probe: a test
 // that the file cannot hold (too many probes or readings, say). Numbers that are not finite never
 // get this far: the import refuses them.
-std::string ImportContentProblem(const ImportResult& r, bool testFile) {
-    if (!testFile) return {};
-    std::string problem = ValidateTest(ImportedTest(r));
+std::optional<Message> ImportContentProblem(const ImportResult& r, bool testFile) {
+    if (!testFile) return std::nullopt;
+    const Outcome<void> valid = ValidateTest(ImportedTest(r));
+    if (valid) return std::nullopt;
+    Message problem = valid.error();
     // "Sonde 2: …" counts the probes; the import knows them by name.
-    for (std::size_t k = 0; k < r.probes.size(); ++k) {
-        const std::string place = "Sonde " + std::to_string(k + 1) + ": ";
-        if (problem.rfind(place, 0) == 0) {
-            problem = "Sonde " + r.probes[k].name + ": " + problem.substr(place.size());
-            break;
-        }
+    if (NamesTestFilePlace(problem.code) && !problem.args.empty()) {
+        const auto* number = std::get_if<long long>(&problem.args[0]);
+        if (number && *number >= 1 && *number <= static_cast<long long>(r.probes.size()))
+            problem.args[0] = r.probes[static_cast<std::size_t>(*number - 1)].name;
     }
     return problem;
 }
@@ -463,14 +463,14 @@ int RunVyrImport(const ImportOptions& options, std::ostream& out, std::ostream& 
     if (options.output.empty()) return 0;
 
     const bool testFile = !EndsWith(Lower(options.output), ".vyr");
-    if (const std::string problem = ImportContentProblem(r, testFile); !problem.empty()) {
-        err << "vyr-import: " << TerminalText(options.file) << ": " << TerminalText(problem) << "\n";
+    if (const std::optional<Message> problem = ImportContentProblem(r, testFile)) {
+        err << "vyr-import: " << TerminalText(options.file) << ": " << TerminalText(MessageText(*problem))
+            << "\n";
         return 1;
     }
     if (!testFile) return WriteVyrOutput(options, r, info, err);
-    std::string message;
-    if (!WriteImportedTest(r, options.output, message)) {
-        err << "vyr-import: " << TerminalText(options.output) << ": " << message << "\n";
+    if (const Outcome<void> written = WriteImportedTest(r, options.output); !written) {
+        err << "vyr-import: " << TerminalText(options.output) << ": " << MessageText(written.error()) << "\n";
         return 1;
     }
     std::size_t readings = 0;

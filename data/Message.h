@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
@@ -135,8 +136,73 @@ enum class MessageCode {
     VolumeDiffersFromTest,            // the same
     SubmergenceDiffersFromTest,       // the same
     TooManyProbes,                    // the most probes, the files added, the probes they would make
-    TestRefused,                      // the test file's checks' own text
+    // Test files (.vyrm). A message that names a place in the file has the place as its first
+    // argument (TestFilePlace): the file's own keys, the test data or a probe.
+    TestFilePlaceOfProbe,       // "Sonde 3: ", the probe's number
+    TestFilePlaceOfNamedProbe,  // "Sonde S2: ", the probe's name
+    TestFilePlaceOfTestData,    // "Versuchsdaten: "
+    TestFileEmpty,
+    TestFileUtf16,
+    TestFileTwoByteOrderMarks,
+    TestFileNotJson,
+    TestFileNotJsonAt,        // line, column
+    TestFileInvalidUtf8At,    // line, column
+    TestFileNumberTooLarge,   // line, column, the number as written
+    TestFileNumberNotFinite,  // line, column, the word as written ("NaN")
+    TestFileListNotObject,
+    TestFileNoObject,
+    TestFileTooDeep,                   // deepest nesting
+    TestFileTooLarge,                  // bytes of the file, largest size
+    TestFileTooManyEntries,            // line, most entries
+    TestFileTextsTooLong,              // line, most MiB
+    TestFileUnknownKeyTooManyEntries,  // place, key, line, most entries
+    TestFileUnknownKeyTextsTooLong,    // place, key, line, most MiB
+    TestFileKeyTwice,                  // place, key, line
+    TestFileFormatMissing,
+    TestFileFormatOther,         // the file's format, the test file's
+    TestFileVersionTooNew,       // the file's version, the newest read
+    TestFileVersionTooOld,       // the file's version
+    TestFileKeyMissing,          // place, key
+    TestFileKeyNotText,          // place, key
+    TestFileKeyNotNumber,        // place, key
+    TestFileKeyNotNumberOrNull,  // place, key
+    TestFileKeyNotTrueOrFalse,   // place, key
+    TestFileKeyNotWholeNumber,   // place, key
+    TestFileKeyTooLarge,         // place, key
+    TestFileKeyNotList,          // place, key
+    TestFileKeyNotObject,        // place, key
+    TestFileKeyNotNumberList,    // place, key
+    TestFileKeyNotFinite,        // place, key
+    TestFileProbeNotObject,      // place
+    TestFileNoProbe,
+    TestFileTooManyProbes,           // probes, most probes
+    TestFileNameEmpty,               // place
+    TestFileNameTooLong,             // place, name, most characters
+    TestFileIntervalAndTimes,        // place
+    TestFileIntervalOrTimesMissing,  // place
+    TestFileIntervalNotPositive,     // place, interval
+    TestFileTimeNotNumber,           // place, reading (from 1)
+    TestFileTimeNotFinite,           // place, reading
+    TestFileFirstTimeNotZero,        // place, first time
+    TestFileTimeNotIncreasing,       // place, reading, its time, reading before, its time
+    TestFileNoValues,                // place
+    TestFileTooManyValues,           // place, values, most values
+    TestFileValueNotNumber,          // place, reading
+    TestFileValueNotFinite,          // place, reading
+    TestFileCountsDiffer,            // place, times, values
+    TestFileRangeOutside,            // place, from, to, values
+    TestFileRangeEmpty,              // place, from, to
+    TestFileUnknownKeyKnown,         // place, key
+    TestFileUnknownKeyNotJson,       // place, key
 };
+
+// The place of a test file message, its first argument: the file's own keys (no place named),
+// the test data, or probe n (n ≥ 1); a text in its place is a probe's name.
+inline constexpr long long TestFilePlaceFile = 0;
+inline constexpr long long TestFilePlaceTestData = -1;
+inline constexpr long long TestFilePlaceProbe(std::size_t index) {
+    return static_cast<long long>(index) + 1;
+}
 
 // One argument of a message. A text is shown as it is; a whole number or a decimal is worded
 // in the language's format by MessageText.

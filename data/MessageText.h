@@ -17,3 +17,7 @@ std::string MessageCodeName(MessageCode code);
 
 // Every code that has a wording, in the order of the enumeration.
 std::vector<MessageCode> MessageCodes();
+
+// Whether the first argument of a test file's message is its place (TestFilePlace…): a probe's
+// number, which a caller that knows the probe's name may replace by the name ("Sonde S2: ").
+bool NamesTestFilePlace(MessageCode code);

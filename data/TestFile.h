@@ -2,10 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "Message.h"
 #include "MultiProbeTest.h"
 
 // The test file (.vyrm): UTF-8 JSON that a person and a script can read, of this layout:
@@ -61,17 +61,6 @@ inline constexpr std::size_t MaxTestFileTextBytes = TestFileTextRoom;
 // Deepest nesting of lists and objects, counted from the outer object.
 inline constexpr int MaxTestFileNesting = 512;
 
-// The message of a file that could not be read for lack of memory.
-inline constexpr std::string_view NotEnoughMemoryMessage =
-    "Nicht genug Arbeitsspeicher, um die Datei zu lesen.";
-
-// What reading a test file gave: the whole test, or nothing and the German message of the
-// first problem with its place.
-struct TestFileRead {
-    std::optional<MultiProbeTest> test;
-    std::string error;  // empty when `test` is set
-};
-
 // Whether the first bytes of a file are those of a test file rather than of a measurement
 // file (.vyr): after an optional UTF-8 byte-order mark and white space comes "{". Also the
 // first bytes of a test file saved wrongly, so that the reader names what is wrong: UTF-16 (a
@@ -79,19 +68,20 @@ struct TestFileRead {
 // ("[") in place of the object.
 bool LooksLikeTestFile(std::string_view firstBytes);
 
-// Reads the text of a test file and checks every field. Never throws: a lack of memory is a
-// message too.
-TestFileRead ParseTestFile(std::string_view bytes);
+// Reads the text of a test file and checks every field: the test, or the message of the first
+// problem with its place (the test file's codes, TestFile…; NotEnoughMemory). Never throws: a
+// lack of memory is a message too.
+Outcome<MultiProbeTest> ParseTestFile(std::string_view bytes);
 
-// Reads a test file: "Datei nicht gefunden.", "Fehler beim Öffnen der Datei." (also for a
-// folder or anything but a regular file), "Fehler beim Lesen der Datei.", a file larger than
-// MaxTestFileSize, or what ParseTestFile says. utf8Path is a UTF-8 path.
-TestFileRead ReadTestFile(const std::string& utf8Path);
+// Reads a test file: FileNotFound, FileOpenFailed (also for a folder or anything but a regular
+// file), FileReadFailed, TestFileTooLarge for a file larger than MaxTestFileSize, or what
+// ParseTestFile says. utf8Path is a UTF-8 path.
+Outcome<MultiProbeTest> ReadTestFile(const std::string& utf8Path);
 
-// The first rule of the file that `test` breaks, as a German message naming its place, in the
-// order in which the reader checks a file; empty for a valid test. Besides what the reader
-// checks, every number must be finite and every unknown key valid JSON and not a known key.
-std::string ValidateTest(const MultiProbeTest& test);
+// The first rule of the file that `test` breaks, as the message naming its place, in the order
+// in which the reader checks a file; done for a valid test. Besides what the reader checks,
+// every number must be finite and every unknown key valid JSON and not a known key.
+Outcome<void> ValidateTest(const MultiProbeTest& test);
 
 // The file text of a valid test, keys in the order of the layout above, unknown keys after
 // the known ones of their object. "position", "included" and "reason" are written when they
@@ -100,7 +90,7 @@ std::string ValidateTest(const MultiProbeTest& test);
 std::string TestFileText(const MultiProbeTest& test);
 
 // Checks `test` (ValidateTest) and writes it through the atomic save: an existing file is
-// replaced only when the whole text was written. Empty on success, else the German message:
-// the first problem of the test, or the save's (ReplaceFileMessage: "Fehler beim Öffnen der
-// Datei." with its cause where it is known, "Fehler beim Schreiben der Datei.").
-std::string WriteTestFile(const MultiProbeTest& test, const std::string& utf8Path);
+// replaced only when the whole text was written. Done, or the message: the first problem of the
+// test, FileOpenFailed for no path, or the safe replace's message (FileOpenFailed with its cause
+// where the save knows one, FileWriteFailed).
+Outcome<void> WriteTestFile(const MultiProbeTest& test, const std::string& utf8Path);

@@ -117,11 +117,6 @@ Outcome<ProbeSeries> ProbeOf(ReadFile& f, const std::string& utf8Path) {
     return p;
 }
 
-// The message of a test that its file's checks refuse.
-Message Refused(const std::string& problem) {
-    return Message(MessageCode::TestRefused, {problem});
-}
-
 }  // namespace
 
 Outcome<MultiProbeTest> TestFromVyrFiles(const std::vector<std::string>& utf8Paths) {
@@ -190,7 +185,7 @@ Outcome<MultiProbeTest> TestFromVyrFiles(const std::vector<std::string>& utf8Pat
         test.probes.push_back(std::move(probe));
     }
 
-    if (std::string problem = ValidateTest(test); !problem.empty()) return Refused(problem);
+    if (const Outcome<void> valid = ValidateTest(test); !valid) return valid.error();
     return test;
 }
 
@@ -245,6 +240,6 @@ Outcome<MultiProbeTest> AddProbesFromVyrFiles(const MultiProbeTest& test,
             probe.name = "Sonde " + std::to_string(k);
         combined.probes.push_back(std::move(probe));
     }
-    if (std::string problem = ValidateTest(combined); !problem.empty()) return Refused(problem);
+    if (const Outcome<void> valid = ValidateTest(combined); !valid) return valid.error();
     return combined;
 }

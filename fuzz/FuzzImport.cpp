@@ -74,8 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The test file keeps the test file's rules and holds every probe; the record of a probe reads
     // back as written.
     r.plant = "fuzz";
-    const TestFileRead test = ParseTestFile(ImportedTestText(r));
-    Check(test.test.has_value() && test.test->probes.size() == r.probes.size());
+    const Outcome<MultiProbeTest> test = ParseTestFile(ImportedTestText(r));
+    Check(test.ok() && test->probes.size() == r.probes.size());
     const ProbeRecord rec = ImportedProbeRecord(r, r.probes.front());
     Check(rec.d.AnzWert >= 1 && rec.d.AnzWert <= MaxCCnt);
     TDaten back;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "MessageText.h"
 #include "TestEvaluation.h"
 #include "TestFile.h"
 
@@ -19,14 +20,13 @@ void Check(bool condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const TestFileRead r = ParseTestFile(bytes);
-    if (!r.test) {
-        Check(!r.error.empty());  // a refusal always says why
+    const Outcome<MultiProbeTest> r = ParseTestFile(bytes);
+    if (!r) {
+        Check(!MessageText(r.error()).empty());  // a refusal always says why
         return 0;
     }
-    Check(r.error.empty());
-    const MultiProbeTest& test = *r.test;
-    Check(ValidateTest(test).empty());
+    const MultiProbeTest& test = *r;
+    Check(ValidateTest(test).ok());
     Check(!test.probes.empty() && test.probes.size() <= static_cast<std::size_t>(MaxProbes));
 
     const TestEvaluation e = EvaluateTest(test);
@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // What the writer writes, the reader reads, and writes again byte for byte.
     const std::string text = TestFileText(test);
-    const TestFileRead again = ParseTestFile(text);
-    Check(again.test.has_value());
-    Check(TestFileText(*again.test) == text);
+    const Outcome<MultiProbeTest> again = ParseTestFile(text);
+    Check(again.ok());
+    Check(TestFileText(*again) == text);
     return 0;
 }

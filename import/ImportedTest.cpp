@@ -43,9 +43,8 @@ std::string ImportedTestText(const ImportResult& result) {
     return TestFileText(ImportedTest(result));
 }
 
-bool WriteImportedTest(const ImportResult& result, const std::string& utf8Path, std::string& error) {
-    error = WriteTestFile(ImportedTest(result), utf8Path);
-    return error.empty();
+Outcome<void> WriteImportedTest(const ImportResult& result, const std::string& utf8Path) {
+    return WriteTestFile(ImportedTest(result), utf8Path);
 }
 
 ProbeRecord ImportedProbeRecord(const ImportResult& result, const ImportedProbe& probe) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Importer.h"
+#include "Message.h"
 #include "MultiProbeTest.h"
 #include "ProbeRecord.h"
 #include "TDaten.h"
@@ -19,8 +20,8 @@ MultiProbeTest ImportedTest(const ImportResult& result);
 std::string ImportedTestText(const ImportResult& result);
 
 // Writes ImportedTest with the test file writer (through the atomic save: an existing file is
-// replaced only when the whole text was written). false with the German message of the failure.
-bool WriteImportedTest(const ImportResult& result, const std::string& utf8Path, std::string& error);
+// replaced only when the whole text was written): done, or the message of the failure.
+Outcome<void> WriteImportedTest(const ImportResult& result, const std::string& utf8Path);
 
 // One probe as a single-probe record, with the test data of the import (−1 where not given):
 // ProbeAsRecord of the probe at its measured times, converted as an import (RecordConversion::Import).

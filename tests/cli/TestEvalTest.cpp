@@ -1,3 +1,4 @@
+#include "MessageOf.h"
 #include "TestEval.h"
 
 #include <gtest/gtest.h>
@@ -122,8 +123,8 @@ TEST_F(TestEvalFiles, ShowsAnExcludedProbeWithoutResultsAndAppliesARangeToEveryP
               std::string::npos);
 
     const TestFileEvaluation ranged = EvaluateTestFile(path, RangeArgument{3, 900});
-    EXPECT_EQ(ranged.read.test->probes[0].from, 3);
-    EXPECT_EQ(ranged.read.test->probes[0].to, 10);
+    EXPECT_EQ(ranged.read->probes[0].from, 3);
+    EXPECT_EQ(ranged.read->probes[0].to, 10);
     EXPECT_NE(TestTextReport(ranged).find("  S1                  10   3 … 10   6,64        -  "),
               std::string::npos)
         << TestTextReport(ranged);
@@ -133,7 +134,7 @@ TEST_F(TestEvalFiles, KeepsTheFitOfAProbeThatDidNotConvergeButLeavesItOutOfTheSu
     MultiProbeTest t = ModelTest(3, 60);
     t.probes.push_back(NonConvergingProbe("DO1"));
     const std::string path = (dir_ / "t.vyrm").string();
-    ASSERT_EQ(WriteTestFile(t, path), "");
+    ASSERT_EQ(ErrorText(WriteTestFile(t, path)), "");
     const TestFileEvaluation e = EvaluateTestFile(path, {});
     const std::string line = TestJsonLine(e);
 
@@ -277,12 +278,12 @@ TEST_F(TestEvalFiles, CombinesFilesIntoATestFile) {
     std::ostringstream o, e;
     EXPECT_EQ(RunCombine({out, {a, b}}, o, e), 0) << e.str();
     EXPECT_EQ(o.str(), out + ": Versuch mit 2 Sonden geschrieben.\n");
-    const TestFileRead r = ReadTestFile(out);
-    ASSERT_TRUE(r.test) << r.error;
-    EXPECT_EQ(r.test->probes.size(), 2u);
+    const Outcome<MultiProbeTest> r = ReadTestFile(out);
+    ASSERT_TRUE(r.ok()) << ErrorText(r);
+    EXPECT_EQ(r->probes.size(), 2u);
     // An existing test file is replaced.
     EXPECT_EQ(RunCombine({out, {a}}, o, e), 0);
-    EXPECT_EQ(ReadTestFile(out).test->probes.size(), 1u);
+    EXPECT_EQ(ReadTestFile(out)->probes.size(), 1u);
 }
 
 TEST_F(TestEvalFiles, NeverOverwritesAMeasurementFile) {

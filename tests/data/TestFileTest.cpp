@@ -1,3 +1,4 @@
+#include "MessageOf.h"
 #include "TestFile.h"
 
 #include <gtest/gtest.h>
@@ -53,9 +54,9 @@ std::string OneProbe(int n, const std::string& range = "") {
 // ---- Reading ------------------------------------------------------------------------------
 
 TEST(TestFileReader, ReadsTheDocumentedLayout) {
-    const TestFileRead r = ParseTestFile(kDocumented);
-    ASSERT_TRUE(r.test) << r.error;
-    const MultiProbeTest& t = *r.test;
+    const Outcome<MultiProbeTest> r = ParseTestFile(kDocumented);
+    ASSERT_TRUE(r.ok()) << ErrorText(r);
+    const MultiProbeTest& t = *r;
     EXPECT_EQ(t.data.Kennung, "KA Musterstadt, Becken 2");
     EXPECT_EQ(t.data.VersNr, "3");
     EXPECT_EQ(t.data.Temp, 12.3);
@@ -90,9 +91,9 @@ class TestFileBroken : public testing::TestWithParam<BrokenCase> {};
 // Each fixture breaks one rule of a valid file; the reader names the first problem and its place
 // and hands back nothing.
 TEST_P(TestFileBroken, IsRefusedWithItsMessage) {
-    const TestFileRead r = ReadTestFile(Broken(GetParam().file));
-    EXPECT_FALSE(r.test);
-    EXPECT_EQ(r.error, GetParam().message);
+    const Outcome<MultiProbeTest> r = ReadTestFile(Broken(GetParam().file));
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(ErrorText(r), GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -152,28 +153,29 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.file); });
 
 TEST(TestFileReader, TakesUpTo100000ReadingsAProbe) {
-    const TestFileRead most = ParseTestFile(OneProbe(MaxProbeReadings));
-    ASSERT_TRUE(most.test) << most.error;
-    EXPECT_EQ(most.test->probes[0].values.size(), 100000u);
-    EXPECT_EQ(most.test->probes[0].to, 100000);
-    EXPECT_EQ(ParseTestFile(OneProbe(MaxProbeReadings + 1)).error,
+    const Outcome<MultiProbeTest> most = ParseTestFile(OneProbe(MaxProbeReadings));
+    ASSERT_TRUE(most.ok()) << ErrorText(most);
+    EXPECT_EQ(most->probes[0].values.size(), 100000u);
+    EXPECT_EQ(most->probes[0].to, 100000);
+    EXPECT_EQ(ErrorText(ParseTestFile(OneProbe(MaxProbeReadings + 1))),
               "Sonde 1: 100.001 Werte; höchstens 100.000 sind möglich.");
-    EXPECT_EQ(ParseTestFile(OneProbe(520, R"(, "from": 5, "to": 900)")).error,
+    EXPECT_EQ(ErrorText(ParseTestFile(OneProbe(520, R"(, "from": 5, "to": 900)"))),
               "Sonde 1: Bereich 5 … 900 liegt außerhalb der 520 Werte.");
 }
 
 TEST(TestFileReader, AcceptsWholeNumbersWithAZeroFractionAndAByteOrderMark) {
-    const TestFileRead r = ParseTestFile("\xEF\xBB\xBF" + OneProbe(8, R"(, "from": 2.0, "to": 8e0)"));
-    ASSERT_TRUE(r.test) << r.error;
-    EXPECT_EQ(r.test->probes[0].from, 2);
-    EXPECT_EQ(r.test->probes[0].to, 8);
+    const Outcome<MultiProbeTest> r =
+        ParseTestFile("\xEF\xBB\xBF" + OneProbe(8, R"(, "from": 2.0, "to": 8e0)"));
+    ASSERT_TRUE(r.ok()) << ErrorText(r);
+    EXPECT_EQ(r->probes[0].from, 2);
+    EXPECT_EQ(r->probes[0].to, 8);
 }
 
 TEST(TestFileReader, RefusesDeepNestingAndAFolder) {
     const std::string deep = R"({"format": "vyr-test", "x": )" + std::string(100000, '[');
-    EXPECT_EQ(ParseTestFile(deep).error, "Die Datei ist tiefer als 512 Ebenen verschachtelt.");
-    EXPECT_EQ(ReadTestFile(std::string(VYR_TEST_DATA_DIR)).error, "Fehler beim Öffnen der Datei.");
-    EXPECT_EQ(ReadTestFile(Broken("gibt_es_nicht")).error, "Datei nicht gefunden.");
+    EXPECT_EQ(ErrorText(ParseTestFile(deep)), "Die Datei ist tiefer als 512 Ebenen verschachtelt.");
+    EXPECT_EQ(ErrorText(ReadTestFile(std::string(VYR_TEST_DATA_DIR))), "Fehler beim Öffnen der Datei.");
+    EXPECT_EQ(ErrorText(ReadTestFile(Broken("gibt_es_nicht"))), "Datei nicht gefunden.");
 }
 
 // What a file may hold is bounded, so that no file can cost unbounded memory: its size before it
@@ -187,19 +189,19 @@ TEST(TestFileReader, BoundsWhatAFileMayHold) {
     std::string entries = "\"x\": [0";
     for (std::size_t i = 1; i < MaxTestFileEntries; ++i)
         entries += ",0";
-    EXPECT_EQ(ParseTestFile(withTopKey(entries + "]")).error,
+    EXPECT_EQ(ErrorText(ParseTestFile(withTopKey(entries + "]"))),
               "Der unbekannte Schlüssel \"x\" ist zu groß (Zeile 3): Außerhalb der Messwerte sind höchstens "
               "1.000.000 Einträge möglich.");
     const std::string text(MaxTestFileTextBytes, 'a');
-    EXPECT_EQ(ParseTestFile(OneProbe(7, ", \"notiz\": \"" + text + "\"")).error,
+    EXPECT_EQ(ErrorText(ParseTestFile(OneProbe(7, ", \"notiz\": \"" + text + "\""))),
               "Sonde 1: Der unbekannte Schlüssel \"notiz\" ist zu groß (Zeile 3): Alle Texte zusammen dürfen "
               "höchstens 16 MiB lang sein.");
-    EXPECT_EQ(ParseTestFile(withTopKey("\"notiz\": \"" + text.substr(0, 1000) + "\"")).error, "");
+    EXPECT_EQ(ErrorText(ParseTestFile(withTopKey("\"notiz\": \"" + text.substr(0, 1000) + "\""))), "");
 
     std::string probes = valid.substr(0, valid.find("\"probes\": [") + 11);
     for (int i = 0; i < 5000; ++i)
         probes += (i ? ", " : "") + std::string(R"({"name": "S", "values": [1, 2], "x": [[], {}]})");
-    EXPECT_EQ(ParseTestFile(probes + "]}").error,
+    EXPECT_EQ(ErrorText(ParseTestFile(probes + "]}")),
               "Die Datei enthält 5000 Sonden; höchstens 32 sind möglich.");
 
     const ScratchDir dir("vyr_test_file_size");
@@ -207,7 +209,7 @@ TEST(TestFileReader, BoundsWhatAFileMayHold) {
         const fs::path path = dir / "riesig.vyrm";
         std::ofstream(path) << "{";
         fs::resize_file(path, size);  // sparse: costs no disk
-        EXPECT_EQ(ReadTestFile(path.string()).error,
+        EXPECT_EQ(ErrorText(ReadTestFile(path.string())),
                   "Die Datei ist mit " +
                       std::string(size == MaxTestFileSize + 1 ? "221.577.217" : "1.073.741.824") +
                       " Bytes zu groß für eine Versuchsdatei; höchstens 221.577.216 Bytes sind möglich.");
@@ -270,9 +272,9 @@ MultiProbeTest FullTest() {
 TEST(TestFileWriter, WritesWhatTheReaderReadsBack) {
     const MultiProbeTest t = FullTest();
     const std::string text = TestFileText(t);
-    const TestFileRead r = ParseTestFile(text);
-    ASSERT_TRUE(r.test) << r.error << "\n" << text;
-    const MultiProbeTest& b = *r.test;
+    const Outcome<MultiProbeTest> r = ParseTestFile(text);
+    ASSERT_TRUE(r.ok()) << ErrorText(r) << "\n" << text;
+    const MultiProbeTest& b = *r;
     EXPECT_EQ(b.data.Kennung, t.data.Kennung);
     EXPECT_EQ(b.data.QL, t.data.QL);
     EXPECT_EQ(b.data.Leitf, 0);
@@ -294,15 +296,15 @@ TEST(TestFileWriter, WritesWhatTheReaderReadsBack) {
     }
     EXPECT_EQ(b.probes[0].unknownKeys[0].second, R"({"id":7,"tags":["a",null]})");
     EXPECT_EQ(b.unknownKeys, (UnknownKeys{{"kommentar", "[1,2.5]"}}));
-    EXPECT_EQ(TestFileText(b), TestFileText(*ParseTestFile(TestFileText(b)).test));
+    EXPECT_EQ(TestFileText(b), TestFileText(*ParseTestFile(TestFileText(b))));
 }
 
 TEST(TestFileWriter, KeepsTheLayoutOfTheDocumentedFileAndTheExample) {
-    EXPECT_EQ(TestFileText(*ParseTestFile(kDocumented).test), kDocumented);
+    EXPECT_EQ(TestFileText(*ParseTestFile(kDocumented)), kDocumented);
     const std::string example = FileText(std::string(VYR_SOURCE_DIR) + "/examples/versuch4.vyrm");
-    const TestFileRead r = ParseTestFile(example);
-    ASSERT_TRUE(r.test) << r.error;
-    EXPECT_EQ(TestFileText(*r.test), example);
+    const Outcome<MultiProbeTest> r = ParseTestFile(example);
+    ASSERT_TRUE(r.ok()) << ErrorText(r);
+    EXPECT_EQ(TestFileText(*r), example);
 }
 
 TEST(TestFileWriter, RefusesAnInvalidTestAndLeavesTheFile) {
@@ -312,29 +314,36 @@ TEST(TestFileWriter, RefusesAnInvalidTestAndLeavesTheFile) {
 
     MultiProbeTest t = FullTest();
     t.probes[1].values[2] = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_EQ(WriteTestFile(t, path), "Sonde 2: Wert 3 ist keine endliche Zahl.");
+    EXPECT_EQ(ErrorText(WriteTestFile(t, path)), "Sonde 2: Wert 3 ist keine endliche Zahl.");
     t = FullTest();
     t.probes[0].to = 8;
-    EXPECT_EQ(WriteTestFile(t, path), "Sonde 1: Bereich 2 … 8 liegt außerhalb der 7 Werte.");
+    EXPECT_EQ(ErrorText(WriteTestFile(t, path)), "Sonde 1: Bereich 2 … 8 liegt außerhalb der 7 Werte.");
     t = FullTest();
     t.probes[1].interval = 5;
-    EXPECT_EQ(WriteTestFile(t, path), "Sonde 2: \"interval\" und \"times\" schließen einander aus.");
+    EXPECT_EQ(ErrorText(WriteTestFile(t, path)),
+              "Sonde 2: \"interval\" und \"times\" schließen einander aus.");
     t = FullTest();
     t.data.Temp = std::numeric_limits<double>::infinity();
-    EXPECT_EQ(WriteTestFile(t, path), "Versuchsdaten: \"TEMP\" ist keine endliche Zahl.");
+    EXPECT_EQ(ErrorText(WriteTestFile(t, path)), "Versuchsdaten: \"TEMP\" ist keine endliche Zahl.");
     t = FullTest();
     t.probes[0].unknownKeys = {{"name", "1"}};
-    EXPECT_EQ(WriteTestFile(t, path), "Sonde 1: Der unbekannte Schlüssel \"name\" ist ein bekannter.");
+    EXPECT_EQ(ErrorText(WriteTestFile(t, path)),
+              "Sonde 1: Der unbekannte Schlüssel \"name\" ist ein bekannter.");
     t.probes[0].unknownKeys = {{"x", "{"}};
-    EXPECT_EQ(WriteTestFile(t, path), "Sonde 1: Der unbekannte Schlüssel \"x\" hat kein gültiges JSON.");
+    EXPECT_EQ(ErrorText(WriteTestFile(t, path)),
+              "Sonde 1: Der unbekannte Schlüssel \"x\" hat kein gültiges JSON.");
     t.probes.clear();
-    EXPECT_EQ(WriteTestFile(t, path), "Die Datei enthält keine Sonde.");
+    EXPECT_EQ(ErrorText(WriteTestFile(t, path)), "Die Datei enthält keine Sonde.");
     EXPECT_EQ(FileText(path), "alt");
 
-    EXPECT_EQ(WriteTestFile(FullTest(), path), "");
+    EXPECT_EQ(ErrorText(WriteTestFile(FullTest(), path)), "");
     EXPECT_EQ(FileText(path), TestFileText(FullTest()));
-    EXPECT_EQ(WriteTestFile(FullTest(), (dir / "fehlt" / "t.vyrm").string()),
+    EXPECT_EQ(ErrorText(WriteTestFile(FullTest(), (dir / "fehlt" / "t.vyrm").string())),
               "Fehler beim Öffnen der Datei.");
+    // The cause that the save knows is kept in the message.
+    EXPECT_EQ(
+        ErrorText(WriteTestFile(FullTest(), (dir / std::string(256, 'a')).string())),
+        "Fehler beim Öffnen der Datei. Der Dateiname ist mit 256 Bytes zu lang; höchstens 255 sind möglich.");
 }
 
 }  // namespace

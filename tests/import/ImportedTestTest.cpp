@@ -1,4 +1,5 @@
 #include "ImportedTest.h"
+#include "MessageOf.h"
 #include "TestFile.h"
 
 #include <gtest/gtest.h>
@@ -69,10 +70,10 @@ TEST(ImportedTestFile, LayoutOfTheTestFile) {
     EXPECT_EQ(probes[1]["times"], Json::parse("[0, 10, 20, 40, 50, 60, 70]"));
     // Values read back as the numbers written in the export.
     EXPECT_EQ(probes[1]["values"][3].get<double>(), 1.66);
-    const TestFileRead back = ParseTestFile(ImportedTestText(r));
-    ASSERT_TRUE(back.test) << back.error;
-    EXPECT_EQ(back.test->probes[1].from, 1);
-    EXPECT_EQ(back.test->probes[1].to, 7);
+    const Outcome<MultiProbeTest> back = ParseTestFile(ImportedTestText(r));
+    ASSERT_TRUE(back.ok()) << ErrorText(back);
+    EXPECT_EQ(back->probes[1].from, 1);
+    EXPECT_EQ(back->probes[1].to, 7);
 
     // No temperature, no date: null and the empty text.
     r.temperature.reset();
@@ -89,12 +90,13 @@ TEST(ImportedTestFile, WrittenThroughTheAtomicSave) {
     ASSERT_TRUE(r.ok()) << MessageText(r.error());
     const fs::path target = dir / "versuch.vyrm";
     std::ofstream(target) << "alt";
-    std::string error;
-    ASSERT_TRUE(WriteImportedTest(r, target.string(), error)) << error;
+    const Outcome<void> written = WriteImportedTest(r, target.string());
+    ASSERT_TRUE(written.ok()) << ErrorText(written);
     EXPECT_EQ(ReadFile(target), ImportedTestText(r));
     // A folder that does not exist: the message, and nothing is left behind.
-    EXPECT_FALSE(WriteImportedTest(r, (dir / "fehlt" / "versuch.vyrm").string(), error));
-    EXPECT_EQ(error, "Fehler beim Öffnen der Datei.");
+    const Outcome<void> refused = WriteImportedTest(r, (dir / "fehlt" / "versuch.vyrm").string());
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(ErrorText(refused), "Fehler beim Öffnen der Datei.");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 

@@ -8,45 +8,27 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QSpinBox>
+#include <algorithm>
+#include <utility>
 
 #include "Codepage.h"
 #include "FormControls.h"
 #include "OptionalDateEdit.h"
 #include "OptionalSpinBox.h"
 #include "TEditFloat.h"
+#include "TestKeys.h"
 
 namespace {
 
-// A float field of the strip: its place, texts and record field.
-struct ValueFieldLayout {
-    const char* name;
-    const char* label;
-    const char* labelName;
-    const char* unit;
-    const char* unitName;
-    const char* hint;
-    int help;
-    int row;
-    int column;
-    TestValueField recordField;
-    bool confirmsAtOnce;
-};
+QString Utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
-const ValueFieldLayout kValueFields[] = {
-    {"edVolumen", "Volumen", "lbVolumen", "m³", "EinhVol", "Volumen des Versuchsbeckens", 1005, 0, 4,
-     &TDaten::Volumen, true},
-    {"edTemp", "Temperatur", "lbTemp", "°C", "lbEinhTemp", "Wassertemperatur während des Versuchs", 1006, 0,
-     7, &TDaten::Temp, true},
-    {"edLeitf", "Leitfähigkeit", "lbLeitf", "µS/cm", "lbEinhLeitf",
-     "Leitfähigkeit des Versuchswassers\r\nzur Normierung auf Salzgehalt 1000 mg/l", 1006, 0, 10,
-     &TDaten::Leitf, false},
-    {"edLeistung", "Leistung", "lbLeistung", "kW", "lbEinhLeistung",
-     "Leistungsaufnahme des Belüftungssystems \r\nwährend des Versuchs", 1007, 1, 4, &TDaten::Leistung, true},
-    {"edQLuft", "Luftmenge", "lbLuftmenge", "m³/h", "lbEinhQL",
-     "Luftvolumenstrom während des Versuchs \r\n(nur bei Druckbelüftungen)", 1008, 1, 7, &TDaten::QL, true},
-    {"edHe", "Einblastiefe", "lbEinblastiefe", "m", "lbEinhHE",
-     "Einblastiefe der Belüfter\r\n(nur bei Druckbelüftungen)", 1009, 1, 10, &TDaten::EBT, true},
-};
+// The entry field's label, or its unit, in the strip.
+QLabel* StripLabel(std::string_view name, std::string_view text, QWidget* parent,
+                   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
+    return NewLabel(Utf8(name), Utf8(text), parent, alignment);
+}
 
 std::string ToRecordText(const QString& s) {
     return Utf8ToCp1252(s.toStdString());
@@ -82,42 +64,61 @@ TestStrip::TestStrip(QWidget* parent) : QFrame(parent) {
     grid->setVerticalSpacing(3);
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
 
-    edKennung = new QLineEdit(this);
-    edKennung->setObjectName(QStringLiteral("edKennung"));
-    edKennung->setMaxLength(80);
-    SetHint(edKennung, QStringLiteral("Bezeichnung der Anlage \r\n(zur Dokumentation)"), 1101);
-    edDatum = new OptionalDateEdit(this);
-    edDatum->setObjectName(QStringLiteral("edDatum"));
-    edDatum->calendarWidget()->window()->setWindowTitle(QStringLiteral("Datum..."));
-    edDatum->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    SetHint(edDatum, QStringLiteral("Versuchsdatum\r\n(zur Dokumentation)"), 1003);
-    // 0 is no number and shows empty.
-    edVersNr = new OptionalSpinBox(this);
-    edVersNr->setObjectName(QStringLiteral("edVersNr"));
-    edVersNr->setRange(0, 99);
-    edVersNr->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    SetHint(edVersNr, QStringLiteral("Versuchsnummer \r\n(zur Dokumentation)"), 1002);
+    // The texts: the plant (free text), the date and the test number, one field of each kind.
+    for (const TestKey& k : TestKeys()) {
+        if (k.IsValue() || k.strip.row < 0) continue;
+        QWidget* field = nullptr;
+        int span = 1;
+        switch (k.kind) {
+            case TestKeyKind::Text:
+                edKennung = new QLineEdit(this);
+                edKennung->setMaxLength(static_cast<int>(decltype(TDaten::Kennung)::capacity));
+                field = edKennung;
+                span = 3;  // the plant text is as wide as the date and the number together
+                break;
+            case TestKeyKind::Date:
+                edDatum = new OptionalDateEdit(this);
+                edDatum->calendarWidget()->window()->setWindowTitle(QStringLiteral("Datum..."));
+                edDatum->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+                field = edDatum;
+                break;
+            case TestKeyKind::Number:
+                // 0 is no number and shows empty.
+                edVersNr = new OptionalSpinBox(this);
+                edVersNr->setRange(0, 99);
+                edVersNr->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                field = edVersNr;
+                break;
+            case TestKeyKind::Value:
+                break;
+        }
+        field->setObjectName(Utf8(k.field));
+        SetHint(field, Utf8(k.hint), k.help);
+        grid->addWidget(StripLabel(k.labelName, k.label, this, right), k.strip.row, k.strip.column);
+        grid->addWidget(field, k.strip.row, k.strip.column + 1, 1, span);
+        tabOrder_.push_back({k.strip.tab, field});
+    }
 
-    grid->addWidget(NewLabel(QStringLiteral("lbKennung"), QStringLiteral("Kennung"), this, right), 0, 0);
-    grid->addWidget(edKennung, 0, 1, 1, 3);
-    grid->addWidget(NewLabel(QStringLiteral("lbDatum"), QStringLiteral("Datum"), this, right), 1, 0);
-    grid->addWidget(edDatum, 1, 1);
-    grid->addWidget(NewLabel(QStringLiteral("lbVersNr"), QStringLiteral("Versuch Nr."), this, right), 1, 2);
-    grid->addWidget(edVersNr, 1, 3);
-
-    for (std::size_t i = 0; i < valueFields_.size(); ++i) {
-        const ValueFieldLayout& c = kValueFields[i];
-        TEditFloat* field = NewFloatField(QString::fromUtf8(c.name), this);
-        SetHint(field, QString::fromUtf8(c.hint), c.help);
-        grid->addWidget(NewLabel(QString::fromUtf8(c.labelName), QString::fromUtf8(c.label), this, right),
-                        c.row, c.column);
-        grid->addWidget(field, c.row, c.column + 1);
-        grid->addWidget(NewLabel(QString::fromUtf8(c.unitName), QString::fromUtf8(c.unit), this), c.row,
-                        c.column + 2);
-        valueFields_[i] = {field, c.recordField, c.confirmsAtOnce};
+    // The values, in the order of the layout.
+    std::vector<const TestKey*> values;
+    for (const TestKey& k : TestKeys())
+        if (k.IsValue() && k.strip.row >= 0) values.push_back(&k);
+    std::stable_sort(values.begin(), values.end(), [](const TestKey* a, const TestKey* b) {
+        return std::pair(a->strip.row, a->strip.column) < std::pair(b->strip.row, b->strip.column);
+    });
+    for (const TestKey* k : values) {
+        TEditFloat* field = NewFloatField(Utf8(k->field), this);
+        SetHint(field, Utf8(k->hint), k->help);
+        grid->addWidget(StripLabel(k->labelName, k->label, this, right), k->strip.row, k->strip.column);
+        grid->addWidget(field, k->strip.row, k->strip.column + 1);
+        grid->addWidget(StripLabel(k->unitName, k->unit, this), k->strip.row, k->strip.column + 2);
+        valueFields_.push_back({field, k});
+        tabOrder_.push_back({k->strip.tab, field});
         connect(field, &QLineEdit::textChanged, this, &TestStrip::entryChanged);
         connect(field, &TEditFloat::OnValidate, this, &TestStrip::FloatFieldValidated);
     }
+    std::stable_sort(tabOrder_.begin(), tabOrder_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     grid->setColumnStretch(13, 1);
 
     connect(edKennung, &QLineEdit::textChanged, this, &TestStrip::entryChanged);
@@ -130,7 +131,8 @@ TestStrip::TestStrip(QWidget* parent) : QFrame(parent) {
 
 void TestStrip::FloatFieldValidated(TEditFloat* field) {
     for (const ValueField& f : valueFields_)
-        if (f.edit == field && f.confirmsAtOnce) emit testValueConfirmed(f.recordField, field->Value());
+        if (f.edit == field && f.key->confirmsAtOnce && f.key->recordValue)
+            emit testValueConfirmed(f.key->recordValue, field->Value());
 }
 
 void TestStrip::ShowDate(const QString& text) {
@@ -159,7 +161,7 @@ void TestStrip::ShowTestData(const TDaten& d) {
     edVersNr->setValue(ok ? nr : 0);
     ShowDate(FromRecordText(d.Datum.str()));
     for (const ValueField& f : valueFields_)
-        f.edit->setValue(d.*f.recordField);
+        if (f.key->recordValue) f.edit->setValue(d.*f.key->recordValue);
     // A long name is shown from its start.
     edKennung->setCursorPosition(0);
 }
@@ -169,24 +171,15 @@ void TestStrip::CollectTestData(TDaten& d) const {
     d.VersNr = ToRecordText(CollectedNumber());
     d.Datum = ToRecordText(CollectedDate());
     for (const ValueField& f : valueFields_)
-        d.*f.recordField = f.edit->Value();
+        if (f.key->recordValue) d.*f.key->recordValue = f.edit->Value();
 }
 
 QList<QWidget*> TestStrip::TabOrder() const {
-    const auto field = [this](const char* name) { return findChild<TEditFloat*>(QLatin1String(name)); };
-    return {edDatum,         edVersNr,         field("edVolumen"),
-            field("edTemp"), field("edLeitf"), field("edLeistung"),
-            field("edHe"),   field("edQLuft"), edKennung};
+    QList<QWidget*> order;
+    for (const auto& [tab, field] : tabOrder_)
+        order.append(field);
+    return order;
 }
-
-namespace {
-
-// The test values of a test of several probes, by the name of their field.
-const std::pair<const char*, std::optional<double> TestData::*> kTestValueFields[] = {
-    {"edVolumen", &TestData::Volumen},   {"edTemp", &TestData::Temp}, {"edLeitf", &TestData::Leitf},
-    {"edLeistung", &TestData::Leistung}, {"edQLuft", &TestData::QL},  {"edHe", &TestData::EBT}};
-
-}  // namespace
 
 void TestStrip::ShowTestData(const TestData& t) {
     edKennung->setText(QString::fromStdString(t.Kennung));
@@ -194,8 +187,8 @@ void TestStrip::ShowTestData(const TestData& t) {
     const int nr = QString::fromStdString(t.VersNr).trimmed().toInt(&ok);
     edVersNr->setValue(ok ? nr : 0);
     ShowDate(QString::fromStdString(t.Datum));
-    for (const auto& [name, field] : kTestValueFields)
-        findChild<TEditFloat*>(QLatin1String(name))->setValue((t.*field).value_or(-1));
+    for (const ValueField& f : valueFields_)
+        f.edit->setValue((t.*f.key->value).value_or(-1));
     edKennung->setCursorPosition(0);
 }
 
@@ -203,9 +196,9 @@ void TestStrip::CollectTestData(TestData& t) const {
     t.Kennung = edKennung->text().toStdString();
     t.VersNr = CollectedNumber().toStdString();
     t.Datum = CollectedDate().toStdString();
-    for (const auto& [name, field] : kTestValueFields) {
-        const TEditFloat* edit = findChild<TEditFloat*>(QLatin1String(name));
-        t.*field =
+    for (const ValueField& f : valueFields_) {
+        const TEditFloat* edit = f.edit;
+        t.*f.key->value =
             edit->Value() == edit->ValueMissing() ? std::nullopt : std::optional<double>(edit->Value());
     }
 }

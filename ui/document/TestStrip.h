@@ -3,7 +3,8 @@
 #include <QDate>
 #include <QFrame>
 #include <QList>
-#include <array>
+#include <utility>
+#include <vector>
 
 #include "MultiProbeTest.h"
 #include "TDaten.h"
@@ -12,14 +13,16 @@ class OptionalDateEdit;
 class OptionalSpinBox;
 class QLineEdit;
 class TEditFloat;
+struct TestKey;
 
 // A test value of the record, as the strip reports it.
 using TestValueField = double TDaten::*;
 
-// The test strip "Panel1" at the top of a document: the plant text edKennung, the date edDatum,
-// the test number edVersNr and the six test values of the basin (edVolumen, edTemp, edLeitf,
-// edLeistung, edQLuft, edHe). It shows a record's test data and collects them into a record; all
-// its float fields validate through one path.
+// The test strip "Panel1" at the top of a document: the entry fields of the test keys
+// (TestKeys.h) that stand on it, the plant text edKennung, the date edDatum, the test number
+// edVersNr and the test values of the basin (edVolumen, edTemp, edLeitf, edLeistung, edQLuft,
+// edHe). It shows a record's test data and collects them into a record; all its float fields
+// validate through one path.
 class TestStrip : public QFrame {
     Q_OBJECT
   public:
@@ -57,11 +60,10 @@ class TestStrip : public QFrame {
     // The number to store: empty when the field is empty.
     QString CollectedNumber() const;
 
-    // One float field of the strip and the record field it edits.
+    // One float field of the strip and the key it edits.
     struct ValueField {
         TEditFloat* edit = nullptr;
-        TestValueField recordField = nullptr;
-        bool confirmsAtOnce = false;  // its validation updates the record and the shown results
+        const TestKey* key = nullptr;
     };
 
     QLineEdit* edKennung = nullptr;
@@ -69,5 +71,6 @@ class TestStrip : public QFrame {
     OptionalSpinBox* edVersNr = nullptr;
     QString shownDateText_;  // the date text of the record shown last
     QDate shownDate_;        // the date the field showed for it (no date: the field's empty one)
-    std::array<ValueField, 6> valueFields_{};  // in the order of the layout
+    std::vector<ValueField> valueFields_;             // in the order of the layout
+    std::vector<std::pair<int, QWidget*>> tabOrder_;  // the fields by their place in the keyboard order
 };

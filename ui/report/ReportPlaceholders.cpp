@@ -8,6 +8,7 @@
 
 #include "Codepage.h"
 #include "Quantities.h"
+#include "TestKeys.h"
 
 const ReportPicture& PictureOf(ReportChart chart) {
     static const ReportPicture series{"ChartF", QSize(600, 440), "vyrchart:ChartF.png", "Messreihe"};
@@ -63,6 +64,16 @@ std::optional<QString> QuantityReplacement(const ReportInput& input, const QStri
     return std::nullopt;
 }
 
+// A key of the test data as the record holds it; "-" for a value not given (or not above 0 where
+// only such a value counts) and for a key that the record has not.
+QString TestKeyReplacement(const TDaten& d, const TestKey& k) {
+    if (!k.IsValue()) return k.recordText ? RecordText(k.recordText(d)) : QStringLiteral("-");
+    if (!k.recordValue) return QStringLiteral("-");
+    const double value = d.*k.recordValue;
+    if (k.countsAboveZeroOnly && !(value > 0)) return QStringLiteral("-");
+    return GivenValue(value, k.reportDecimals);
+}
+
 // T_n, C_n: the n-th value of the evaluated range; a blank outside the range.
 QString IndexedReplacement(const TDaten& d, const QString& name) {
     const qsizetype underscore = name.indexOf(u'_');
@@ -111,17 +122,8 @@ QString ReportReplacement(const ReportInput& input, const QString& TagString,
     if (name.contains(u'_')) return IndexedReplacement(Daten, name);
     if (const std::optional<QString> quantity = QuantityReplacement(input, name)) return *quantity;
 
-    if (name == u"KENNUNG") return RecordText(Daten.Kennung.str());
-    if (name == u"DATUM") return RecordText(Daten.Datum.str());
-    if (name == u"VERSNR") return RecordText(Daten.VersNr.str());
+    if (const TestKey* k = FindTestKeyByPlaceholder(name.toStdString())) return TestKeyReplacement(Daten, *k);
     if (name == u"MESSP") return RecordText(Daten.SondBez.str());
-    if (name == u"VOLUMEN") return GivenValue(Daten.Volumen, 0);
-    if (name == u"TEMP") return GivenValue(Daten.Temp, 1);
-    if (name == u"LEITF") return GivenValue(Daten.Leitf, 0);
-    if (name == u"LEISTUNG")
-        return Daten.Leistung > 0 ? ReportNumber(Daten.Leistung, 1) : QStringLiteral("-");
-    if (name == u"HE") return Daten.EBT > 0 ? ReportNumber(Daten.EBT, 2) : QStringLiteral("-");
-    if (name == u"QL") return Daten.QL > 0 ? ReportNumber(Daten.QL, 1) : QStringLiteral("-");
     if (name == u"INTERV") return GivenValue(Daten.Interv, 0);
     if (name == u"AUSDUENNUNG")
         // A narrow unit cell breaks the line before the parenthesis only.

@@ -10,6 +10,7 @@
 #include "ReportPlaceholders.h"
 #include "StandardConditions.h"
 #include "TemplateProducer.h"
+#include "TestKeys.h"
 
 namespace {
 
@@ -147,16 +148,12 @@ QString TestReportReplacement(const ReportInput& input, const QString& TagString
             .arg(shown.size.height())
             .arg(QString::fromUtf8(shown.alt));
     }
-    if (name == u"KENNUNG") return Text(t.Kennung);
-    if (name == u"DATUM") return Text(t.Datum);
-    if (name == u"VERSNR") return Text(t.VersNr);
+    if (const TestKey* k = FindTestKeyByPlaceholder(name.toStdString())) {
+        if (!k->IsValue()) return Text(t.*k->text);
+        return k->countsAboveZeroOnly ? Positive(t.*k->value, k->reportDecimals)
+                                      : Optional(t.*k->value, k->reportDecimals);
+    }
     if (name == u"DATEI") return input.fileName.toHtmlEscaped();
-    if (name == u"VOLUMEN") return Optional(t.Volumen, 0);
-    if (name == u"TEMP") return Optional(t.Temp, 1);
-    if (name == u"LEITF") return Optional(t.Leitf, 0);
-    if (name == u"LEISTUNG") return Positive(t.Leistung, 1);
-    if (name == u"HE") return Positive(t.EBT, 2);
-    if (name == u"QL") return Positive(t.QL, 1);
     if (name == u"CS20") return Optional(Cs20(t.CS.value_or(-1), t.EBT.value_or(-1)), 2);
     if (name == u"SONDENZAHL") return QString::number(data.test.probes.size());
     if (name == u"SONDEN") return ProbeTable(data);

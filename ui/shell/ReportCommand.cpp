@@ -106,9 +106,9 @@ QString MeasurementReportInput(const QString& file, ReportInput& input) {
 
 // The report input of a test file of several probes, evaluated as its window does.
 QString TestReportInput(const QString& file, ReportInput& input) {
-    const TestFileRead read = ReadTestFile(FileNamePath(file));
-    if (!read.test) return QString::fromStdString(read.error);
-    input = MakeTestReportInput(*read.test, QFileInfo(file).absoluteFilePath());
+    const Outcome<MultiProbeTest> read = ReadTestFile(FileNamePath(file));
+    if (!read) return QString::fromStdString(MessageText(read.error()));
+    input = MakeTestReportInput(*read, QFileInfo(file).absoluteFilePath());
     return {};
 }
 

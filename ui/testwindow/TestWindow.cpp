@@ -22,6 +22,7 @@
 #include "DialogService.h"
 #include "FormControls.h"
 #include "InputFailure.h"
+#include "MessageText.h"
 #include "NativeFileNames.h"
 #include "ProbeRangePanel.h"
 #include "ProbeTable.h"
@@ -30,6 +31,7 @@
 #include "TestCharts.h"
 #include "TestFile.h"
 #include "TestFromVyrFiles.h"
+#include "TestKeys.h"
 #include "TestReport.h"
 #include "TestStrip.h"
 #include "TestSummaryPanel.h"
@@ -54,17 +56,22 @@ class ShowingScope {
     bool was_;
 };
 
-// The texts and values of the test data, for handling them field by field.
-constexpr std::string TestData::*kTexts[] = {&TestData::Kennung, &TestData::Datum, &TestData::VersNr};
-constexpr std::optional<double> TestData::*kValues[] = {
-    &TestData::Temp, &TestData::Volumen, &TestData::Leitf, &TestData::Leistung,
-    &TestData::EBT,  &TestData::QL,      &TestData::CS};
+// Whether one key of the test data is the same in `a` and `b`.
+bool SameKey(const TestKey& k, const TestData& a, const TestData& b) {
+    return k.IsValue() ? a.*k.value == b.*k.value : a.*k.text == b.*k.text;
+}
+
+// Copies one key of the test data.
+void CopyKey(const TestKey& k, const TestData& from, TestData& to) {
+    if (k.IsValue())
+        to.*k.value = from.*k.value;
+    else
+        to.*k.text = from.*k.text;
+}
 
 bool SameTestData(const TestData& a, const TestData& b) {
-    for (auto text : kTexts)
-        if (a.*text != b.*text) return false;
-    for (auto value : kValues)
-        if (a.*value != b.*value) return false;
+    for (const TestKey& k : TestKeys())
+        if (!SameKey(k, a, b)) return false;
     return true;
 }
 
@@ -158,15 +165,17 @@ QWidget* TestWindow::CreateSidePanel() {
     grpSonde = new ProbeRangePanel(side);
     box->addWidget(grpSonde);
 
+    // cs20 stands beside the summary, not in the strip.
+    const TestKey& csKey = *FindTestKey("CS");
+    const auto text = [](std::string_view t) {
+        return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+    };
     auto* cs = new QHBoxLayout;
-    edCS = NewFloatField(QStringLiteral("edCS"), side);
-    SetHint(
-        edCS,
-        QStringLiteral("Sauerstoff-Sättigungswert bei 20 Grad C (ohne Angabe wird Standardwert verwendet)"),
-        1102);
-    cs->addWidget(NewLabel(QStringLiteral("lbCS20"), QStringLiteral("cs20"), side));
+    edCS = NewFloatField(text(csKey.field), side);
+    SetHint(edCS, text(csKey.hint), csKey.help);
+    cs->addWidget(NewLabel(text(csKey.labelName), text(csKey.label), side));
     cs->addWidget(edCS);
-    cs->addWidget(NewLabel(QStringLiteral("lbEinhCS20"), QStringLiteral("mg/l"), side));
+    cs->addWidget(NewLabel(text(csKey.unitName), text(csKey.unit), side));
     cs->addStretch(1);
     box->addWidget(NewLabel(QStringLiteral("lbVersuch"), QStringLiteral("Versuch"), side));
     box->addLayout(cs);
@@ -225,10 +234,8 @@ TestData TestWindow::CollectedTestData() const {
     Panel1->CollectTestData(typed);
     typed.CS = edCS->Value() == edCS->ValueMissing() ? std::nullopt : std::optional<double>(edCS->Value());
     TestData result = FTest.data;
-    for (auto text : kTexts)
-        result.*text = typed.*text == FStripData.*text ? FShownData.*text : typed.*text;
-    for (auto value : kValues)
-        result.*value = typed.*value == FStripData.*value ? FShownData.*value : typed.*value;
+    for (const TestKey& k : TestKeys())
+        CopyKey(k, SameKey(k, typed, FStripData) ? FShownData : typed, result);
     return result;
 }
 
@@ -237,8 +244,8 @@ void TestWindow::TestDataEdited() {
     const TestData data = CollectedTestData();
     if (SameTestData(data, FTest.data)) return;
     // Texts go straight into the test; a value counts once it is confirmed.
-    for (auto text : kTexts)
-        FTest.data.*text = data.*text;
+    for (const TestKey& k : TestKeys())
+        if (!k.IsValue()) CopyKey(k, data, FTest.data);
     FInputModified = true;
 }
 
@@ -472,16 +479,16 @@ std::optional<ProbeRecord> TestWindow::SelectedProbeRecord() const {
 // ---- File, paste, close, report -----------------------------------------------------------
 
 bool TestWindow::ReadFile(const QString& AFileid) {
-    TestFileRead read;
+    Outcome<MultiProbeTest> read = Message(MessageCode::FileNotFound);
     if (!RunInputStep(this, FileReadFailure({FileNameForDisplay(AFileid)}),
                       [&] { read = ReadTestFile(FileNamePath(AFileid)); }))
         return false;
-    if (!read.test) {
+    if (!read) {
         DialogService::instance().error(this, FileReadFailure({FileNameForDisplay(AFileid)}) + u'\n' +
-                                                  QString::fromStdString(read.error));
+                                                  QString::fromStdString(MessageText(read.error())));
         return false;
     }
-    SetTest(*read.test, false);
+    SetTest(*read, false);
     setFileId(AFileid);
     return true;
 }
@@ -494,9 +501,8 @@ bool TestWindow::WriteFile(const QString& AFileid) {
             this, QStringLiteral("Der Versuch hat noch keine Sonde und wird nicht gespeichert."));
         return false;
     }
-    const std::string error = WriteTestFile(test, FileNamePath(AFileid));
-    if (!error.empty()) {
-        DialogService::instance().error(this, QString::fromStdString(error));
+    if (const Outcome<void> written = WriteTestFile(test, FileNamePath(AFileid)); !written) {
+        DialogService::instance().error(this, QString::fromStdString(MessageText(written.error())));
         return false;
     }
     FTest.data = test.data;

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "MessageOf.h"
 #include "NativeFileNames.h"
 
 #include "../report/ReportPdfText.h"
@@ -462,9 +463,9 @@ TEST_F(ReportCommandTest, ReportsReadNothingOfTheWorkingFolder) {
         // The names of the page's pictures, planted as picture files in the working folder.
         ReportPage page;
         if (QLatin1String(name) == QLatin1String("versuch")) {
-            const TestFileRead read = ReadTestFile(FileNamePath(file));
-            ASSERT_TRUE(read.test);
-            const ReportInput input = MakeTestReportInput(*read.test, file);
+            const Outcome<MultiProbeTest> read = ReadTestFile(FileNamePath(file));
+            ASSERT_TRUE(read.ok());
+            const ReportInput input = MakeTestReportInput(*read, file);
             page = ProduceReportPage(&input, templates + QStringLiteral("StdVersuch.htm"));
         } else {
             TMDIChild child;

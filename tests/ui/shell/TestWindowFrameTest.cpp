@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "MessageOf.h"
 #include "ModifiedFlag.h"
 #include "NativeFileNames.h"
 #include "ScratchShell.h"
@@ -132,9 +133,9 @@ TEST_F(TestWindowFrameTest, NewTestIsAssembledFromFilesAndSavedAsATestFile) {
     EXPECT_EQ(dialogs.saveRequests.first().fileName, QStringLiteral("Noname1.vyrm"));
     EXPECT_EQ(window->FileId(), target);
     EXPECT_FALSE(window->InputModified());
-    const TestFileRead saved = ReadTestFile(target.toStdString());
-    ASSERT_TRUE(saved.test) << saved.error;
-    EXPECT_EQ(saved.test->probes.size(), 2u);
+    const Outcome<MultiProbeTest> saved = ReadTestFile(target.toStdString());
+    ASSERT_TRUE(saved.ok()) << ErrorText(saved);
+    EXPECT_EQ(saved->probes.size(), 2u);
 
     // Removing a probe asks; the last one stays.
     dialogs.confirmAnswers = {true};

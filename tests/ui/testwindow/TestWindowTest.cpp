@@ -27,6 +27,7 @@
 #include "DrawnChartTexts.h"
 #include "LocalNumbers.h"
 #include "MeasurementFile.h"
+#include "MessageOf.h"
 #include "ModifiedFlag.h"
 #include "NativeFileNames.h"
 #include "ProbeTable.h"
@@ -35,6 +36,7 @@
 #include "TEditFloat.h"
 #include "TestCharts.h"
 #include "TestFile.h"
+#include "TestKeys.h"
 #include "TestRecords.h"
 #include "TestWindow.h"
 
@@ -101,7 +103,7 @@ TEST_F(TestWindowTest, OpensATestAndShowsWhatItsEvaluationGives) {
     EXPECT_FALSE(window->InputModified());
     EXPECT_TRUE(dialogs.messages.isEmpty());
 
-    const TestEvaluation expected = EvaluateTest(*ReadTestFile(kExample.toStdString()).test);
+    const TestEvaluation expected = EvaluateTest(*ReadTestFile(kExample.toStdString()));
     ASSERT_EQ(table()->rowCount(), 4);
     EXPECT_EQ(cell(0, ProbeTable::Name), QStringLiteral("S1"));
     EXPECT_EQ(cell(3, ProbeTable::From), QStringLiteral("7"));
@@ -165,7 +167,7 @@ TEST_F(TestWindowTest, TypingARangeReevaluatesThatProbeAtOnce) {
     EXPECT_EQ(cell(1, ProbeTable::To), QStringLiteral("200"));
 
     // The probe, the summary and the residuals are those of the new range; the others stay.
-    MultiProbeTest expected = *ReadTestFile(kExample.toStdString()).test;
+    MultiProbeTest expected = *ReadTestFile(kExample.toStdString());
     expected.probes[1].from = 30;
     expected.probes[1].to = 200;
     const TestEvaluation e = EvaluateTest(expected);
@@ -348,18 +350,18 @@ TEST_F(TestWindowTest, SavesAndReopensByteForByte) {
     EXPECT_TRUE(dialogs.messages.isEmpty());
 
     // An edit reaches the file; a value the strip cannot hold exactly stays as it was.
-    MultiProbeTest odd = *ReadTestFile(first.toStdString()).test;
+    MultiProbeTest odd = *ReadTestFile(first.toStdString());
     odd.data.Kennung = std::string(100, 'K');
     odd.data.VersNr = "4a";
     const QString oddFile = dir.filePath(QStringLiteral("odd.vyrm"));
-    ASSERT_EQ(WriteTestFile(odd, oddFile.toStdString()), "");
+    ASSERT_EQ(ErrorText(WriteTestFile(odd, oddFile.toStdString())), "");
     ASSERT_TRUE(reopened.ReadFile(oddFile));
     TEditFloat* temp = reopened.findChild<TEditFloat*>(QStringLiteral("edTemp"));
     temp->setText(QStringLiteral("13,5"));
     temp->Validate();
     EXPECT_TRUE(reopened.InputModified());
     ASSERT_TRUE(reopened.WriteFile(oddFile));
-    const MultiProbeTest saved = *ReadTestFile(oddFile.toStdString()).test;
+    const MultiProbeTest saved = *ReadTestFile(oddFile.toStdString());
     EXPECT_EQ(saved.data.Temp, 13.5);
     EXPECT_EQ(saved.data.Kennung, odd.data.Kennung);
     EXPECT_EQ(saved.data.VersNr, "4a");
@@ -377,7 +379,7 @@ TEST_F(TestWindowTest, SavesAndReopensByteForByte) {
 // An imported test has no test number, and no date unless its logger file had one: the strip
 // shows what the test holds, and the file keeps it.
 TEST_F(TestWindowTest, TheStripShowsAnEmptyTestNumberAndDate) {
-    MultiProbeTest test = *ReadTestFile(kExample.toStdString()).test;
+    MultiProbeTest test = *ReadTestFile(kExample.toStdString());
     test.data.VersNr = "";
     test.data.Datum = "";
     window->SetTest(test, true);
@@ -385,13 +387,38 @@ TEST_F(TestWindowTest, TheStripShowsAnEmptyTestNumberAndDate) {
     EXPECT_EQ(find<QDateEdit>("edDatum")->text().trimmed(), "");
     const QString path = dir.filePath(QStringLiteral("import.vyrm"));
     ASSERT_TRUE(window->WriteFile(path));
-    const MultiProbeTest saved = *ReadTestFile(path.toStdString()).test;
+    const MultiProbeTest saved = *ReadTestFile(path.toStdString());
     EXPECT_EQ(saved.data.VersNr, "");
     EXPECT_EQ(saved.data.Datum, "");
 
     test.data.Datum = "29.05.2019";
     window->SetTest(test, true);
     EXPECT_EQ(find<QDateEdit>("edDatum")->text(), "29.05.2019");
+}
+
+// Each key of the test data has its entry field, and a test shown is saved with every key as it
+// was: the window shows and collects the test data by the table of keys.
+TEST_F(TestWindowTest, EveryTestKeyHasItsFieldAndIsSavedAsShown) {
+    MultiProbeTest test = *ReadTestFile(kExample.toStdString());
+    double v = 1.25;
+    for (const TestKey& k : TestKeys()) {
+        EXPECT_NE(window->findChild<QWidget*>(QString::fromUtf8(k.field.data(), k.field.size())), nullptr)
+            << k.key;
+        if (k.IsValue()) test.data.*k.value = (v += 1);
+    }
+    test.data.Kennung = "Becken 7";
+    test.data.VersNr = "4";
+    test.data.Datum = "01.02.2020";
+    window->SetTest(test, false);
+    const QString path = dir.filePath(QStringLiteral("alle.vyrm"));
+    ASSERT_TRUE(window->WriteFile(path));
+    const MultiProbeTest saved = *ReadTestFile(path.toStdString());
+    for (const TestKey& k : TestKeys()) {
+        if (k.IsValue())
+            EXPECT_EQ(saved.data.*k.value, test.data.*k.value) << k.key;
+        else
+            EXPECT_EQ(saved.data.*k.text, test.data.*k.text) << k.key;
+    }
 }
 
 // The close question names the test; "Abbrechen" keeps it, "Speichern" saves and then closes (a
@@ -420,7 +447,7 @@ TEST_F(TestWindowTest, ClosingAChangedTestAsksFirst) {
     window->setFileId(file);
     dialogs.unsavedAnswers = {UnsavedChangesChoice::Save};
     EXPECT_TRUE(window->close());
-    EXPECT_EQ(ReadTestFile(file.toStdString()).test->data.Kennung, "Becken 3");
+    EXPECT_EQ(ReadTestFile(file.toStdString())->data.Kennung, "Becken 3");
     QApplication::processEvents();
     EXPECT_TRUE(window.isNull());
 }
