@@ -12,7 +12,6 @@
 #include "PlausibilityNotes.h"
 #include "Quantities.h"
 #include "QuantityJson.h"
-#include "TestEval.h"
 #include "TestKeys.h"
 #include "Thinning.h"
 #include "Utf8.h"
