@@ -88,15 +88,8 @@ std::string TestValue(double value, int decimals, std::string_view unit) {
 }
 
 // The probe's result of an evaluated file, for reading its quantities.
-ProbeEvaluation ProbeOf(const FileEvaluation& e) {
-    ProbeEvaluation probe;
-    probe.valid = e.valid;
-    probe.q = e.q;
-    probe.notes = e.notes;
-    probe.quality = e.quality;
-    probe.uncertainties = e.uncertainties;
-    probe.qualityNotes = e.qualityNotes;
-    return probe;
+const ProbeEvaluation& ProbeOf(const FileEvaluation& e) {
+    return e;
 }
 
 // The group "Güte der Anpassung" of the table.
@@ -218,7 +211,7 @@ std::string JsonLine(const FileEvaluation& e) {
     key("MESSP", text(d.SondBez.str()));
     for (const TestKey* k : RecordTestKeys(true))
         key(k->key, JsonNumber(d.*k->recordValue));
-    const ProbeEvaluation probe = ProbeOf(e);
+    const ProbeEvaluation& probe = ProbeOf(e);
     for (const Quantity q : FileJsonQuantities()) {
         const QuantityInfo& info = InfoOf(q);
         key(info.jsonKey, e.valid ? QuantityJson(info, ValueOf(info, probe)) : std::string("null"));
@@ -272,7 +265,7 @@ std::string TextReport(const FileEvaluation& e) {
     }
 
     out << "Ergebnis\n";
-    const ProbeEvaluation probe = ProbeOf(e);
+    const ProbeEvaluation& probe = ProbeOf(e);
     for (const Quantity q : ResultPanelQuantities()) {
         const QuantityInfo& info = InfoOf(q);
         out << "  " << PadRight(info.caption, 15)
