@@ -32,16 +32,17 @@ TEST(Glossary, HasARowForEveryNameOfTheTables) {
     const std::string glossary = Glossary();
     ASSERT_FALSE(glossary.empty());
     for (const QuantityInfo& info : QuantityTable()) {
-        if (!info.jsonKey.empty()) EXPECT_TRUE(Names(glossary, info.jsonKey)) << "JSON key " << info.jsonKey;
-        if (!info.placeholder.empty())
-            EXPECT_TRUE(Names(glossary, info.placeholder)) << "placeholder " << info.placeholder;
-        if (!info.intervalPlaceholder.empty())
-            EXPECT_TRUE(Names(glossary, info.intervalPlaceholder))
-                << "placeholder " << info.intervalPlaceholder;
+        for (const std::string_view name : {info.jsonKey, info.placeholder, info.intervalPlaceholder}) {
+            if (!name.empty()) {
+                EXPECT_TRUE(Names(glossary, name)) << name << " (" << info.caption << ")";
+            }
+        }
     }
     for (const TestKey& k : TestKeys()) {
         EXPECT_TRUE(Names(glossary, k.key)) << "test key " << k.key;
-        if (!k.field.empty()) EXPECT_TRUE(Names(glossary, k.field)) << "entry field " << k.field;
+        if (!k.field.empty()) {
+            EXPECT_TRUE(Names(glossary, k.field)) << "entry field " << k.field;
+        }
     }
     for (const ProbeKey& k : ProbeKeys())
         EXPECT_TRUE(Names(glossary, k.key)) << "probe key " << k.key;
