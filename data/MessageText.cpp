@@ -430,17 +430,18 @@ std::string Fill(std::string_view text, const Message& m) {
         if (text[k] == '{') {
             const std::size_t close = text.find('}', k);
             if (close != std::string_view::npos) {
-                const std::string_view spec = text.substr(k + 1, close - k - 1);
-                const std::size_t colon = spec.find(':');
-                const std::string index(spec.substr(0, colon));
-                if (colon != std::string_view::npos && IsTestFileFormat(spec.substr(colon + 1))) {
-                    out += TestFileArgument(m, static_cast<std::size_t>(std::stoul(index)),
-                                            spec.substr(colon + 1));
+                // "{i}" or "{i:format}"
+                const std::string_view placeholder = text.substr(k + 1, close - k - 1);
+                const std::size_t colon = placeholder.find(':');
+                const std::string index(placeholder.substr(0, colon));
+                const std::string_view format =
+                    colon == std::string_view::npos ? std::string_view() : placeholder.substr(colon + 1);
+                if (IsTestFileFormat(format)) {
+                    out += TestFileArgument(m, static_cast<std::size_t>(std::stoul(index)), format);
                     k = close;
                     continue;
                 }
-                const int decimals =
-                    colon == std::string_view::npos ? -1 : std::stoi(std::string(spec.substr(colon + 1)));
+                const int decimals = format.empty() ? -1 : std::stoi(std::string(format));
                 out += Argument(m, static_cast<std::size_t>(std::stoul(index)), decimals);
                 k = close;
                 continue;

@@ -153,7 +153,8 @@ bool PrintReport(QTextDocument& doc, QPagedPaintDevice& device) {
 
 namespace {
 
-// The page, footer included, as the bytes of an A4 PDF file; empty when it cannot be made.
+// The page, footer included, as the bytes of an A4 PDF file, made in memory; empty when it cannot
+// be made. WriteReportPdf writes them through the safe replace.
 QByteArray ReportPdf(const ReportPage& page) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
