@@ -39,16 +39,7 @@
 #include "TEditFloat.h"
 #include "Thinning.h"
 
-namespace {
-
-TMDIChild::ReportExecutor& InstalledReportExecutor() {
-    static TMDIChild::ReportExecutor executor;
-    return executor;
-}
-
-}  // namespace
-
-TMDIChild::TMDIChild(QWidget* parent) : QWidget(parent) {
+TMDIChild::TMDIChild(QWidget* parent) : DocumentWindow(parent) {
     SetUpDocumentWindow(*this);
 
     Panel1 = new TestStrip(this);
@@ -102,6 +93,7 @@ void TMDIChild::CreateActions() {
     MenuView->setObjectName(QStringLiteral("MenuView"));
     MenuView->addAction(ViewInput);
     MenuView->addAction(ViewResult);
+    setDocumentMenu(MenuView);
 }
 
 QList<QChartView*> TMDIChild::ChartViews() const {
@@ -136,16 +128,6 @@ void TMDIChild::FormCreate() {
     ViewInputExecute();
     setFileId(QString());
     FInputModified = false;
-}
-
-void TMDIChild::setFileId(const QString& id) {
-    FFileId = id;
-    setWindowTitle(DocumentCaption(FileNameForDisplay(id)));
-}
-
-QString TMDIChild::DocumentName() const {
-    if (FFileId.isEmpty()) return QString(windowTitle()).remove(QStringLiteral("[*]"));
-    return QFileInfo(FileNameForDisplay(FFileId)).fileName();
 }
 
 QString TMDIChild::ThinningNotice() const {
@@ -229,16 +211,12 @@ void TMDIChild::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
+    DocumentWindow::closeEvent(e);
+}
+
+void TMDIChild::CommitPendingEdits() {
     // A value still being typed into the table counts as entered.
     TabSheetM->CommitPendingEntry();
-    const auto save = [this] {
-        return FSaveCommand ? FSaveCommand() : !FFileId.isEmpty() && WriteFile(FFileId);
-    };
-    if (FInputModified && !MayCloseChangedDocument(this, DocumentName(), save)) {
-        e->ignore();
-        return;
-    }
-    e->accept();
 }
 
 bool TMDIChild::ReadFile(const QString& AFileid) {
@@ -492,37 +470,9 @@ void TMDIChild::RecomputeDerivedValues() {
     TabSheetE->ShowQuality(result);
 }
 
-void TMDIChild::setReportExecutor(ReportExecutor executor) {
-    InstalledReportExecutor() = std::move(executor);
-}
-
-void TMDIChild::GrafikDrucken(bool Preview) {
-    Report(QStringLiteral("StdDgm.htm"), Preview);
-}
-
-void TMDIChild::ListeDrucken(bool Preview) {
-    Report(QStringLiteral("StdTab.htm"), Preview);
-}
-
-void TMDIChild::Report(const QString& templateName, bool preview) {
+ReportInput TMDIChild::reportInput() {
     GetInput();
     Evaluate();
-    const ReportExecutor& executor = InstalledReportExecutor();
-    if (!executor) return;
-    // A preview that fails shows nothing; a print that fails says so, as the preview's own print
-    // command does. The report reports its failures (a template that cannot be read, a chart that
-    // cannot be drawn, a report already under way, no printer) as exceptions of the standard library.
-    bool done = false;
-    try {
-        done = executor(reportInput(), templateName, preview);
-    } catch (const std::exception&) {
-        done = false;
-    }
-    if (!done && !preview)
-        DialogService::instance().error(this, QStringLiteral("Der Bericht konnte nicht gedruckt werden."));
-}
-
-ReportInput TMDIChild::reportInput() {
     // The charts are drawn while the report is produced, from the window as long as it exists.
     ReportChartRenderer charts = [window = QPointer<TMDIChild>(this)](const QString& name,
                                                                       const QSize& size) {
@@ -532,8 +482,8 @@ ReportInput TMDIChild::reportInput() {
     // a file has none yet, and the record's range is assessed afresh.
     ReportInput input =
         Daten.E.Flag && FFitQuality
-            ? MakeReportInput(Daten, FileNameForDisplay(FFileId), FFitQuality, std::move(charts))
-            : MakeReportInput(Daten, FileNameForDisplay(FFileId), std::move(charts));
+            ? MakeReportInput(Daten, FileNameForDisplay(FileId()), FFitQuality, std::move(charts))
+            : MakeReportInput(Daten, FileNameForDisplay(FileId()), std::move(charts));
     if (FFileFlag) input.thinningStep = ThinningStep(FnMax);
     if (FDamagedOnRead) NoteDamagedFile(input);
     return input;

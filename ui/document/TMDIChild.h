@@ -8,8 +8,8 @@
 
 #include <optional>
 
+#include "DocumentWindow.h"
 #include "FitQuality.h"
-#include "ModifiedFlag.h"
 #include "ReportInput.h"
 #include "TDaten.h"
 #include "TestStrip.h"
@@ -31,7 +31,7 @@ class SeriesPage;
 // raw chart (input view) and the result page with the range, the result values, the notes and the
 // fitted curve above the residuals (result view). The parts report their edits; the window keeps
 // the record and the result in step with them.
-class TMDIChild : public QWidget {
+class TMDIChild : public DocumentWindow {
     Q_OBJECT
   public:
     explicit TMDIChild(QWidget* parent = nullptr);
@@ -41,36 +41,22 @@ class TMDIChild : public QWidget {
 
     // Reads a measurement file into the document and shows it; false (after one error box) when
     // it cannot be read, leaving the record and the window as they were.
-    bool ReadFile(const QString& AFileid);
+    bool ReadFile(const QString& AFileid) override;
     // Saves the document under AFileid, warning first when a thinned series would overwrite a file;
     // true when it was written.
-    bool WriteFile(const QString& AFileid);
+    bool WriteFile(const QString& AFileid) override;
     // Shows a record that has no file of its own (a probe of a test). `readings` is the count before
     // thinning: above MaxCCnt the document counts as thinned, so that saving over a file warns.
     void ShowRecord(const TDaten& record, int readings);
 
-    // Full name of the document's file; empty while it has none. Setting it sets the caption.
-    QString FileId() const { return FFileId; }
-    void setFileId(const QString& id);
-    // The full name that the first save proposes while the document has no file: where its data
-    // came from (an import's source); empty when it came from nowhere.
-    QString ProposedFileName() const { return FProposedFileName; }
-    void setProposedFileName(const QString& name) { FProposedFileName = name; }
-    // What the question before closing calls the document: its file's name, else its caption.
-    QString DocumentName() const;
+    QString FileSuffix() const override { return QStringLiteral("vyr"); }
+    QString StatusNote() const override { return ThinningNotice(); }
 
-    // Saves the document as the frame's "Speichern" does (asking for a name when it has no file);
-    // true when it was saved. "Speichern" in the question before closing runs it; without one,
-    // a document with a file is written to it and one without is not saved.
-    using SaveCommand = std::function<bool()>;
-    void setSaveCommand(SaveCommand command) { FSaveCommand = std::move(command); }
-
-    bool InputModified() const { return FInputModified; }
     // Shows the record in the window's fields, table and raw chart.
     void SetInput();
     // Pastes the clipboard into the focused control; into the table as a column of numbers. A
     // paste that fails (not memory enough) gets a message and changes nothing.
-    void PasteAny();
+    void PasteAny() override;
     // Shows a record that has no file yet, such as an import; the document counts as changed.
     void ShowNewRecord(const TDaten& record);
 
@@ -80,20 +66,14 @@ class TMDIChild : public QWidget {
     using TablePasteOffer = std::function<bool(const QString& text)>;
     void setTablePasteOffer(TablePasteOffer offer) { FTablePasteOffer = std::move(offer); }
 
-    // Collects and evaluates the test, then hands its report input to the report executor (chart
-    // or table report). A failing report shows nothing.
-    void GrafikDrucken(bool Preview);
-    void ListeDrucken(bool Preview);
+    // The chart or the table report of the document (preview or print).
+    void GrafikDrucken(bool Preview) { PrintReport(ReportKind::Chart, Preview); }
+    void ListeDrucken(bool Preview) { PrintReport(ReportKind::Table, Preview); }
 
-    // The report input of the document as it stands: its record, file name, the quality of its
-    // result and its result charts.
-    ReportInput reportInput();
-
-    // Makes a report from a document's input (the report window, installed at start-up; tests
-    // install their own). Without one the report commands only collect and evaluate.
-    using ReportExecutor =
-        std::function<bool(const ReportInput& input, const QString& templateName, bool preview)>;
-    static void setReportExecutor(ReportExecutor executor);
+    // The report input of the document as it stands, collected and evaluated first: its record,
+    // file name, the quality of its result and its result charts.
+    ReportInput reportInput() override;
+    ReportDocument ReportedDocument() const override { return ReportDocument::Measurement; }
 
     // The "&Ansicht" menu with the actions ViewInput and ViewResult, merged by the frame.
     QMenu* viewMenu() const { return MenuView; }
@@ -119,6 +99,7 @@ class TMDIChild : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* e) override;
+    void CommitPendingEdits() override;
 
   private:
     // Marks the document as evaluating for as long as it lives.
@@ -162,7 +143,6 @@ class TMDIChild : public QWidget {
     void ShowNoResult();
     // A test value changed: SOTR and the values that follow from it, without a new fit.
     void RecomputeDerivedValues();
-    void Report(const QString& templateName, bool preview);
 
     TestStrip* Panel1 = nullptr;
     QTabWidget* PageControl1 = nullptr;
@@ -173,14 +153,10 @@ class TMDIChild : public QWidget {
     QAction* ViewInput = nullptr;
     QAction* ViewResult = nullptr;
 
-    ModifiedFlag FInputModified{*this};  // changes that are not saved
-    uint16_t FnMax = 0;                  // values the loaded file held before thinning
-    bool FFileFlag = false;              // the loaded file was thinned to the capacity
-    bool FDamagedOnRead = false;         // the loaded file was incomplete or damaged; until saved
-    bool FCalcFlag = false;              // the result view has been shown; range changes re-evaluate
-    QString FFileId;
-    QString FProposedFileName;  // see ProposedFileName
-    SaveCommand FSaveCommand;   // see setSaveCommand
+    uint16_t FnMax = 0;           // values the loaded file held before thinning
+    bool FFileFlag = false;       // the loaded file was thinned to the capacity
+    bool FDamagedOnRead = false;  // the loaded file was incomplete or damaged; until saved
+    bool FCalcFlag = false;       // the result view has been shown; range changes re-evaluate
 
     // The quality of the fit behind the shown result, assessed once per evaluation; none before
     // the first evaluation of the window and after a load (whose results are the file's).

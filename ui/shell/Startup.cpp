@@ -12,9 +12,7 @@
 #include "ShellEnvironment.h"
 #include "TAboutBox.h"
 #include "TCsDialog.h"
-#include "TMDIChild.h"
 #include "TMainForm.h"
-#include "TestWindow.h"
 #include "TfrmOutp.h"
 
 namespace {
@@ -61,22 +59,18 @@ int RunApplication(QApplication& app, int argc, char** argv) {
     frmOutp->setAttribute(Qt::WA_QuitOnClose, false);
     frmOutp->setFolders(mainForm.Folders().ProgramPath(), mainForm.Folders().DataPath());
     // The preview opens centred on the frame; while open it stays where the user put it.
-    const auto execute = [&mainForm](const ReportInput& input, const QString& templateName, bool preview) {
+    mainForm.setReportRunner([&mainForm](const ReportInput& input, ReportKind kind, bool preview) {
         if (preview && !frmOutp->isVisible()) {
             QRect place = frmOutp->frameGeometry();
             place.moveCenter(mainForm.frameGeometry().center());
             frmOutp->move(place.topLeft());
         }
-        return frmOutp->Execute(input, templateName, preview);
-    };
-    TMDIChild::setReportExecutor(execute);
-    TestWindow::setReportExecutor(execute);
+        return frmOutp->Execute(input, QString::fromLatin1(ReportKindInfoOf(kind).templateName), preview);
+    });
 
     mainForm.show();
     const int exitCode = QApplication::exec();
 
-    TMDIChild::setReportExecutor({});
-    TestWindow::setReportExecutor({});
     delete frmOutp;
     frmOutp = nullptr;
     delete CsDialog;

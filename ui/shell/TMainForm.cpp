@@ -222,7 +222,7 @@ void TMainForm::CreateActions() {
                                           {FilePreviewList, false, true}})
         connect(action, &QAction::triggered, this, [this, chart, preview] {
             if (TMDIChild* child = ActiveMDIChild())
-                chart ? child->GrafikDrucken(preview) : child->ListeDrucken(preview);
+                child->PrintReport(chart ? ReportKind::Chart : ReportKind::Table, preview);
         });
     connect(ExtraCalculator, &QAction::triggered, FCalculator, &QDialog::exec);
     connect(ExtraCS, &QAction::triggered, this, [] {
@@ -368,6 +368,10 @@ QMdiSubWindow* TMainForm::AddDocumentWindow(QWidget* document) {
     }
     if (auto* test = qobject_cast<TestWindow*>(document))
         test->setSaveCommand([this, test] { return SaveDocument(test, false); });
+    if (auto* window = qobject_cast<DocumentWindow*>(document))
+        window->setReportRunner([this](const ReportInput& input, ReportKind kind, bool preview) {
+            return FReportRunner && FReportRunner(input, kind, preview);
+        });
     sub->showMaximized();
     FMdiArea->setActiveSubWindow(sub);
     UpdateActions();

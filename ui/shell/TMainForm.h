@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "AppFolders.h"
+#include "DocumentWindow.h"
 #include "FramePlacement.h"
 #include "RecentFiles.h"
 #include "ShellEnvironment.h"
@@ -48,6 +49,9 @@ class TMainForm : public QMainWindow {
     TestWindow* OpenTest(const MultiProbeTest& test, const QString& title);
     // Puts a document window (a measurement or a test) into the frame, maximized and active.
     QMdiSubWindow* AddDocumentWindow(QWidget* document);
+    // What makes the documents' reports (the application's report window; tests install their
+    // own); every document window of the frame gets it.
+    void setReportRunner(DocumentWindow::ReportRunner runner) { FReportRunner = std::move(runner); }
     // The commands for tests of several probes.
     TestWindowCommands* TestCommands() const { return FTestCommands; }
 
@@ -152,4 +156,5 @@ class TMainForm : public QMainWindow {
     QString FOpenFileName;          // the open dialog's name from its previous use
     FramePlacement FPlacement;      // where the frame opens
     bool FShown = false;
+    DocumentWindow::ReportRunner FReportRunner;  // see setReportRunner
 };

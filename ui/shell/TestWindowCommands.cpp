@@ -84,7 +84,8 @@ TestWindowCommands::TestWindowCommands(TMainForm& frame) : QObject(&frame), fram
     connect(TestOpenAsSingle, &QAction::triggered, this, &TestWindowCommands::OpenAsSingleExecute);
     for (auto [action, preview] : {std::pair{FilePrintTest, false}, std::pair{FilePreviewTest, true}})
         connect(action, &QAction::triggered, this, [this, preview] {
-            if (TestWindow* window = frame_.ActiveTestWindow()) window->VersuchDrucken(preview);
+            if (TestWindow* window = frame_.ActiveTestWindow())
+                window->PrintReport(ReportKind::Test, preview);
         });
 }
 

@@ -38,11 +38,6 @@
 
 namespace {
 
-TestWindow::ReportExecutor& InstalledReportExecutor() {
-    static TestWindow::ReportExecutor executor;
-    return executor;
-}
-
 // Marks the program's own filling of the fields for as long as it lives.
 class ShowingScope {
   public:
@@ -82,7 +77,7 @@ std::size_t Characters(const QString& s) {
 
 }  // namespace
 
-TestWindow::TestWindow(QWidget* parent) : QWidget(parent) {
+TestWindow::TestWindow(QWidget* parent) : DocumentWindow(parent) {
     SetUpDocumentWindow(*this);
 
     Panel1 = new TestStrip(this);
@@ -190,16 +185,6 @@ void TestWindow::SetTabOrder() {
     order += Panel1->TabOrder();
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
-}
-
-void TestWindow::setFileId(const QString& id) {
-    FFileId = id;
-    setWindowTitle(DocumentCaption(FileNameForDisplay(id)));
-}
-
-QString TestWindow::DocumentName() const {
-    if (FFileId.isEmpty()) return QString(windowTitle()).remove(QStringLiteral("[*]"));
-    return QFileInfo(FileNameForDisplay(FFileId)).fileName();
 }
 
 QChart* TestWindow::chartByName(const QString& name) const {
@@ -524,39 +509,10 @@ void TestWindow::PasteAny() {
     });
 }
 
-void TestWindow::closeEvent(QCloseEvent* e) {
-    const auto save = [this] {
-        return FSaveCommand ? FSaveCommand() : !FFileId.isEmpty() && WriteFile(FFileId);
-    };
-    if (FInputModified && !MayCloseChangedDocument(this, DocumentName(), save)) {
-        e->ignore();
-        return;
-    }
-    e->accept();
-}
-
-void TestWindow::setReportExecutor(ReportExecutor executor) {
-    InstalledReportExecutor() = std::move(executor);
-}
-
-ReportInput TestWindow::reportInput() const {
+ReportInput TestWindow::reportInput() {
     MultiProbeTest test = FTest;
     test.data = CollectedTestData();
     // The evaluation belongs to the confirmed test values; entries not yet confirmed count now.
     const TestEvaluation evaluation = SameTestData(test.data, FTest.data) ? FEvaluation : EvaluateTest(test);
-    return MakeTestReportInput(test, evaluation, FileNameForDisplay(FFileId), FShownInChart);
-}
-
-void TestWindow::VersuchDrucken(bool Preview) {
-    const ReportExecutor& executor = InstalledReportExecutor();
-    if (!executor) return;
-    // As in the document window: a preview that fails shows nothing; a print that fails says so.
-    bool done = false;
-    try {
-        done = executor(reportInput(), QString::fromLatin1(TestReportTemplate), Preview);
-    } catch (const std::exception&) {
-        done = false;
-    }
-    if (!done && !Preview)
-        DialogService::instance().error(this, QStringLiteral("Der Bericht konnte nicht gedruckt werden."));
+    return MakeTestReportInput(test, evaluation, FileNameForDisplay(FileId()), FShownInChart);
 }

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "ModifiedFlag.h"
+#include "DocumentWindow.h"
 #include "MultiProbeTest.h"
 #include "ProbeRecord.h"
 #include "ReportInput.h"
@@ -27,7 +27,7 @@ class TestSummaryPanel;
 // probe's readings and fitted curve, the chart of α·kLa20 per probe with the mean and its
 // interval, the selected probe's residuals, the probe table, the selected probe's range and notes,
 // and the summary of the test with its notes. Every edit re-evaluates what it touches at once.
-class TestWindow : public QWidget {
+class TestWindow : public DocumentWindow {
     Q_OBJECT
   public:
     explicit TestWindow(QWidget* parent = nullptr);
@@ -35,29 +35,15 @@ class TestWindow : public QWidget {
 
     // Reads a test file into the window and shows it; false (after one error box with the file's
     // problem) when it cannot be read, leaving the window as it was.
-    bool ReadFile(const QString& AFileid);
+    bool ReadFile(const QString& AFileid) override;
     // Saves the test under AFileid through the atomic save; false (after one error box) when the
     // test breaks a rule of the file or cannot be written, leaving name and changes as they were.
-    bool WriteFile(const QString& AFileid);
+    bool WriteFile(const QString& AFileid) override;
     // Shows a test that has no file of its own yet (a new or imported one). With `modified` the
     // window counts as changed, so that closing it asks first.
     void SetTest(const MultiProbeTest& test, bool modified);
 
-    // Full name of the test's file; empty while it has none. Setting it sets the caption.
-    QString FileId() const { return FFileId; }
-    void setFileId(const QString& id);
-    bool InputModified() const { return FInputModified; }
-    // The full name that the first save proposes while the test has no file: where its data came
-    // from (an import's source); empty when it came from nowhere.
-    QString ProposedFileName() const { return FProposedFileName; }
-    void setProposedFileName(const QString& name) { FProposedFileName = name; }
-    // What the question before closing calls the test: its file's name, else its caption.
-    QString DocumentName() const;
-    // Saves the test as the frame's "Speichern" does (asking for a name when it has no file);
-    // true when it was saved. "Speichern" in the question before closing runs it; without one,
-    // a test with a file is written to it and one without is not saved.
-    using SaveCommand = std::function<bool()>;
-    void setSaveCommand(SaveCommand command) { FSaveCommand = std::move(command); }
+    QString FileSuffix() const override { return QStringLiteral("vyrm"); }
 
     // The test as the window holds it (the strip's entries included) and its evaluation.
     const MultiProbeTest& Test() const { return FTest; }
@@ -84,22 +70,16 @@ class TestWindow : public QWidget {
     std::optional<ProbeRecord> SelectedProbeRecord() const;
 
     // Pastes the clipboard into the focused entry field.
-    void PasteAny();
+    void PasteAny() override;
 
     // The report input of the test as it stands.
-    ReportInput reportInput() const;
-    // Hands the report input with the template StdVersuch.htm to the report executor (preview or
-    // print). A failing report shows nothing.
-    void VersuchDrucken(bool Preview);
-    using ReportExecutor =
-        std::function<bool(const ReportInput& input, const QString& templateName, bool preview)>;
-    static void setReportExecutor(ReportExecutor executor);
+    ReportInput reportInput() override;
+    ReportDocument ReportedDocument() const override { return ReportDocument::Test; }
+    // The report of the test (preview or print).
+    void VersuchDrucken(bool Preview) { PrintReport(ReportKind::Test, Preview); }
 
     // The charts "ChartSonden", "ChartKla20" and "ChartR" by name; nullptr for another name.
     QChart* chartByName(const QString& name) const;
-
-  protected:
-    void closeEvent(QCloseEvent* e) override;
 
   private:
     QWidget* CreateGraphArea();
@@ -143,9 +123,5 @@ class TestWindow : public QWidget {
     std::vector<bool> FShownInChart;  // per probe: drawn in the chart of all probes
     TestData FShownData;              // the test data as the strip showed them
     TestData FStripData;              // what the strip gave back right after showing them
-    QString FFileId;
-    QString FProposedFileName;           // see ProposedFileName
-    SaveCommand FSaveCommand;            // see setSaveCommand
-    ModifiedFlag FInputModified{*this};  // changes that are not saved
-    bool FShowing = false;               // the program fills the fields
+    bool FShowing = false;            // the program fills the fields
 };

@@ -311,12 +311,11 @@ TEST_F(FileTest, AStoredRangeWithoutResultIsShownAndReportedWithoutOne) {
               "Kein Ergebnis: der Bereich braucht mindestens 6 Werte !");
 
     std::optional<ReportInput> reported;
-    TMDIChild::setReportExecutor([&](const ReportInput& input, const QString&, bool) {
+    child->setReportRunner([&](const ReportInput& input, ReportKind, bool) {
         reported = input;
         return true;
     });
     child->GrafikDrucken(true);
-    TMDIChild::setReportExecutor({});
     ASSERT_TRUE(reported);
     EXPECT_FALSE(reported->record.E.Flag);
     EXPECT_EQ(reported->record.E.kLa, 0);

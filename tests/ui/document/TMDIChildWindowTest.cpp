@@ -218,8 +218,9 @@ TEST_F(WindowTest, ReportsCollectEvaluateAndAFailedPrintSaysSo) {
     enterSeries(ModelSeries(20));
     QStringList calls;
     bool evaluatedBefore = false;
-    TMDIChild::setReportExecutor([&](const ReportInput& input, const QString& name, bool preview) -> bool {
-        calls.append(name + (preview ? " preview" : " print"));
+    child->setReportRunner([&](const ReportInput& input, ReportKind kind, bool preview) -> bool {
+        calls.append(QString::fromLatin1(ReportKindInfoOf(kind).templateName) +
+                     (preview ? " preview" : " print"));
         // Collected and evaluated, with the quality of that evaluation and the notes of its result.
         evaluatedBefore = input.record.E.Flag && input.record.AnzWert == 20 && input.evaluation.quality &&
                           input.evaluation.quality->n == 20 && input.notes && !input.notes->empty();
@@ -227,7 +228,6 @@ TEST_F(WindowTest, ReportsCollectEvaluateAndAFailedPrintSaysSo) {
     });
     child->GrafikDrucken(true);
     child->ListeDrucken(false);
-    TMDIChild::setReportExecutor({});
     EXPECT_EQ(calls, (QStringList{"StdDgm.htm preview", "StdTab.htm print"}));
     EXPECT_TRUE(evaluatedBefore);
     // The preview fails silently; the print without a printer says what the preview's print says.

@@ -58,8 +58,9 @@ class TfrmOutpTest : public ::testing::Test {
             printer->setOutputFileName(pdf());
             return printer;
         });
-        TMDIChild::setReportExecutor(
-            [this](const ReportInput& input, const QString& t, bool p) { return frm.Execute(input, t, p); });
+        child.setReportRunner([this](const ReportInput& input, ReportKind kind, bool p) {
+            return frm.Execute(input, QString::fromLatin1(ReportKindInfoOf(kind).templateName), p);
+        });
 
         TDaten& d = child.Daten;
         d = TypicalTestData();
@@ -70,10 +71,7 @@ class TfrmOutpTest : public ::testing::Test {
         child.SetInput();
     }
 
-    void TearDown() override {
-        TfrmOutp::setPrinterFactory({});
-        TMDIChild::setReportExecutor({});
-    }
+    void TearDown() override { TfrmOutp::setPrinterFactory({}); }
 
     QString pdf() const { return dataDir.filePath(QStringLiteral("druck.pdf")); }
     QStringList dataFiles() const { return QDir(dataDir.path()).entryList(QDir::Files); }

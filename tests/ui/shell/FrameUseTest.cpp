@@ -299,15 +299,14 @@ TEST_F(FrameUseTest, PrintWithoutPrinterSaysSoOnBothPaths) {
     TfrmOutp frmOutp;
     frmOutp.setFolders(program.path() + u'/', dir.filePath("docs") + u'/');
     TfrmOutp::setPrinterFactory([]() -> std::unique_ptr<QPrinter> { return nullptr; });
-    TMDIChild::setReportExecutor([&](const ReportInput& input, const QString& name, bool preview) {
-        return frmOutp.Execute(input, name, preview);
-    });
     auto form = shownForm();
+    form->setReportRunner([&](const ReportInput& input, ReportKind kind, bool preview) {
+        return frmOutp.Execute(input, QString::fromLatin1(ReportKindInfoOf(kind).templateName), preview);
+    });
     ASSERT_TRUE(form->OpenFile(testFile("A.vyr")));
     form->FilePrintGraph->trigger();
     form->FilePreviewGraph->trigger();
     frmOutp.actDrucken->trigger();
-    TMDIChild::setReportExecutor({});
     TfrmOutp::setPrinterFactory({});
     EXPECT_EQ(dialogs.errors(), QStringList({"Der Bericht konnte nicht gedruckt werden.",
                                              "Der Bericht konnte nicht gedruckt werden."}));

@@ -471,12 +471,11 @@ TEST_F(ReportCommandTest, ReportsReadNothingOfTheWorkingFolder) {
             TMDIChild child;
             ASSERT_TRUE(child.ReadFile(file));
             std::optional<ReportInput> input;
-            TMDIChild::setReportExecutor([&input](const ReportInput& i, const QString&, bool) {
+            child.setReportRunner([&input](const ReportInput& i, ReportKind, bool) {
                 input = i;
                 return true;
             });
             child.GrafikDrucken(true);
-            TMDIChild::setReportExecutor({});
             ASSERT_TRUE(input);
             page = ProduceReportPage(&*input, templates + QStringLiteral("StdDgm.htm"));
         }
@@ -517,24 +516,22 @@ TEST_P(WindowReportTest, MatchesTheReportWindowsPdf) {
 
     TfrmOutp frm;
     frm.setFolders(templates, out.path() + u'/');
-    const auto execute = [&frm](const ReportInput& input, const QString& t, bool preview) {
-        return frm.Execute(input, t, preview);
+    const auto execute = [&frm](const ReportInput& input, ReportKind kind, bool preview) {
+        return frm.Execute(input, QString::fromLatin1(ReportKindInfoOf(kind).templateName), preview);
     };
     if (QLatin1String(name) == QLatin1String("versuch")) {
-        TestWindow::setReportExecutor(execute);
         TestWindow window;
+        window.setReportRunner(execute);
         ASSERT_TRUE(window.ReadFile(file));
         window.VersuchDrucken(true);
-        TestWindow::setReportExecutor({});
     } else {
-        TMDIChild::setReportExecutor(execute);
         TMDIChild child;
+        child.setReportRunner(execute);
         ASSERT_TRUE(child.ReadFile(file));
         if (QLatin1String(name) == QLatin1String("grafik"))
             child.GrafikDrucken(true);
         else
             child.ListeDrucken(true);
-        TMDIChild::setReportExecutor({});
     }
     const QString windowPdf = out.filePath(QStringLiteral("fenster.pdf"));
     ASSERT_EQ(frm.SavePdf(windowPdf), QString());

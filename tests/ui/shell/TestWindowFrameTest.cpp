@@ -213,13 +213,12 @@ TEST_F(TestWindowFrameTest, AnImportedTestOpensChangedAndAsksBeforeTheFrameClose
     // The report command hands the test to the report executor.
     QString reportedTemplate;
     std::size_t reportedProbes = 0;
-    TestWindow::setReportExecutor([&](const ReportInput& input, const QString& templateName, bool preview) {
-        reportedTemplate = templateName;
+    form->setReportRunner([&](const ReportInput& input, ReportKind kind, bool preview) {
+        reportedTemplate = QString::fromLatin1(ReportKindInfoOf(kind).templateName);
         reportedProbes = input.test ? input.test->test.probes.size() : 0;
         return preview;
     });
     form->TestCommands()->FilePreviewTest->trigger();
-    TestWindow::setReportExecutor({});
     EXPECT_EQ(reportedTemplate, QStringLiteral("StdVersuch.htm"));
     EXPECT_EQ(reportedProbes, 3u);
 

@@ -456,16 +456,16 @@ TEST_F(TestWindowTest, ClosingAChangedTestAsksFirst) {
 TEST_F(TestWindowTest, AFailedPrintOfTheTestSaysSo) {
     ASSERT_TRUE(window->ReadFile(kExample));
     QStringList calls;
-    TestWindow::setReportExecutor([&](const ReportInput&, const QString& name, bool preview) -> bool {
-        calls.append(name + (preview ? " preview" : " print"));
+    window->setReportRunner([&](const ReportInput&, ReportKind kind, bool preview) -> bool {
+        calls.append(QString::fromLatin1(ReportKindInfoOf(kind).templateName) +
+                     (preview ? " preview" : " print"));
         throw std::runtime_error("printer on fire");
     });
     window->VersuchDrucken(true);
     EXPECT_TRUE(dialogs.errors().isEmpty());
     window->VersuchDrucken(false);
-    TestWindow::setReportExecutor([](const ReportInput&, const QString&, bool) { return false; });
+    window->setReportRunner([](const ReportInput&, ReportKind, bool) { return false; });
     window->VersuchDrucken(false);
-    TestWindow::setReportExecutor({});
     EXPECT_EQ(calls, (QStringList{"StdVersuch.htm preview", "StdVersuch.htm print"}));
     EXPECT_EQ(dialogs.errors(), (QStringList{"Der Bericht konnte nicht gedruckt werden.",
                                              "Der Bericht konnte nicht gedruckt werden."}));
