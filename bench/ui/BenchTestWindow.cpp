@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 
 #include "../BenchData.h"
+#include "AerationTestWindow.h"
 #include "TestFile.h"
-#include "TestWindow.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void BM_TestWindowOpenFile(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = WriteEightProbes(dir);
     for (auto _ : state) {
-        TestWindow window;
+        AerationTestWindow window;
         if (!window.ReadFile(path)) state.SkipWithError("file not read");
         window.resize(1200, 800);
         window.show();
@@ -50,7 +50,7 @@ BENCHMARK(BM_TestWindowOpenFile)
 void BM_TestWindowRangeKeystroke(benchmark::State& state) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QTemporaryDir dir;
-    TestWindow window;
+    AerationTestWindow window;
     window.ReadFile(WriteEightProbes(dir));
     window.resize(1200, 800);
     window.show();

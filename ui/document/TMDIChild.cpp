@@ -42,7 +42,7 @@
 TMDIChild::TMDIChild(QWidget* parent) : DocumentWindow(parent) {
     SetUpDocumentWindow(*this);
 
-    Panel1 = new TestStrip(this);
+    Panel1 = new AerationTestStrip(this);
     // The pages are made without a parent, so that the table takes its cell font from the plain
     // font of the program; placed in the window they take the window's font for the rest.
     TabSheetM = new SeriesPage;
@@ -115,11 +115,11 @@ void TMDIChild::SetTabOrder() {
 
 void TMDIChild::FormCreate() {
     // Every entry's change marks the document modified and the shown result stale.
-    connect(Panel1, &TestStrip::entryChanged, this, &TMDIChild::AnyChange);
+    connect(Panel1, &AerationTestStrip::entryChanged, this, &TMDIChild::AnyChange);
     connect(TabSheetM, &SeriesPage::entryChanged, this, &TMDIChild::AnyChange);
     // A changed value of the table marks the document modified; the shown result stays valid.
     connect(TabSheetM, &SeriesPage::seriesEdited, this, [this] { FInputModified = true; });
-    connect(Panel1, &TestStrip::testValueConfirmed, this, &TMDIChild::TestValueValidate);
+    connect(Panel1, &AerationTestStrip::testValueConfirmed, this, &TMDIChild::TestValueValidate);
     connect(TabSheetE, &ResultPage::rangeStartChanged, this, &TMDIChild::edVonChange);
     connect(TabSheetE, &ResultPage::rangeEndChanged, this, &TMDIChild::edBisChange);
     connect(PageControl1, &QTabWidget::currentChanged, this, &TMDIChild::PageControl1Change);

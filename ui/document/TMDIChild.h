@@ -8,11 +8,11 @@
 
 #include <optional>
 
+#include "AerationTestStrip.h"
 #include "DocumentWindow.h"
 #include "FitQuality.h"
 #include "ReportInput.h"
 #include "TDaten.h"
-#include "TestStrip.h"
 
 class QAction;
 class QChart;
@@ -144,7 +144,7 @@ class TMDIChild : public DocumentWindow {
     // A test value changed: SOTR and the values that follow from it, without a new fit.
     void RecomputeDerivedValues();
 
-    TestStrip* Panel1 = nullptr;
+    AerationTestStrip* Panel1 = nullptr;
     QTabWidget* PageControl1 = nullptr;
     SeriesPage* TabSheetM = nullptr;
     ResultPage* TabSheetE = nullptr;

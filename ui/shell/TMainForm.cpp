@@ -15,6 +15,8 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "AerationTestCommands.h"
+#include "AerationTestWindow.h"
 #include "AppIcons.h"
 #include "DialogService.h"
 #include "FileKind.h"
@@ -31,8 +33,6 @@
 #include "TCalculatorDialog.h"
 #include "TCsDialog.h"
 #include "TMDIChild.h"
-#include "TestWindow.h"
-#include "TestWindowCommands.h"
 #include "WindowMenu.h"
 
 // Set when the program is built (VYR_HOMEPAGE_URL); without one the command is hidden.
@@ -54,7 +54,7 @@ const QString kTestSaveFilter =
 // The file of a document window; empty for a document without one.
 QString FileIdOf(const QWidget* document) {
     if (auto* child = qobject_cast<const TMDIChild*>(document)) return child->FileId();
-    if (auto* test = qobject_cast<const TestWindow*>(document)) return test->FileId();
+    if (auto* test = qobject_cast<const AerationTestWindow*>(document)) return test->FileId();
     return {};
 }
 
@@ -270,7 +270,7 @@ void TMainForm::CreateMenus() {
     connect(menuKey, &QShortcut::activated, this,
             [this] { menuBar()->setActiveAction(MenuFile->menuAction()); });
 
-    FTestCommands = new TestWindowCommands(*this);
+    FTestCommands = new AerationTestCommands(*this);
 
     FRecentMenu = new RecentFilesMenu(FileRecent, this);
     connect(FRecentMenu, &RecentFilesMenu::fileChosen, this, &TMainForm::RecentItemClick);
@@ -347,12 +347,12 @@ QList<TMDIChild*> TMainForm::MDIChildren() const {
     return children;
 }
 
-TestWindow* TMainForm::ActiveTestWindow() const {
+AerationTestWindow* TMainForm::ActiveTestWindow() const {
     QMdiSubWindow* sub = FMdiArea->currentSubWindow();
-    return sub ? qobject_cast<TestWindow*>(sub->widget()) : nullptr;
+    return sub ? qobject_cast<AerationTestWindow*>(sub->widget()) : nullptr;
 }
 
-TestWindow* TMainForm::OpenTest(const MultiProbeTest& test, const QString& title) {
+AerationTestWindow* TMainForm::OpenTest(const MultiProbeTest& test, const QString& title) {
     return FTestCommands->OpenTest(test, title);
 }
 
@@ -366,7 +366,7 @@ QMdiSubWindow* TMainForm::AddDocumentWindow(QWidget* document) {
         child->setTablePasteOffer([this](const QString& text) { return FImport->OfferTablePaste(text); });
         child->setSaveCommand([this, child] { return SaveDocument(child, false); });
     }
-    if (auto* test = qobject_cast<TestWindow*>(document))
+    if (auto* test = qobject_cast<AerationTestWindow*>(document))
         test->setSaveCommand([this, test] { return SaveDocument(test, false); });
     if (auto* window = qobject_cast<DocumentWindow*>(document))
         window->setReportRunner([this](const ReportInput& input, ReportKind kind, bool preview) {
@@ -432,7 +432,7 @@ void TMainForm::DropFiles(const QStringList& fileNames) {
     if (ActivateOpenFile(fileNames.first())) return;
     if (IsTestFile(FileNamePath(fileNames.first()))) {
         // On failure the empty window stays, as for a measurement.
-        TestWindow* window = FTestCommands->NewTest();
+        AerationTestWindow* window = FTestCommands->NewTest();
         window->ReadFile(fileNames.first());
         return;
     }
@@ -536,7 +536,7 @@ void TMainForm::FileSaveAsExecute() {
 
 bool TMainForm::SaveDocument(QWidget* document, bool askName) {
     auto* child = qobject_cast<TMDIChild*>(document);
-    auto* test = qobject_cast<TestWindow*>(document);
+    auto* test = qobject_cast<AerationTestWindow*>(document);
     if (!child && !test) return false;
     QString name = FileIdOf(document);
     if (askName || name.isEmpty()) name = AskSaveName(document);
@@ -546,7 +546,7 @@ bool TMainForm::SaveDocument(QWidget* document, bool askName) {
 
 QString TMainForm::AskSaveName(QWidget* document) {
     // Each document proposes a name of its own, never the name chosen for another one.
-    auto* test = qobject_cast<TestWindow*>(document);
+    auto* test = qobject_cast<AerationTestWindow*>(document);
     auto* child = qobject_cast<TMDIChild*>(document);
     const QString suffix = test ? QStringLiteral("vyrm") : QStringLiteral("vyr");
     QString proposed = FileIdOf(document);
@@ -576,7 +576,7 @@ void TMainForm::EditCopyExecute() {
 
 void TMainForm::EditPasteExecute() {
     if (TMDIChild* child = ActiveMDIChild()) child->PasteAny();
-    if (TestWindow* test = ActiveTestWindow()) test->PasteAny();
+    if (AerationTestWindow* test = ActiveTestWindow()) test->PasteAny();
 }
 
 void TMainForm::HelpAboutExecute() {
@@ -607,7 +607,7 @@ void TMainForm::HelpContextExecute() {
 
 void TMainForm::OpenImportedTest(const MultiProbeTest& test, const QString& proposedFileName) {
     // An imported test has no file yet: its window shows it as changed, so closing asks first.
-    TestWindow* window =
+    AerationTestWindow* window =
         OpenTest(test, QStringLiteral("Import: %1").arg(QString::fromStdString(test.data.Kennung)));
     // Without a source file (a pasted table) it is named as a new document is.
     window->setProposedFileName(

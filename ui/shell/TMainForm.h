@@ -17,8 +17,8 @@ class QMdiSubWindow;
 class RecentFilesMenu;
 class TCalculatorDialog;
 class TMDIChild;
-class TestWindow;
-class TestWindowCommands;
+class AerationTestWindow;
+class AerationTestCommands;
 struct MultiProbeTest;
 
 // The address of the product homepage, opened by "Homepage"; empty when none was set at build time.
@@ -43,17 +43,17 @@ class TMainForm : public QMainWindow {
     TMDIChild* ActiveMDIChild() const;
     QList<TMDIChild*> MDIChildren() const;
     // The active window of a test of several probes, or nullptr.
-    TestWindow* ActiveTestWindow() const;
+    AerationTestWindow* ActiveTestWindow() const;
     // A new window of a test of several probes that has no file yet (from an import), captioned
     // `title`; it counts as changed.
-    TestWindow* OpenTest(const MultiProbeTest& test, const QString& title);
+    AerationTestWindow* OpenTest(const MultiProbeTest& test, const QString& title);
     // Puts a document window (a measurement or a test) into the frame, maximized and active.
     QMdiSubWindow* AddDocumentWindow(QWidget* document);
     // What makes the documents' reports (the application's report window; tests install their
     // own); every document window of the frame gets it.
     void setReportRunner(DocumentWindow::ReportRunner runner) { FReportRunner = std::move(runner); }
     // The commands for tests of several probes.
-    TestWindowCommands* TestCommands() const { return FTestCommands; }
+    AerationTestCommands* TestCommands() const { return FTestCommands; }
 
     // Opens one file in a new document window, a measurement or a test by the file's content; a
     // file that cannot be read changes nothing. A file that is open already has its window
@@ -146,7 +146,7 @@ class TMainForm : public QMainWindow {
     ShellEnvironment FEnvironment;
     AppFolders FFolders;
     RecentFilesMenu* FRecentMenu = nullptr;  // the recent-files list and its menu
-    TestWindowCommands* FTestCommands = nullptr;
+    AerationTestCommands* FTestCommands = nullptr;
     QMdiArea* FMdiArea;
     TCalculatorDialog* FCalculator;
     HelpWindow* FHelp = nullptr;

@@ -25,6 +25,7 @@
 #include <memory>
 #include <thread>
 
+#include "AerationTestWindow.h"
 #include "ImportCommands.h"
 #include "ImportDialog.h"
 #include "ImportPresetBar.h"
@@ -34,7 +35,6 @@
 #include "ScriptedDialogs.h"
 #include "TMDIChild.h"
 #include "TMainForm.h"
-#include "TestWindow.h"
 #include "UserSettings.h"
 
 namespace {
@@ -109,7 +109,7 @@ TEST_F(ImportCommandsTest, SeveralProbesOpenATestWindowWithAllReadings) {
     form->OpenFile(Fixture("speicher_de_cp1252.csv"));  // a CSV from the open dialog
     Accept();
     EXPECT_TRUE(form->MDIChildren().isEmpty());
-    TestWindow* window = form->ActiveTestWindow();
+    AerationTestWindow* window = form->ActiveTestWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(ShownCaption(*window), QStringLiteral("Import: speicher_de_cp1252*"));
     EXPECT_TRUE(window->FileId().isEmpty());

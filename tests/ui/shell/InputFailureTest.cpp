@@ -18,12 +18,12 @@
 #include <memory>
 #include <new>
 
+#include "AerationTestCommands.h"
+#include "AerationTestWindow.h"
 #include "ScratchShell.h"
 #include "ScriptedDialogs.h"
 #include "TMDIChild.h"
 #include "TMainForm.h"
-#include "TestWindow.h"
-#include "TestWindowCommands.h"
 
 namespace {
 // The next request of this many bytes or more fails; 0: none does.
@@ -167,7 +167,7 @@ TEST_F(InputFailureTest, AddingProbesSurvivesALackOfMemory) {
     for (int i = 0; i < 65535; ++i)
         text += QByteArray::number(i) + " 5.0 0 0\r\n";
     const QString file = write(QStringLiteral("lang.vyr"), text);
-    TestWindow* window = form->TestCommands()->NewTest();
+    AerationTestWindow* window = form->TestCommands()->NewTest();
     dialogs.clear();
     bool added = true;
     {

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "AerationTestWindow.h"
 #include "HelpWindow.h"
 #include "MeasurementFile.h"
 #include "ModifiedFlag.h"
@@ -34,7 +35,6 @@
 #include "TCsDialog.h"
 #include "TMDIChild.h"
 #include "TMainForm.h"
-#include "TestWindow.h"
 
 namespace {
 

@@ -31,12 +31,12 @@
 #include "NativeFileNames.h"
 
 #include "../report/ReportPdfText.h"
+#include "AerationTestWindow.h"
 #include "ReportCommand.h"
 #include "ReportProduction.h"
 #include "TMDIChild.h"
 #include "TestFile.h"
 #include "TestReport.h"
-#include "TestWindow.h"
 #include "TfrmOutp.h"
 
 namespace {
@@ -520,7 +520,7 @@ TEST_P(WindowReportTest, MatchesTheReportWindowsPdf) {
         return frm.Execute(input, QString::fromLatin1(ReportKindInfoOf(kind).templateName), preview);
     };
     if (QLatin1String(name) == QLatin1String("versuch")) {
-        TestWindow window;
+        AerationTestWindow window;
         window.setReportRunner(execute);
         ASSERT_TRUE(window.ReadFile(file));
         window.VersuchDrucken(true);

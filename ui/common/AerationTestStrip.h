@@ -23,10 +23,10 @@ using TestValueField = double TDaten::*;
 // edVersNr and the test values of the basin (edVolumen, edTemp, edLeitf, edLeistung, edQLuft,
 // edHe). It shows a record's test data and collects them into a record; all its float fields
 // validate through one path.
-class TestStrip : public QFrame {
+class AerationTestStrip : public QFrame {
     Q_OBJECT
   public:
-    explicit TestStrip(QWidget* parent = nullptr);
+    explicit AerationTestStrip(QWidget* parent = nullptr);
 
     // Shows the test data of a record. Each field whose text changes reports it, as an edit does.
     // A test number or a date that the record does not hold shows empty; a date text that is no

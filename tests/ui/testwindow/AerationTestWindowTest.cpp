@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "AerationTestWindow.h"
 #include "ChartSetup.h"
 #include "DrawnChartTexts.h"
 #include "LocalNumbers.h"
@@ -38,7 +39,6 @@
 #include "TestFile.h"
 #include "TestKeys.h"
 #include "TestRecords.h"
-#include "TestWindow.h"
 
 namespace {
 
@@ -49,12 +49,12 @@ QByteArray Bytes(const QString& file) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class TestWindowTest : public ::testing::Test {
+class AerationTestWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         ASSERT_TRUE(dir.isValid());
-        window = new TestWindow;
+        window = new AerationTestWindow;
         window->resize(1200, 800);
         window->show();
         window->activateWindow();
@@ -93,10 +93,10 @@ class TestWindowTest : public ::testing::Test {
 
     QTemporaryDir dir;
     ScriptedDialogs dialogs;
-    QPointer<TestWindow> window;
+    QPointer<AerationTestWindow> window;
 };
 
-TEST_F(TestWindowTest, OpensATestAndShowsWhatItsEvaluationGives) {
+TEST_F(AerationTestWindowTest, OpensATestAndShowsWhatItsEvaluationGives) {
     ASSERT_TRUE(window->ReadFile(kExample));
     EXPECT_EQ(window->windowTitle(), kExample + "[*]");
     EXPECT_EQ(ShownCaption(*window), kExample);
@@ -154,7 +154,7 @@ TEST_F(TestWindowTest, OpensATestAndShowsWhatItsEvaluationGives) {
     EXPECT_LE(TimeAxis(*residuals)->categoriesLabels().size(), 4);
 }
 
-TEST_F(TestWindowTest, TypingARangeReevaluatesThatProbeAtOnce) {
+TEST_F(AerationTestWindowTest, TypingARangeReevaluatesThatProbeAtOnce) {
     ASSERT_TRUE(window->ReadFile(kExample));
     window->SelectProbe(1);
     typeInto("edVon", QStringLiteral("30"));
@@ -186,7 +186,7 @@ TEST_F(TestWindowTest, TypingARangeReevaluatesThatProbeAtOnce) {
     EXPECT_EQ(label("vlSonden"), QStringLiteral("3 von 4"));
 }
 
-TEST_F(TestWindowTest, ShowsTheFitOfAProbeThatDidNotConvergeGreyedAndLeavesItOutOfTheTest) {
+TEST_F(AerationTestWindowTest, ShowsTheFitOfAProbeThatDidNotConvergeGreyedAndLeavesItOutOfTheTest) {
     MultiProbeTest t = ModelTest(3, 60);
     t.probes.push_back(NonConvergingProbe("DO1"));
     window->SetTest(t, false);
@@ -225,7 +225,7 @@ TEST_F(TestWindowTest, ShowsTheFitOfAProbeThatDidNotConvergeGreyedAndLeavesItOut
               43);
 }
 
-TEST_F(TestWindowTest, ShowsProbeNamesWithMarkupCharactersAsWritten) {
+TEST_F(AerationTestWindowTest, ShowsProbeNamesWithMarkupCharactersAsWritten) {
     MultiProbeTest t = ModelTest(3, 60);
     t.probes[0].name = "<17 & x";
     t.probes[1].name = "<171262512034";
@@ -251,7 +251,7 @@ TEST_F(TestWindowTest, ShowsProbeNamesWithMarkupCharactersAsWritten) {
     EXPECT_TRUE(notes().contains(QStringLiteral("Sonde >171262512051 ausgeschlossen")));
 }
 
-TEST_F(TestWindowTest, ExcludesAProbeOnlyWithAReason) {
+TEST_F(AerationTestWindowTest, ExcludesAProbeOnlyWithAReason) {
     ASSERT_TRUE(window->ReadFile(kExample));
     QTableWidgetItem* box = table()->item(3, ProbeTable::Included);
 
@@ -285,7 +285,7 @@ TEST_F(TestWindowTest, ExcludesAProbeOnlyWithAReason) {
     EXPECT_EQ(label("vlSonden"), QStringLiteral("4 von 4"));
 }
 
-TEST_F(TestWindowTest, AddsProbesFromFilesThatAgreeAndRefusesOthers) {
+TEST_F(AerationTestWindowTest, AddsProbesFromFilesThatAgreeAndRefusesOthers) {
     ASSERT_TRUE(window->ReadFile(kExample));
     const QString agree = vyrFile(QStringLiteral("nord.vyr"));
     EXPECT_TRUE(window->AddProbesFromFiles({agree, vyrFile(QStringLiteral("sued.vyr"))}));
@@ -303,7 +303,7 @@ TEST_F(TestWindowTest, AddsProbesFromFilesThatAgreeAndRefusesOthers) {
     EXPECT_EQ(table()->rowCount(), 6);
 
     // A new test takes the test data of its first files.
-    TestWindow fresh;
+    AerationTestWindow fresh;
     EXPECT_TRUE(fresh.AddProbesFromFiles({warm}));
     EXPECT_EQ(fresh.Test().data.Temp, 14);
     EXPECT_EQ(fresh.Test().data.Kennung, "KA Musterstadt, Becken 1");
@@ -312,7 +312,7 @@ TEST_F(TestWindowTest, AddsProbesFromFilesThatAgreeAndRefusesOthers) {
 
 // Names in Latin-1 bytes, as a folder copied from an old disk holds them: probes are added from such
 // files, and the test is saved and reopened under such a name.
-TEST_F(TestWindowTest, AddsProbesAndSavesUnderNamesThatAreNotUtf8) {
+TEST_F(AerationTestWindowTest, AddsProbesAndSavesUnderNamesThatAreNotUtf8) {
     ScratchDir scratch;
     const std::filesystem::path probe = scratch /
                                         "S\xfc"
@@ -330,19 +330,19 @@ TEST_F(TestWindowTest, AddsProbesAndSavesUnderNamesThatAreNotUtf8) {
     EXPECT_EQ(window->FileId(), testName);
     EXPECT_EQ(ShownCaption(*window), FileNameForDisplay(testName));
 
-    TestWindow reopened;
+    AerationTestWindow reopened;
     ASSERT_TRUE(reopened.ReadFile(testName));
     EXPECT_EQ(reopened.Test().probes.size(), 5u);
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
-TEST_F(TestWindowTest, SavesAndReopensByteForByte) {
+TEST_F(AerationTestWindowTest, SavesAndReopensByteForByte) {
     ASSERT_TRUE(window->ReadFile(kExample));
     const QString first = dir.filePath(QStringLiteral("a.vyrm"));
     ASSERT_TRUE(window->WriteFile(first));
     EXPECT_EQ(window->FileId(), first);
 
-    TestWindow reopened;
+    AerationTestWindow reopened;
     ASSERT_TRUE(reopened.ReadFile(first));
     const QString second = dir.filePath(QStringLiteral("b.vyrm"));
     ASSERT_TRUE(reopened.WriteFile(second));
@@ -378,7 +378,7 @@ TEST_F(TestWindowTest, SavesAndReopensByteForByte) {
 
 // An imported test has no test number, and no date unless its logger file had one: the strip
 // shows what the test holds, and the file keeps it.
-TEST_F(TestWindowTest, TheStripShowsAnEmptyTestNumberAndDate) {
+TEST_F(AerationTestWindowTest, TheStripShowsAnEmptyTestNumberAndDate) {
     MultiProbeTest test = *ReadTestFile(kExample.toStdString());
     test.data.VersNr = "";
     test.data.Datum = "";
@@ -398,7 +398,7 @@ TEST_F(TestWindowTest, TheStripShowsAnEmptyTestNumberAndDate) {
 
 // Each key of the test data has its entry field, and a test shown is saved with every key as it
 // was: the window shows and collects the test data by the table of keys.
-TEST_F(TestWindowTest, EveryTestKeyHasItsFieldAndIsSavedAsShown) {
+TEST_F(AerationTestWindowTest, EveryTestKeyHasItsFieldAndIsSavedAsShown) {
     MultiProbeTest test = *ReadTestFile(kExample.toStdString());
     double v = 1.25;
     for (const TestKey& k : TestKeys()) {
@@ -423,7 +423,7 @@ TEST_F(TestWindowTest, EveryTestKeyHasItsFieldAndIsSavedAsShown) {
 
 // The close question names the test; "Abbrechen" keeps it, "Speichern" saves and then closes (a
 // failed save keeps the window with its changes), "Verwerfen" closes. A changed test shows "*".
-TEST_F(TestWindowTest, ClosingAChangedTestAsksFirst) {
+TEST_F(AerationTestWindowTest, ClosingAChangedTestAsksFirst) {
     const QString file = dir.filePath(QStringLiteral("versuch4.vyrm"));
     ASSERT_TRUE(QFile::copy(kExample, file));
     ASSERT_TRUE(window->ReadFile(file));
@@ -453,7 +453,7 @@ TEST_F(TestWindowTest, ClosingAChangedTestAsksFirst) {
 }
 
 // A report that fails: the preview shows nothing, the print says so, as in the document window.
-TEST_F(TestWindowTest, AFailedPrintOfTheTestSaysSo) {
+TEST_F(AerationTestWindowTest, AFailedPrintOfTheTestSaysSo) {
     ASSERT_TRUE(window->ReadFile(kExample));
     QStringList calls;
     window->setReportRunner([&](const ReportInput&, ReportKind kind, bool preview) -> bool {

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "AerationTestCommands.h"
+#include "AerationTestWindow.h"
 #include "MessageOf.h"
 #include "ModifiedFlag.h"
 #include "NativeFileNames.h"
@@ -22,8 +24,6 @@
 #include "TMainForm.h"
 #include "TestFile.h"
 #include "TestRecords.h"
-#include "TestWindow.h"
-#include "TestWindowCommands.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ QStringList menuTitles(QMenuBar* bar) {
     return result;
 }
 
-class TestWindowFrameTest : public ::testing::Test {
+class AerationTestFrameTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -59,7 +59,7 @@ class TestWindowFrameTest : public ::testing::Test {
     ScriptedDialogs dialogs;
 };
 
-TEST_F(TestWindowFrameTest, OpensEachFileInTheWindowOfItsContent) {
+TEST_F(AerationTestFrameTest, OpensEachFileInTheWindowOfItsContent) {
     auto form = makeForm();
     const QString test = copy(kTestExample, "versuch.vyr");  // a test under a measurement's extension
     const QString measurement = copy(kMeasurementExample, "becken.vyrm");
@@ -67,7 +67,7 @@ TEST_F(TestWindowFrameTest, OpensEachFileInTheWindowOfItsContent) {
     form->FileOpen->trigger();
     const QList<QMdiSubWindow*> subs = form->MdiArea()->subWindowList();
     ASSERT_EQ(subs.size(), 2);
-    EXPECT_NE(qobject_cast<TestWindow*>(subs[0]->widget()), nullptr);
+    EXPECT_NE(qobject_cast<AerationTestWindow*>(subs[0]->widget()), nullptr);
     EXPECT_NE(qobject_cast<TMDIChild*>(subs[1]->widget()), nullptr);
     EXPECT_EQ(ShownCaption(*subs[0]->widget()), test);
     EXPECT_EQ(form->Recent().items(), QStringList({test, measurement}));
@@ -77,7 +77,7 @@ TEST_F(TestWindowFrameTest, OpensEachFileInTheWindowOfItsContent) {
     form->MdiArea()->setActiveSubWindow(subs[0]);
     EXPECT_EQ(menuTitles(form->menuBar()),
               QStringList({"&Datei", "&Fenster", "&Versuch", "E&xtras", "&Hilfe"}));
-    TestWindowCommands* commands = form->TestCommands();
+    AerationTestCommands* commands = form->TestCommands();
     EXPECT_TRUE(commands->FilePreviewTest->isEnabled());
     EXPECT_FALSE(form->FilePreviewGraph->isEnabled());
     EXPECT_TRUE(commands->TestRemoveProbe->isEnabled());
@@ -100,16 +100,16 @@ TEST_F(TestWindowFrameTest, OpensEachFileInTheWindowOfItsContent) {
                                .arg(FileNameForDisplay(broken.fileName()))}));
 }
 
-TEST_F(TestWindowFrameTest, NewTestIsAssembledFromFilesAndSavedAsATestFile) {
+TEST_F(AerationTestFrameTest, NewTestIsAssembledFromFilesAndSavedAsATestFile) {
     auto form = makeForm();
-    TestWindowCommands* commands = form->TestCommands();
+    AerationTestCommands* commands = form->TestCommands();
     QStringList newItems;
     for (QAction* a : commands->MenuNew->actions())
         newItems.append(a->text().section(u'\t', 0, 0));
     EXPECT_EQ(newItems, QStringList({"&Einzelmessung", "&Versuch mit mehreren Sonden"}));
 
     commands->FileNewTest->trigger();
-    TestWindow* window = form->ActiveTestWindow();
+    AerationTestWindow* window = form->ActiveTestWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(ShownCaption(*window), QStringLiteral("Noname1"));
     EXPECT_FALSE(commands->TestOpenAsSingle->isEnabled());
@@ -145,10 +145,10 @@ TEST_F(TestWindowFrameTest, NewTestIsAssembledFromFilesAndSavedAsATestFile) {
     EXPECT_FALSE(commands->TestRemoveProbe->isEnabled());
 }
 
-TEST_F(TestWindowFrameTest, OpensAProbeAsAThinnedSingleMeasurement) {
+TEST_F(AerationTestFrameTest, OpensAProbeAsAThinnedSingleMeasurement) {
     auto form = makeForm();
     form->OpenFile(copy(kTestExample, "versuch4.vyrm"));
-    TestWindow* window = form->ActiveTestWindow();
+    AerationTestWindow* window = form->ActiveTestWindow();
     ASSERT_NE(window, nullptr);
     window->SelectProbe(3);
     form->TestCommands()->TestOpenAsSingle->trigger();
@@ -180,7 +180,7 @@ TEST_F(TestWindowFrameTest, OpensAProbeAsAThinnedSingleMeasurement) {
         dialogs.confirmations().first().startsWith(QStringLiteral("Die Ursprungsdatei enthält  241 Werte")));
 }
 
-TEST_F(TestWindowFrameTest, DropAndCommandLineTakeTestFilesToo) {
+TEST_F(AerationTestFrameTest, DropAndCommandLineTakeTestFilesToo) {
     const QString test = copy(kTestExample, "versuch4.vyrm");
     env.arguments = {test};
     auto form = makeForm();
@@ -200,10 +200,10 @@ TEST_F(TestWindowFrameTest, DropAndCommandLineTakeTestFilesToo) {
     EXPECT_EQ(form->Recent().items(), QStringList({test}));
 }
 
-TEST_F(TestWindowFrameTest, AnImportedTestOpensChangedAndAsksBeforeTheFrameCloses) {
+TEST_F(AerationTestFrameTest, AnImportedTestOpensChangedAndAsksBeforeTheFrameCloses) {
     auto form = makeForm();
     form->show();
-    TestWindow* window = form->OpenTest(ModelTest(3, 120), QStringLiteral("Import: logger.csv"));
+    AerationTestWindow* window = form->OpenTest(ModelTest(3, 120), QStringLiteral("Import: logger.csv"));
     ASSERT_EQ(form->ActiveTestWindow(), window);
     EXPECT_EQ(ShownCaption(*window), QStringLiteral("Import: logger.csv*"));
     EXPECT_TRUE(window->FileId().isEmpty());

@@ -1,4 +1,4 @@
-#include "TestStrip.h"
+#include "AerationTestStrip.h"
 
 #include <QCalendarWidget>
 #include <QDate>
@@ -51,7 +51,7 @@ QDate ParseRecordDate(const QString& text) {
 
 }  // namespace
 
-TestStrip::TestStrip(QWidget* parent) : QFrame(parent) {
+AerationTestStrip::AerationTestStrip(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("Panel1"));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -114,28 +114,28 @@ TestStrip::TestStrip(QWidget* parent) : QFrame(parent) {
         grid->addWidget(StripLabel(k->unitName, k->unit, this), k->strip.row, k->strip.column + 2);
         valueFields_.push_back({field, k});
         tabOrder_.push_back({k->strip.tab, field});
-        connect(field, &QLineEdit::textChanged, this, &TestStrip::entryChanged);
-        connect(field, &TEditFloat::OnValidate, this, &TestStrip::FloatFieldValidated);
+        connect(field, &QLineEdit::textChanged, this, &AerationTestStrip::entryChanged);
+        connect(field, &TEditFloat::OnValidate, this, &AerationTestStrip::FloatFieldValidated);
     }
     std::stable_sort(tabOrder_.begin(), tabOrder_.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     grid->setColumnStretch(13, 1);
 
-    connect(edKennung, &QLineEdit::textChanged, this, &TestStrip::entryChanged);
-    connect(edDatum, &QDateEdit::dateChanged, this, &TestStrip::entryChanged);
-    connect(edVersNr, &QSpinBox::textChanged, this, &TestStrip::entryChanged);
+    connect(edKennung, &QLineEdit::textChanged, this, &AerationTestStrip::entryChanged);
+    connect(edDatum, &QDateEdit::dateChanged, this, &AerationTestStrip::entryChanged);
+    connect(edVersNr, &QSpinBox::textChanged, this, &AerationTestStrip::entryChanged);
     // A new test: number 1 of today.
     edVersNr->setValue(1);
     edDatum->setDate(QDate::currentDate());
 }
 
-void TestStrip::FloatFieldValidated(TEditFloat* field) {
+void AerationTestStrip::FloatFieldValidated(TEditFloat* field) {
     for (const ValueField& f : valueFields_)
         if (f.edit == field && f.key->confirmsAtOnce && f.key->recordValue)
             emit testValueConfirmed(f.key->recordValue, field->Value());
 }
 
-void TestStrip::ShowDate(const QString& text) {
+void AerationTestStrip::ShowDate(const QString& text) {
     const QDate date = ParseRecordDate(text);
     if (date.isValid() && date > edDatum->minimumDate())
         edDatum->setDate(date);
@@ -145,16 +145,16 @@ void TestStrip::ShowDate(const QString& text) {
     shownDate_ = edDatum->date();
 }
 
-QString TestStrip::CollectedDate() const {
+QString AerationTestStrip::CollectedDate() const {
     if (shownDate_.isValid() && edDatum->date() == shownDate_) return shownDateText_;
     return edDatum->hasDate() ? edDatum->text() : QString();
 }
 
-QString TestStrip::CollectedNumber() const {
+QString AerationTestStrip::CollectedNumber() const {
     return edVersNr->value() == edVersNr->minimum() ? QString() : QString::number(edVersNr->value());
 }
 
-void TestStrip::ShowTestData(const TDaten& d) {
+void AerationTestStrip::ShowTestData(const TDaten& d) {
     edKennung->setText(FromRecordText(d.Kennung.str()));
     bool ok = false;
     const int nr = QString::fromStdString(d.VersNr.str()).trimmed().toInt(&ok);
@@ -166,7 +166,7 @@ void TestStrip::ShowTestData(const TDaten& d) {
     edKennung->setCursorPosition(0);
 }
 
-void TestStrip::CollectTestData(TDaten& d) const {
+void AerationTestStrip::CollectTestData(TDaten& d) const {
     d.Kennung = ToRecordText(edKennung->text());
     d.VersNr = ToRecordText(CollectedNumber());
     d.Datum = ToRecordText(CollectedDate());
@@ -174,14 +174,14 @@ void TestStrip::CollectTestData(TDaten& d) const {
         if (f.key->recordValue) d.*f.key->recordValue = f.edit->Value();
 }
 
-QList<QWidget*> TestStrip::TabOrder() const {
+QList<QWidget*> AerationTestStrip::TabOrder() const {
     QList<QWidget*> order;
     for (const auto& [tab, field] : tabOrder_)
         order.append(field);
     return order;
 }
 
-void TestStrip::ShowTestData(const TestData& t) {
+void AerationTestStrip::ShowTestData(const TestData& t) {
     edKennung->setText(QString::fromStdString(t.Kennung));
     bool ok = false;
     const int nr = QString::fromStdString(t.VersNr).trimmed().toInt(&ok);
@@ -192,7 +192,7 @@ void TestStrip::ShowTestData(const TestData& t) {
     edKennung->setCursorPosition(0);
 }
 
-void TestStrip::CollectTestData(TestData& t) const {
+void AerationTestStrip::CollectTestData(TestData& t) const {
     t.Kennung = edKennung->text().toStdString();
     t.VersNr = CollectedNumber().toStdString();
     t.Datum = CollectedDate().toStdString();

@@ -7,19 +7,19 @@ class QAction;
 class QMenu;
 class QMdiSubWindow;
 class TMainForm;
-class TestWindow;
+class AerationTestWindow;
 struct MultiProbeTest;
 
 // The frame's commands for tests of several probes: "Neu" → "Versuch mit mehreren Sonden", the
 // "&Versuch" menu of an active test window ("Sonden hinzufügen...", "Sonde entfernen", "Als
 // Einzelmessung öffnen") and the test report under "Drucken" and "Druckvorschau". The frame owns
 // it and asks it for what concerns test windows.
-class TestWindowCommands : public QObject {
+class AerationTestCommands : public QObject {
     Q_OBJECT
   public:
     // Makes the commands and puts them into the frame's menus ("&Neu" becomes a submenu with
     // "&Einzelmessung", which is FileNew, and "&Versuch mit mehreren Sonden").
-    explicit TestWindowCommands(TMainForm& frame);
+    explicit AerationTestCommands(TMainForm& frame);
 
     QAction* FileNewSingle = nullptr;     // "&Einzelmessung": FileNew from the submenu
     QAction* FileNewTest = nullptr;       // "&Versuch mit mehreren Sonden"
@@ -32,18 +32,18 @@ class TestWindowCommands : public QObject {
     QMenu* MenuTest = nullptr;            // "&Versuch", merged while a test window is active
 
     // A new empty test window, captioned by the count of open windows as a new document is.
-    TestWindow* NewTest();
+    AerationTestWindow* NewTest();
     // Opens a test file in a new test window; a file that cannot be read leaves no window behind.
-    TestWindow* OpenTestFile(const QString& fileName);
+    AerationTestWindow* OpenTestFile(const QString& fileName);
     // A new test window showing a test that has no file yet (from an import), captioned `title`;
     // it counts as changed, so closing it asks first.
-    TestWindow* OpenTest(const MultiProbeTest& test, const QString& title);
+    AerationTestWindow* OpenTest(const MultiProbeTest& test, const QString& title);
 
     // Enables the commands for the active window.
     void UpdateActions();
 
   private:
-    QMdiSubWindow* AddTestWindow(TestWindow* window);
+    QMdiSubWindow* AddTestWindow(AerationTestWindow* window);
     void AddProbesExecute();
     void RemoveProbeExecute();
     void OpenAsSingleExecute();

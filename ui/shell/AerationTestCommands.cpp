@@ -1,4 +1,4 @@
-#include "TestWindowCommands.h"
+#include "AerationTestCommands.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 
+#include "AerationTestWindow.h"
 #include "DialogService.h"
 #include "ModifiedFlag.h"
 #include "MultiProbeTest.h"
@@ -13,7 +14,6 @@
 #include "TMDIChild.h"
 #include "TMainForm.h"
 #include "TestFile.h"
-#include "TestWindow.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ QAction* NewAction(QObject* parent, const char* name, const QString& caption, co
 
 }  // namespace
 
-TestWindowCommands::TestWindowCommands(TMainForm& frame) : QObject(&frame), frame_(frame) {
+AerationTestCommands::AerationTestCommands(TMainForm& frame) : QObject(&frame), frame_(frame) {
     FileNewSingle = NewAction(
         this, "FileNewSingle",
         QStringLiteral("&Einzelmessung\t") + frame.FileNew->shortcut().toString(QKeySequence::NativeText),
@@ -75,26 +75,26 @@ TestWindowCommands::TestWindowCommands(TMainForm& frame) : QObject(&frame), fram
     MenuTest->addActions({TestAddProbes, TestRemoveProbe});
     MenuTest->addSeparator();
     MenuTest->addAction(TestOpenAsSingle);
-    connect(MenuTest, &QMenu::aboutToShow, this, &TestWindowCommands::UpdateActions);
+    connect(MenuTest, &QMenu::aboutToShow, this, &AerationTestCommands::UpdateActions);
 
     connect(FileNewSingle, &QAction::triggered, frame.FileNew, &QAction::trigger);
-    connect(FileNewTest, &QAction::triggered, this, &TestWindowCommands::NewTest);
-    connect(TestAddProbes, &QAction::triggered, this, &TestWindowCommands::AddProbesExecute);
-    connect(TestRemoveProbe, &QAction::triggered, this, &TestWindowCommands::RemoveProbeExecute);
-    connect(TestOpenAsSingle, &QAction::triggered, this, &TestWindowCommands::OpenAsSingleExecute);
+    connect(FileNewTest, &QAction::triggered, this, &AerationTestCommands::NewTest);
+    connect(TestAddProbes, &QAction::triggered, this, &AerationTestCommands::AddProbesExecute);
+    connect(TestRemoveProbe, &QAction::triggered, this, &AerationTestCommands::RemoveProbeExecute);
+    connect(TestOpenAsSingle, &QAction::triggered, this, &AerationTestCommands::OpenAsSingleExecute);
     for (auto [action, preview] : {std::pair{FilePrintTest, false}, std::pair{FilePreviewTest, true}})
         connect(action, &QAction::triggered, this, [this, preview] {
-            if (TestWindow* window = frame_.ActiveTestWindow())
+            if (AerationTestWindow* window = frame_.ActiveTestWindow())
                 window->PrintReport(ReportKind::Test, preview);
         });
 }
 
-QMdiSubWindow* TestWindowCommands::AddTestWindow(TestWindow* window) {
+QMdiSubWindow* AerationTestCommands::AddTestWindow(AerationTestWindow* window) {
     return frame_.AddDocumentWindow(window);
 }
 
-TestWindow* TestWindowCommands::NewTest() {
-    auto* window = new TestWindow;
+AerationTestWindow* AerationTestCommands::NewTest() {
+    auto* window = new AerationTestWindow;
     AddTestWindow(window);
     window->setWindowTitle(
         DocumentCaption(QStringLiteral("Noname%1").arg(frame_.MdiArea()->subWindowList().size())));
@@ -102,11 +102,11 @@ TestWindow* TestWindowCommands::NewTest() {
     return window;
 }
 
-TestWindow* TestWindowCommands::OpenTestFile(const QString& fileName) {
+AerationTestWindow* AerationTestCommands::OpenTestFile(const QString& fileName) {
     // The file is read before its window joins the others, so that a failed open leaves the
     // windows, the active one's state and the frame's title as they were. The unshown window
     // belongs to the frame meanwhile, which its messages then stand in front of.
-    auto* window = new TestWindow(&frame_);
+    auto* window = new AerationTestWindow(&frame_);
     if (!window->ReadFile(fileName)) {
         delete window;
         return nullptr;
@@ -116,8 +116,8 @@ TestWindow* TestWindowCommands::OpenTestFile(const QString& fileName) {
     return window;
 }
 
-TestWindow* TestWindowCommands::OpenTest(const MultiProbeTest& test, const QString& title) {
-    auto* window = new TestWindow;
+AerationTestWindow* AerationTestCommands::OpenTest(const MultiProbeTest& test, const QString& title) {
+    auto* window = new AerationTestWindow;
     AddTestWindow(window);
     // The caption first, so that its frame shows the change that follows.
     window->setWindowTitle(DocumentCaption(title));
@@ -126,8 +126,8 @@ TestWindow* TestWindowCommands::OpenTest(const MultiProbeTest& test, const QStri
     return window;
 }
 
-void TestWindowCommands::AddProbesExecute() {
-    TestWindow* window = frame_.ActiveTestWindow();
+void AerationTestCommands::AddProbesExecute() {
+    AerationTestWindow* window = frame_.ActiveTestWindow();
     if (!window) return;
     FileDialogRequest request;
     request.title = QStringLiteral("Sonden hinzufügen");
@@ -143,13 +143,13 @@ void TestWindowCommands::AddProbesExecute() {
     UpdateActions();
 }
 
-void TestWindowCommands::RemoveProbeExecute() {
-    if (TestWindow* window = frame_.ActiveTestWindow()) window->RemoveSelectedProbe();
+void AerationTestCommands::RemoveProbeExecute() {
+    if (AerationTestWindow* window = frame_.ActiveTestWindow()) window->RemoveSelectedProbe();
     UpdateActions();
 }
 
-void TestWindowCommands::OpenAsSingleExecute() {
-    TestWindow* window = frame_.ActiveTestWindow();
+void AerationTestCommands::OpenAsSingleExecute() {
+    AerationTestWindow* window = frame_.ActiveTestWindow();
     if (!window) return;
     const std::optional<ProbeRecord> record = window->SelectedProbeRecord();
     if (!record) return;
@@ -186,8 +186,8 @@ void TestWindowCommands::OpenAsSingleExecute() {
     if (!notice.isEmpty()) DialogService::instance().information(child, notice.join(QLatin1Char(' ')));
 }
 
-void TestWindowCommands::UpdateActions() {
-    TestWindow* window = frame_.ActiveTestWindow();
+void AerationTestCommands::UpdateActions() {
+    AerationTestWindow* window = frame_.ActiveTestWindow();
     for (QAction* a : {TestAddProbes, FilePrintTest, FilePreviewTest})
         a->setEnabled(window != nullptr);
     TestRemoveProbe->setEnabled(window && window->SelectedProbe() >= 0 && window->Test().probes.size() > 1);

@@ -18,7 +18,7 @@ class QCloseEvent;
 class ProbeRangePanel;
 class ProbeTable;
 class TEditFloat;
-class TestStrip;
+class AerationTestStrip;
 class TestSummaryPanel;
 
 // The document window of a test of several probes (a .vyrm file), beside the single-probe
@@ -27,11 +27,11 @@ class TestSummaryPanel;
 // probe's readings and fitted curve, the chart of α·kLa20 per probe with the mean and its
 // interval, the selected probe's residuals, the probe table, the selected probe's range and notes,
 // and the summary of the test with its notes. Every edit re-evaluates what it touches at once.
-class TestWindow : public DocumentWindow {
+class AerationTestWindow : public DocumentWindow {
     Q_OBJECT
   public:
-    explicit TestWindow(QWidget* parent = nullptr);
-    ~TestWindow() override;
+    explicit AerationTestWindow(QWidget* parent = nullptr);
+    ~AerationTestWindow() override;
 
     // Reads a test file into the window and shows it; false (after one error box with the file's
     // problem) when it cannot be read, leaving the window as it was.
@@ -109,7 +109,7 @@ class TestWindow : public DocumentWindow {
     void RangeStartChanged(int value);
     void RangeEndChanged(int value);
 
-    TestStrip* Panel1 = nullptr;
+    AerationTestStrip* Panel1 = nullptr;
     TEditFloat* edCS = nullptr;
     ProbeTable* GridSonden = nullptr;
     ProbeRangePanel* grpSonde = nullptr;

@@ -1,4 +1,4 @@
-#include "TestWindow.h"
+#include "AerationTestWindow.h"
 
 #include <QAbstractSpinBox>
 #include <QChart>
@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "AerationTestStrip.h"
 #include "ChartSetup.h"
 #include "CloseQuestion.h"
 #include "DialogService.h"
@@ -33,7 +34,6 @@
 #include "TestFromVyrFiles.h"
 #include "TestKeys.h"
 #include "TestReport.h"
-#include "TestStrip.h"
 #include "TestSummaryPanel.h"
 
 namespace {
@@ -77,10 +77,10 @@ std::size_t Characters(const QString& s) {
 
 }  // namespace
 
-TestWindow::TestWindow(QWidget* parent) : DocumentWindow(parent) {
+AerationTestWindow::AerationTestWindow(QWidget* parent) : DocumentWindow(parent) {
     SetUpDocumentWindow(*this);
 
-    Panel1 = new TestStrip(this);
+    Panel1 = new AerationTestStrip(this);
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(0, 0, 0, 0);
     main->setSpacing(2);
@@ -92,17 +92,17 @@ TestWindow::TestWindow(QWidget* parent) : DocumentWindow(parent) {
     main->addLayout(body, 1);
     SetTabOrder();
 
-    connect(Panel1, &TestStrip::entryChanged, this, &TestWindow::TestDataEdited);
+    connect(Panel1, &AerationTestStrip::entryChanged, this, &AerationTestWindow::TestDataEdited);
     // Every test value, the conductivity and cs20 included, updates the results once it is confirmed.
     for (TEditFloat* field : findChildren<TEditFloat*>())
-        connect(field, &TEditFloat::OnValidate, this, &TestWindow::TestValueValidated);
-    connect(edCS, &QLineEdit::textChanged, this, &TestWindow::TestDataEdited);
-    connect(GridSonden, &ProbeTable::includedToggled, this, &TestWindow::ProbeIncludedToggled);
-    connect(GridSonden, &ProbeTable::nameEdited, this, &TestWindow::ProbeNameEdited);
-    connect(GridSonden, &ProbeTable::positionEdited, this, &TestWindow::ProbePositionEdited);
-    connect(GridSonden, &ProbeTable::currentProbeChanged, this, &TestWindow::ShowSelectedProbe);
-    connect(grpSonde, &ProbeRangePanel::rangeStartChanged, this, &TestWindow::RangeStartChanged);
-    connect(grpSonde, &ProbeRangePanel::rangeEndChanged, this, &TestWindow::RangeEndChanged);
+        connect(field, &TEditFloat::OnValidate, this, &AerationTestWindow::TestValueValidated);
+    connect(edCS, &QLineEdit::textChanged, this, &AerationTestWindow::TestDataEdited);
+    connect(GridSonden, &ProbeTable::includedToggled, this, &AerationTestWindow::ProbeIncludedToggled);
+    connect(GridSonden, &ProbeTable::nameEdited, this, &AerationTestWindow::ProbeNameEdited);
+    connect(GridSonden, &ProbeTable::positionEdited, this, &AerationTestWindow::ProbePositionEdited);
+    connect(GridSonden, &ProbeTable::currentProbeChanged, this, &AerationTestWindow::ShowSelectedProbe);
+    connect(grpSonde, &ProbeRangePanel::rangeStartChanged, this, &AerationTestWindow::RangeStartChanged);
+    connect(grpSonde, &ProbeRangePanel::rangeEndChanged, this, &AerationTestWindow::RangeEndChanged);
 
     // A new test: number 1 of today, no values given, no probes yet.
     MultiProbeTest fresh;
@@ -111,9 +111,9 @@ TestWindow::TestWindow(QWidget* parent) : DocumentWindow(parent) {
     SetTest(fresh, false);
 }
 
-TestWindow::~TestWindow() = default;
+AerationTestWindow::~AerationTestWindow() = default;
 
-QWidget* TestWindow::CreateGraphArea() {
+QWidget* AerationTestWindow::CreateGraphArea() {
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->setObjectName(QStringLiteral("SplitterVersuch"));
     splitter->setHandleWidth(3);
@@ -149,7 +149,7 @@ QWidget* TestWindow::CreateGraphArea() {
     return splitter;
 }
 
-QWidget* TestWindow::CreateSidePanel() {
+QWidget* AerationTestWindow::CreateSidePanel() {
     auto* side = new QWidget(this);
     side->setObjectName(QStringLiteral("PanelVersuch"));
     side->setFixedWidth(270);
@@ -180,14 +180,14 @@ QWidget* TestWindow::CreateSidePanel() {
     return side;
 }
 
-void TestWindow::SetTabOrder() {
+void AerationTestWindow::SetTabOrder() {
     QList<QWidget*> order = {GridSonden, grpSonde->rangeStart(), grpSonde->rangeEnd(), edCS};
     order += Panel1->TabOrder();
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
 
-QChart* TestWindow::chartByName(const QString& name) const {
+QChart* AerationTestWindow::chartByName(const QString& name) const {
     for (QChartView* view : {ChartSondenView, ChartKla20View, ChartRView})
         if (view->chart()->objectName() == name) return view->chart();
     return nullptr;
@@ -195,7 +195,7 @@ QChart* TestWindow::chartByName(const QString& name) const {
 
 // ---- Showing the test ---------------------------------------------------------------------
 
-void TestWindow::SetTest(const MultiProbeTest& test, bool modified) {
+void AerationTestWindow::SetTest(const MultiProbeTest& test, bool modified) {
     FTest = test;
     FShownInChart.assign(FTest.probes.size(), true);
     ShowTestData();
@@ -205,7 +205,7 @@ void TestWindow::SetTest(const MultiProbeTest& test, bool modified) {
     FInputModified = modified;
 }
 
-void TestWindow::ShowTestData() {
+void AerationTestWindow::ShowTestData() {
     const ShowingScope showing(FShowing);
     Panel1->ShowTestData(FTest.data);
     edCS->setValue(FTest.data.CS.value_or(-1));
@@ -214,7 +214,7 @@ void TestWindow::ShowTestData() {
     FStripData.CS = FTest.data.CS ? FTest.data.CS : std::nullopt;
 }
 
-TestData TestWindow::CollectedTestData() const {
+TestData AerationTestWindow::CollectedTestData() const {
     TestData typed;
     Panel1->CollectTestData(typed);
     typed.CS = edCS->Value() == edCS->ValueMissing() ? std::nullopt : std::optional<double>(edCS->Value());
@@ -224,7 +224,7 @@ TestData TestWindow::CollectedTestData() const {
     return result;
 }
 
-void TestWindow::TestDataEdited() {
+void AerationTestWindow::TestDataEdited() {
     if (FShowing) return;
     const TestData data = CollectedTestData();
     if (SameTestData(data, FTest.data)) return;
@@ -234,7 +234,7 @@ void TestWindow::TestDataEdited() {
     FInputModified = true;
 }
 
-void TestWindow::TestValueValidated() {
+void AerationTestWindow::TestValueValidated() {
     if (FShowing) return;
     const TestData data = CollectedTestData();
     if (SameTestData(data, FTest.data)) return;
@@ -243,19 +243,19 @@ void TestWindow::TestValueValidated() {
     EvaluateAll();
 }
 
-void TestWindow::EvaluateAll() {
+void AerationTestWindow::EvaluateAll() {
     FEvaluation = EvaluateTest(FTest);
     ShowAll();
 }
 
-void TestWindow::EvaluateProbe(int index) {
+void AerationTestWindow::EvaluateProbe(int index) {
     const auto i = static_cast<std::size_t>(index);
     FEvaluation.probes[i] = ::EvaluateProbe(FTest.probes[i], ConditionsOf(FTest.data));
     FEvaluation.summary = SummarizeTest(FTest, FEvaluation.probes);
     ShowProbeChange(index);
 }
 
-void TestWindow::ShowAll() {
+void AerationTestWindow::ShowAll() {
     const ShowingScope showing(FShowing);
     GridSonden->ShowTest(FTest, FEvaluation);
     ShowProbes(*ChartSondenView->chart(), FTest, FEvaluation, FShownInChart);
@@ -265,7 +265,7 @@ void TestWindow::ShowAll() {
     ShowSelectedProbe();
 }
 
-void TestWindow::ShowProbeChange(int index) {
+void AerationTestWindow::ShowProbeChange(int index) {
     const auto i = static_cast<std::size_t>(index);
     GridSonden->ShowProbe(index, FTest.probes[i], FEvaluation.probes[i]);
     ShowProbe(*ChartSondenView->chart(), FTest, FEvaluation, i);
@@ -277,7 +277,7 @@ void TestWindow::ShowProbeChange(int index) {
     }
 }
 
-void TestWindow::ShowSelectedProbe() {
+void AerationTestWindow::ShowSelectedProbe() {
     const int index = SelectedProbe();
     if (index < 0) {
         grpSonde->ShowNone();
@@ -289,11 +289,11 @@ void TestWindow::ShowSelectedProbe() {
     ShowProbeResiduals(*ChartRView->chart(), FTest.probes[i], FEvaluation.probes[i], ProbeColor(i));
 }
 
-void TestWindow::ShowSummary() {
+void AerationTestWindow::ShowSummary() {
     pnlVersuch->ShowSummary(FEvaluation.summary, FTest.probes.size());
 }
 
-void TestWindow::ConnectLegend() {
+void AerationTestWindow::ConnectLegend() {
     QChart* chart = ChartSondenView->chart();
     for (QLegendMarker* marker : chart->legend()->markers()) {
         marker->disconnect(this);
@@ -307,17 +307,17 @@ void TestWindow::ConnectLegend() {
 
 // ---- Probes -------------------------------------------------------------------------------
 
-int TestWindow::SelectedProbe() const {
+int AerationTestWindow::SelectedProbe() const {
     const int row = GridSonden->currentProbe();
     return row >= 0 && row < static_cast<int>(FTest.probes.size()) ? row : -1;
 }
 
-void TestWindow::SelectProbe(int index) {
+void AerationTestWindow::SelectProbe(int index) {
     if (index < 0 || index >= static_cast<int>(FTest.probes.size())) return;
     GridSonden->setCurrentCell(index, ProbeTable::Name);
 }
 
-void TestWindow::RangeStartChanged(int value) {
+void AerationTestWindow::RangeStartChanged(int value) {
     const int index = SelectedProbe();
     if (index < 0) return;
     FTest.probes[static_cast<std::size_t>(index)].from = value;
@@ -325,7 +325,7 @@ void TestWindow::RangeStartChanged(int value) {
     EvaluateProbe(index);
 }
 
-void TestWindow::RangeEndChanged(int value) {
+void AerationTestWindow::RangeEndChanged(int value) {
     const int index = SelectedProbe();
     if (index < 0) return;
     FTest.probes[static_cast<std::size_t>(index)].to = value;
@@ -333,7 +333,7 @@ void TestWindow::RangeEndChanged(int value) {
     EvaluateProbe(index);
 }
 
-void TestWindow::ProbeIncludedToggled(int row, bool included) {
+void AerationTestWindow::ProbeIncludedToggled(int row, bool included) {
     if (!SetProbeIncluded(row, included)) {
         // The box goes back to what the probe is.
         const auto i = static_cast<std::size_t>(row);
@@ -341,7 +341,7 @@ void TestWindow::ProbeIncludedToggled(int row, bool included) {
     }
 }
 
-bool TestWindow::SetProbeIncluded(int index, bool included) {
+bool AerationTestWindow::SetProbeIncluded(int index, bool included) {
     if (index < 0 || index >= static_cast<int>(FTest.probes.size())) return false;
     ProbeSeries& probe = FTest.probes[static_cast<std::size_t>(index)];
     if (probe.included == included) return false;
@@ -369,7 +369,7 @@ bool TestWindow::SetProbeIncluded(int index, bool included) {
     return true;
 }
 
-void TestWindow::ProbeNameEdited(int row, const QString& text) {
+void AerationTestWindow::ProbeNameEdited(int row, const QString& text) {
     const auto i = static_cast<std::size_t>(row);
     const QString name = text.trimmed();
     if (name.isEmpty() || Characters(name) > static_cast<std::size_t>(MaxProbeNameLength)) {
@@ -385,7 +385,7 @@ void TestWindow::ProbeNameEdited(int row, const QString& text) {
     EvaluateAll();
 }
 
-void TestWindow::ProbePositionEdited(int row, const QString& text) {
+void AerationTestWindow::ProbePositionEdited(int row, const QString& text) {
     const auto i = static_cast<std::size_t>(row);
     const std::string position = text.trimmed().toStdString();
     if (position == FTest.probes[i].position) return;
@@ -393,7 +393,7 @@ void TestWindow::ProbePositionEdited(int row, const QString& text) {
     FInputModified = true;
 }
 
-bool TestWindow::AddProbesFromFiles(const QStringList& fileNames) {
+bool AerationTestWindow::AddProbesFromFiles(const QStringList& fileNames) {
     if (fileNames.isEmpty()) return false;
     std::vector<std::string> paths;
     for (const QString& name : fileNames)
@@ -424,7 +424,7 @@ bool TestWindow::AddProbesFromFiles(const QStringList& fileNames) {
     return true;
 }
 
-bool TestWindow::RemoveSelectedProbe() {
+bool AerationTestWindow::RemoveSelectedProbe() {
     const int index = SelectedProbe();
     if (index < 0) return false;
     const QString name = QString::fromStdString(FTest.probes[static_cast<std::size_t>(index)].name);
@@ -444,18 +444,18 @@ bool TestWindow::RemoveSelectedProbe() {
     return true;
 }
 
-void TestWindow::SetProbeShownInChart(int index, bool shown) {
+void AerationTestWindow::SetProbeShownInChart(int index, bool shown) {
     if (index < 0 || index >= static_cast<int>(FShownInChart.size())) return;
     FShownInChart[static_cast<std::size_t>(index)] = shown;
     ShowProbeInChart(*ChartSondenView->chart(), FTest, FEvaluation, static_cast<std::size_t>(index), shown);
 }
 
-bool TestWindow::ProbeShownInChart(int index) const {
+bool AerationTestWindow::ProbeShownInChart(int index) const {
     return index >= 0 && index < static_cast<int>(FShownInChart.size()) &&
            FShownInChart[static_cast<std::size_t>(index)];
 }
 
-std::optional<ProbeRecord> TestWindow::SelectedProbeRecord() const {
+std::optional<ProbeRecord> AerationTestWindow::SelectedProbeRecord() const {
     const int index = SelectedProbe();
     if (index < 0) return std::nullopt;
     return ProbeAsRecord(CollectedTestData(), FTest.probes[static_cast<std::size_t>(index)]);
@@ -463,7 +463,7 @@ std::optional<ProbeRecord> TestWindow::SelectedProbeRecord() const {
 
 // ---- File, paste, close, report -----------------------------------------------------------
 
-bool TestWindow::ReadFile(const QString& AFileid) {
+bool AerationTestWindow::ReadFile(const QString& AFileid) {
     Outcome<MultiProbeTest> read = Message(MessageCode::FileNotFound);
     if (!RunInputStep(this, FileReadFailure({FileNameForDisplay(AFileid)}),
                       [&] { read = ReadTestFile(FileNamePath(AFileid)); }))
@@ -478,7 +478,7 @@ bool TestWindow::ReadFile(const QString& AFileid) {
     return true;
 }
 
-bool TestWindow::WriteFile(const QString& AFileid) {
+bool AerationTestWindow::WriteFile(const QString& AFileid) {
     MultiProbeTest test = FTest;
     test.data = CollectedTestData();
     if (test.probes.empty()) {
@@ -496,7 +496,7 @@ bool TestWindow::WriteFile(const QString& AFileid) {
     return true;
 }
 
-void TestWindow::PasteAny() {
+void AerationTestWindow::PasteAny() {
     RunInputStep(this, PasteFailure(), [this] {
         QWidget* focused = focusWidget();
         if (auto* spin = qobject_cast<QAbstractSpinBox*>(focused)) {
@@ -509,7 +509,7 @@ void TestWindow::PasteAny() {
     });
 }
 
-ReportInput TestWindow::reportInput() {
+ReportInput AerationTestWindow::reportInput() {
     MultiProbeTest test = FTest;
     test.data = CollectedTestData();
     // The evaluation belongs to the confirmed test values; entries not yet confirmed count now.
