@@ -38,10 +38,9 @@ ReportMenus::ReportMenus(QMenu& print, QMenu& preview, ActiveDocument activeDocu
             action->setProperty("category", QStringLiteral("Datei"));
             if (const std::optional<AppIconKind> icon = ReportIcon(info.kind, previewing))
                 action->setIcon(AppIcon(*icon));
-            connect(action, &QAction::triggered, this,
-                    [activeDocument, kind = info.kind, previewing] {
-                        if (DocumentWindow* document = activeDocument()) document->PrintReport(kind, previewing);
-                    });
+            connect(action, &QAction::triggered, this, [activeDocument, kind = info.kind, previewing] {
+                if (DocumentWindow* document = activeDocument()) document->PrintReport(kind, previewing);
+            });
             (previewing ? preview : print).addAction(action);
             commands_.push_back({info.kind, previewing, action});
         }

@@ -207,7 +207,7 @@ void TMainForm::UpdateActions() {
          {FileSave, FileSaveAs, WindowCascade, WindowTileHorizontal, WindowTileVertical, WindowMinimizeAll})
         action->setEnabled(hasDocuments);
     // The reports that the active document offers.
-    FReportMenus->UpdateActions(ActiveDocument());
+    reportMenus_->UpdateActions(ActiveDocument());
     FTestCommands->UpdateActions();
     FilePrint->menuAction()->setEnabled(hasDocuments);
     FilePreview->menuAction()->setEnabled(hasDocuments);

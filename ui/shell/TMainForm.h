@@ -156,7 +156,7 @@ class TMainForm : public QMainWindow, public DocumentHost {
     TCalculatorDialog* FCalculator;
     TAboutBox* FAboutBox = nullptr;
     std::unique_ptr<TCsDialog> FCsDialog;  // a window of its own, as the other tools' windows
-    ReportMenus* FReportMenus = nullptr;
+    ReportMenus* reportMenus_ = nullptr;
     HelpWindow* FHelp = nullptr;
     ImportCommands* FImport = nullptr;
     QLabel* FSeriesNote = nullptr;  // the thinning of the active document's series

@@ -130,13 +130,14 @@ void TMainForm::CreateMenus() {
     FilePrint = menu(MenuFile, "FilePrint", QStringLiteral("Drucken"), {});
     FilePreview = menu(MenuFile, "FilePreview", QStringLiteral("Druckvorschau"), {});
     // Every report of the table of reports, printed or previewed.
-    FReportMenus = new ReportMenus(*FilePrint, *FilePreview, [this] { return ActiveDocument(); }, this);
-    FilePrintGraph = FReportMenus->action(ReportKind::Chart, false);
-    FilePrintList = FReportMenus->action(ReportKind::Table, false);
-    FilePrintTest = FReportMenus->action(ReportKind::Test, false);
-    FilePreviewGraph = FReportMenus->action(ReportKind::Chart, true);
-    FilePreviewList = FReportMenus->action(ReportKind::Table, true);
-    FilePreviewTest = FReportMenus->action(ReportKind::Test, true);
+    reportMenus_ = new ReportMenus(
+        *FilePrint, *FilePreview, [this] { return ActiveDocument(); }, this);
+    FilePrintGraph = reportMenus_->action(ReportKind::Chart, false);
+    FilePrintList = reportMenus_->action(ReportKind::Table, false);
+    FilePrintTest = reportMenus_->action(ReportKind::Test, false);
+    FilePreviewGraph = reportMenus_->action(ReportKind::Chart, true);
+    FilePreviewList = reportMenus_->action(ReportKind::Table, true);
+    FilePreviewTest = reportMenus_->action(ReportKind::Test, true);
     MenuFile->addSeparator();
     MenuFile->addAction(FileExit);
     MenuWindow = menu(bar, "MenuWindow", QStringLiteral("&Fenster"),
@@ -162,4 +163,3 @@ void TMainForm::CreateMenus() {
     FRecentMenu = new RecentFilesMenu(FileRecent, this);
     connect(FRecentMenu, &RecentFilesMenu::fileChosen, this, &TMainForm::RecentItemClick);
 }
-

@@ -64,7 +64,8 @@ TEST(FrameDocumentTest, AWindowOfAnyKindIsServedByItsInterface) {
     form.UpdateActions();
     EXPECT_TRUE(form.FilePrintTest->isEnabled());
     EXPECT_TRUE(form.FilePreviewTest->isEnabled());
-    for (QAction* other : {form.FilePrintGraph, form.FilePrintList, form.FilePreviewGraph, form.FilePreviewList})
+    for (QAction* other :
+         {form.FilePrintGraph, form.FilePrintList, form.FilePreviewGraph, form.FilePreviewList})
         EXPECT_FALSE(other->isEnabled()) << other->objectName().toStdString();
     std::vector<std::pair<ReportKind, bool>> reports;
     form.setReportRunner([&](const ReportInput&, ReportKind kind, bool preview) {
@@ -73,7 +74,8 @@ TEST(FrameDocumentTest, AWindowOfAnyKindIsServedByItsInterface) {
     });
     form.FilePreviewTest->trigger();
     form.FilePrintTest->trigger();
-    EXPECT_EQ(reports, (std::vector<std::pair<ReportKind, bool>>{{ReportKind::Test, true}, {ReportKind::Test, false}}));
+    EXPECT_EQ(reports, (std::vector<std::pair<ReportKind, bool>>{{ReportKind::Test, true},
+                                                                 {ReportKind::Test, false}}));
 
     form.EditPaste->trigger();
     EXPECT_EQ(document->pastes, 1);
@@ -109,10 +111,12 @@ TEST(FrameDocumentTest, ReportMenusFollowTheTableOfReports) {
             result.append(a->objectName() + u' ' + a->text() + (a->icon().isNull() ? "" : " +icon"));
         return result;
     };
-    EXPECT_EQ(entries(form.FilePrint), QStringList({"FilePrintGraph &Grafik... +icon",
-                                                    "FilePrintList &Liste... +icon", "FilePrintTest &Versuch..."}));
-    EXPECT_EQ(entries(form.FilePreview), QStringList({"FilePreviewGraph Grafik... +icon",
-                                                      "FilePreviewList Liste... +icon", "FilePreviewTest Versuch..."}));
+    EXPECT_EQ(entries(form.FilePrint),
+              QStringList({"FilePrintGraph &Grafik... +icon", "FilePrintList &Liste... +icon",
+                           "FilePrintTest &Versuch..."}));
+    EXPECT_EQ(entries(form.FilePreview),
+              QStringList({"FilePreviewGraph Grafik... +icon", "FilePreviewList Liste... +icon",
+                           "FilePreviewTest Versuch..."}));
     EXPECT_EQ(form.FilePreviewTest->statusTip(),
               QStringLiteral("Den Bericht des Versuchs mit mehreren Sonden anzeigen"));
     EXPECT_TRUE(form.FilePreviewGraph->statusTip().isEmpty());
