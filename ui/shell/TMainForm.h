@@ -155,11 +155,11 @@ class TMainForm : public QMainWindow, public DocumentHost {
     QMdiArea* FMdiArea;
     TCalculatorDialog* FCalculator;
     TAboutBox* FAboutBox = nullptr;
-    std::unique_ptr<TCsDialog> FCsDialog;  // a window of its own, as the other tools' windows
+    std::unique_ptr<TCsDialog> FCsDialog;  // a top-level window of its own, without the frame as parent
     ReportMenus* reportMenus_ = nullptr;
     HelpWindow* FHelp = nullptr;
     ImportCommands* FImport = nullptr;
-    QLabel* FSeriesNote = nullptr;  // the thinning of the active document's series
+    QLabel* FSeriesNote = nullptr;  // the active document's status note (a series' thinning)
     QPointer<QMenu> FMergedMenu;    // the active document's own menu, while it is in the menu bar
     QString FOpenFileName;          // the open dialog's name from its previous use
     FramePlacement FPlacement;      // where the frame opens
