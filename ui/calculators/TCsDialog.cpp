@@ -7,8 +7,6 @@
 
 #include "Saturation.h"
 
-TCsDialog* CsDialog = nullptr;
-
 namespace {
 
 QDoubleSpinBox* decimalEntry(QWidget* parent, const char* name, int decimals, double minimum,

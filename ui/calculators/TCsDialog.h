@@ -23,6 +23,3 @@ class TCsDialog : public QDialog {
     void FormCreate();
     void AnyChange();
 };
-
-// The one saturation calculator of the program, created at start-up.
-extern TCsDialog* CsDialog;

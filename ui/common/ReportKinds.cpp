@@ -4,10 +4,13 @@
 
 namespace {
 
+// One report a line: the build takes the names of the templates from these lines.
 constexpr std::array<ReportKindInfo, 3> kReportKinds{{
-    {ReportKind::Chart, "grafik", "StdDgm.htm", ReportDocument::Measurement},
-    {ReportKind::Table, "liste", "StdTab.htm", ReportDocument::Measurement},
-    {ReportKind::Test, "versuch", "StdVersuch.htm", ReportDocument::Test},
+    {ReportKind::Chart, "grafik", "StdDgm.htm", ReportDocument::Measurement, "Grafik", "Graph", "", ""},
+    {ReportKind::Table, "liste", "StdTab.htm", ReportDocument::Measurement, "Liste", "List", "", ""},
+    {ReportKind::Test, "versuch", "StdVersuch.htm", ReportDocument::Test, "Versuch", "Test",
+     "Den Bericht des Versuchs mit mehreren Sonden drucken",
+     "Den Bericht des Versuchs mit mehreren Sonden anzeigen"},
 }};
 
 }  // namespace
@@ -25,5 +28,11 @@ const ReportKindInfo& ReportKindInfoOf(ReportKind kind) {
 const ReportKindInfo* FindReportKind(const QString& name) {
     for (const ReportKindInfo& info : kReportKinds)
         if (name == QLatin1String(info.name)) return &info;
+    return nullptr;
+}
+
+const ReportKindInfo* FindReportKindByTemplate(const QString& templateName) {
+    for (const ReportKindInfo& info : kReportKinds)
+        if (templateName.compare(QLatin1String(info.templateName), Qt::CaseInsensitive) == 0) return &info;
     return nullptr;
 }

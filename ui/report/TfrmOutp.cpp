@@ -12,14 +12,10 @@
 #include <QVBoxLayout>
 
 #include "DialogService.h"
+#include "ReportKinds.h"
 #include "ReportProduction.h"
 
 namespace {
-
-TfrmOutp::PrinterFactory& InstalledPrinterFactory() {
-    static TfrmOutp::PrinterFactory factory;
-    return factory;
-}
 
 std::unique_ptr<QPrinter> DefaultPrinter() {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
@@ -46,12 +42,8 @@ class ExecutingScope {
 QString ProposedPdfName(const std::optional<ReportInput>& input, const QString& templateName) {
     QString base = input ? QFileInfo(input->fileName).completeBaseName() : QString();
     if (base.isEmpty()) base = QStringLiteral("Bericht");
-    if (templateName.compare(QStringLiteral("StdDgm.htm"), Qt::CaseInsensitive) == 0)
-        base += QStringLiteral("-Grafik");
-    else if (templateName.compare(QStringLiteral("StdTab.htm"), Qt::CaseInsensitive) == 0)
-        base += QStringLiteral("-Liste");
-    else if (templateName.compare(QStringLiteral("StdVersuch.htm"), Qt::CaseInsensitive) == 0)
-        base += QStringLiteral("-Versuch");
+    if (const ReportKindInfo* kind = FindReportKindByTemplate(templateName))
+        base += u'-' + QString::fromUtf8(kind->title);
     return base + QStringLiteral(".pdf");
 }
 
@@ -99,7 +91,7 @@ void TfrmOutp::setFolders(const QString& programPath, const QString& dataPath) {
 }
 
 void TfrmOutp::setPrinterFactory(PrinterFactory factory) {
-    InstalledPrinterFactory() = std::move(factory);
+    printerFactory_ = std::move(factory);
 }
 
 bool TfrmOutp::Execute(std::optional<ReportInput> input, const QString& Template, bool Preview) {
@@ -121,6 +113,10 @@ bool TfrmOutp::Execute(std::optional<ReportInput> input, const QString& Template
     return true;
 }
 
+bool TfrmOutp::Execute(std::optional<ReportInput> input, ReportKind kind, bool Preview) {
+    return Execute(std::move(input), QString::fromLatin1(ReportKindInfoOf(kind).templateName), Preview);
+}
+
 QString TfrmOutp::PageProducer1HTMLTag(const QString& TagString) {
     // A picture drawn here belongs to no page.
     ReportPictures pictures;
@@ -137,8 +133,7 @@ void TfrmOutp::LoadPage(ReportPage page, const QString& pdfName) {
 }
 
 bool TfrmOutp::PrintPage() {
-    const PrinterFactory& factory = InstalledPrinterFactory();
-    std::unique_ptr<QPrinter> printer = factory ? factory() : DefaultPrinter();
+    std::unique_ptr<QPrinter> printer = printerFactory_ ? printerFactory_() : DefaultPrinter();
     if (!printer) return false;
     const std::unique_ptr<QTextDocument> doc(CreateReportDocument(Page));
     return PrintReport(*doc, *printer);

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "ReportInput.h"
+#include "ReportKinds.h"
 #include "ReportPrinting.h"
 
 class QAction;
@@ -34,6 +35,8 @@ class TfrmOutp : public QWidget {
     // the default printer. Throws std::exception on any failure. The chart pictures live in memory
     // with the page; no file is written.
     bool Execute(std::optional<ReportInput> input, const QString& Template, bool Preview);
+    // The same for a report of the table of reports, with its template.
+    bool Execute(std::optional<ReportInput> input, ReportKind kind, bool Preview);
 
     // The replacement of one placeholder for the test reported last; empty without one.
     QString PageProducer1HTMLTag(const QString& TagString);
@@ -45,10 +48,11 @@ class TfrmOutp : public QWidget {
     // could not be written (naming the file), or nothing when it was.
     QString SavePdf(const QString& fileName);
 
-    // Where printing goes: the system's default printer unless tests install another factory;
-    // a factory that returns nullptr means there is no printer. An empty one restores the default.
+    // Where this window prints: the system's default printer unless tests install another
+    // factory; a factory that returns nullptr means there is no printer. An empty one restores the
+    // default.
     using PrinterFactory = std::function<std::unique_ptr<QPrinter>()>;
-    static void setPrinterFactory(PrinterFactory factory);
+    void setPrinterFactory(PrinterFactory factory);
 
     QTextBrowser* HtmlViewer1 = nullptr;  // shows the filled page
     QToolBar* ToolBar = nullptr;
@@ -66,6 +70,7 @@ class TfrmOutp : public QWidget {
     QString DataPath;
     ReportPage Page;  // the page shown, with the pictures it read
     std::unique_ptr<QTextDocument> PageDocument;
-    QString PdfName;          // proposed name of the PDF file
-    bool FExecuting = false;  // a report is being produced
+    QString PdfName;                 // proposed name of the PDF file
+    bool FExecuting = false;         // a report is being produced
+    PrinterFactory printerFactory_;  // see setPrinterFactory
 };

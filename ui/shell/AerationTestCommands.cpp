@@ -2,17 +2,17 @@
 
 #include <QAction>
 #include <QFileInfo>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 
 #include "AerationTestWindow.h"
+#include "AppFolders.h"
 #include "DialogService.h"
+#include "DocumentFiles.h"
+#include "DocumentHost.h"
 #include "ModifiedFlag.h"
 #include "MultiProbeTest.h"
 #include "NativeFileNames.h"
 #include "TMDIChild.h"
-#include "TMainForm.h"
 #include "TestFile.h"
 
 namespace {
@@ -28,10 +28,12 @@ QAction* NewAction(QObject* parent, const char* name, const QString& caption, co
 
 }  // namespace
 
-AerationTestCommands::AerationTestCommands(TMainForm& frame) : QObject(&frame), frame_(frame) {
+AerationTestCommands::AerationTestCommands(DocumentHost& host, QWidget& frame, QAction& fileNew,
+                                           NewMeasurementWindow newMeasurementWindow)
+    : QObject(&frame), host_(host), newMeasurementWindow_(std::move(newMeasurementWindow)) {
     FileNewSingle = NewAction(
         this, "FileNewSingle",
-        QStringLiteral("&Einzelmessung\t") + frame.FileNew->shortcut().toString(QKeySequence::NativeText),
+        QStringLiteral("&Einzelmessung\t") + fileNew.shortcut().toString(QKeySequence::NativeText),
         QStringLiteral("Neue Einzelmessung"), QStringLiteral("Eine neue Messung mit einer Sonde anlegen"));
     FileNewTest = NewAction(this, "FileNewTest", QStringLiteral("&Versuch mit mehreren Sonden"),
                             QStringLiteral("Neuer Versuch"),
@@ -47,28 +49,17 @@ AerationTestCommands::AerationTestCommands(TMainForm& frame) : QObject(&frame), 
         NewAction(this, "TestOpenAsSingle", QStringLiteral("Als &Einzelmessung öffnen"),
                   QStringLiteral("Als Einzelmessung öffnen"),
                   QStringLiteral("Die gewählte Sonde in einem Fenster für eine Einzelmessung öffnen"));
-    FilePrintTest = NewAction(this, "FilePrintTest", QStringLiteral("&Versuch..."), QString(),
-                              QStringLiteral("Den Bericht des Versuchs mit mehreren Sonden drucken"));
-    FilePreviewTest = NewAction(this, "FilePreviewTest", QStringLiteral("Versuch..."), QString(),
-                                QStringLiteral("Den Bericht des Versuchs mit mehreren Sonden anzeigen"));
     for (QAction* a : {FileNewSingle, FileNewTest})
         a->setProperty("category", QStringLiteral("Datei"));
     for (QAction* a : {TestAddProbes, TestRemoveProbe, TestOpenAsSingle})
         a->setProperty("category", QStringLiteral("Versuch"));
-    for (QAction* a : {FilePrintTest, FilePreviewTest})
-        a->setProperty("category", QStringLiteral("Datei"));
 
-    // "&Neu" becomes a submenu; FileNew keeps its shortcut on the frame.
-    MenuNew = new QMenu(QStringLiteral("&Neu"), frame.MenuFile);
+    // "&Neu" is a submenu; FileNew keeps its shortcut on the frame.
+    MenuNew = new QMenu(QStringLiteral("&Neu"), &frame);
     MenuNew->setObjectName(QStringLiteral("MenuNew"));
-    MenuNew->menuAction()->setStatusTip(frame.FileNew->statusTip());
-    MenuNew->menuAction()->setIcon(frame.FileNew->icon());
+    MenuNew->menuAction()->setStatusTip(fileNew.statusTip());
+    MenuNew->menuAction()->setIcon(fileNew.icon());
     MenuNew->addActions({FileNewSingle, FileNewTest});
-    frame.MenuFile->insertAction(frame.FileNew, MenuNew->menuAction());
-    frame.MenuFile->removeAction(frame.FileNew);
-    frame.addActions({frame.FileNew, FileNewTest});
-    frame.FilePrint->addAction(FilePrintTest);
-    frame.FilePreview->addAction(FilePreviewTest);
 
     MenuTest = new QMenu(QStringLiteral("&Versuch"), &frame);
     MenuTest->setObjectName(QStringLiteral("MenuVersuch"));
@@ -77,66 +68,65 @@ AerationTestCommands::AerationTestCommands(TMainForm& frame) : QObject(&frame), 
     MenuTest->addAction(TestOpenAsSingle);
     connect(MenuTest, &QMenu::aboutToShow, this, &AerationTestCommands::UpdateActions);
 
-    connect(FileNewSingle, &QAction::triggered, frame.FileNew, &QAction::trigger);
+    connect(FileNewSingle, &QAction::triggered, &fileNew, &QAction::trigger);
     connect(FileNewTest, &QAction::triggered, this, &AerationTestCommands::NewTest);
     connect(TestAddProbes, &QAction::triggered, this, &AerationTestCommands::AddProbesExecute);
     connect(TestRemoveProbe, &QAction::triggered, this, &AerationTestCommands::RemoveProbeExecute);
     connect(TestOpenAsSingle, &QAction::triggered, this, &AerationTestCommands::OpenAsSingleExecute);
-    for (auto [action, preview] : {std::pair{FilePrintTest, false}, std::pair{FilePreviewTest, true}})
-        connect(action, &QAction::triggered, this, [this, preview] {
-            if (AerationTestWindow* window = frame_.ActiveTestWindow())
-                window->PrintReport(ReportKind::Test, preview);
-        });
 }
 
-QMdiSubWindow* AerationTestCommands::AddTestWindow(AerationTestWindow* window) {
-    return frame_.AddDocumentWindow(window);
+AerationTestWindow* AerationTestCommands::ActiveTestWindow() const {
+    return qobject_cast<AerationTestWindow*>(host_.ActiveDocument());
 }
 
-AerationTestWindow* AerationTestCommands::NewTest() {
-    auto* window = new AerationTestWindow;
-    AddTestWindow(window);
-    window->setWindowTitle(
-        DocumentCaption(QStringLiteral("Noname%1").arg(frame_.MdiArea()->subWindowList().size())));
-    frame_.UpdateActions();
+AerationTestWindow* AerationTestCommands::MakeTestWindow(QWidget* parent, bool caption) {
+    auto* window = new AerationTestWindow(parent);
+    window->setDocumentMenu(MenuTest);
+    // Counted as the frame counts its windows once this one was added.
+    if (caption) window->setWindowTitle(DocumentCaption(UnnamedDocumentName(host_.DocumentCount() + 1)));
     return window;
 }
 
-AerationTestWindow* AerationTestCommands::OpenTestFile(const QString& fileName) {
-    // The file is read before its window joins the others, so that a failed open leaves the
-    // windows, the active one's state and the frame's title as they were. The unshown window
-    // belongs to the frame meanwhile, which its messages then stand in front of.
-    auto* window = new AerationTestWindow(&frame_);
-    if (!window->ReadFile(fileName)) {
-        delete window;
-        return nullptr;
-    }
-    AddTestWindow(window);
-    frame_.UpdateActions();
+AerationTestWindow* AerationTestCommands::NewTest() {
+    AerationTestWindow* window = MakeTestWindow(nullptr, false);
+    host_.AddDocumentWindow(window);
+    window->setWindowTitle(DocumentCaption(UnnamedDocumentName(host_.DocumentCount())));
+    host_.UpdateActions();
     return window;
 }
 
 AerationTestWindow* AerationTestCommands::OpenTest(const MultiProbeTest& test, const QString& title) {
-    auto* window = new AerationTestWindow;
-    AddTestWindow(window);
+    AerationTestWindow* window = MakeTestWindow(nullptr, false);
+    host_.AddDocumentWindow(window);
     // The caption first, so that its frame shows the change that follows.
     window->setWindowTitle(DocumentCaption(title));
     window->SetTest(test, true);
-    frame_.UpdateActions();
+    host_.UpdateActions();
     return window;
 }
 
+void AerationTestCommands::OpenImportedTest(const MultiProbeTest& test, const QString& proposedFileName) {
+    // An imported test has no file yet: its window shows it as changed, so closing asks first.
+    AerationTestWindow* window =
+        OpenTest(test, QStringLiteral("Import: %1").arg(QString::fromStdString(test.data.Kennung)));
+    // Without a source file (a pasted table) it is named as a new document is.
+    window->setProposedFileName(!proposedFileName.isEmpty() ? proposedFileName
+                                                            : host_.Folders().DataDir() + QLatin1Char('/') +
+                                                                  UnnamedDocumentName(host_.DocumentCount()) +
+                                                                  QStringLiteral(".vyrm"));
+}
+
 void AerationTestCommands::AddProbesExecute() {
-    AerationTestWindow* window = frame_.ActiveTestWindow();
+    AerationTestWindow* window = ActiveTestWindow();
     if (!window) return;
     FileDialogRequest request;
     request.title = QStringLiteral("Sonden hinzufügen");
-    request.directory = frame_.Folders().DataDir();
+    request.directory = host_.Folders().DataDir();
     request.fileName = addFileName_;
     request.filter = QStringLiteral("VYR-Dateien (*.vyr);;Alle Dateien (*)");
     request.defaultSuffix = QStringLiteral("vyr");
     request.multiple = true;
-    const QStringList files = DialogService::instance().openFileNames(&frame_, request);
+    const QStringList files = DialogService::instance().openFileNames(&host_.DialogParent(), request);
     if (files.isEmpty()) return;
     addFileName_ = files.first();
     window->AddProbesFromFiles(files);
@@ -144,30 +134,29 @@ void AerationTestCommands::AddProbesExecute() {
 }
 
 void AerationTestCommands::RemoveProbeExecute() {
-    if (AerationTestWindow* window = frame_.ActiveTestWindow()) window->RemoveSelectedProbe();
+    if (AerationTestWindow* window = ActiveTestWindow()) window->RemoveSelectedProbe();
     UpdateActions();
 }
 
 void AerationTestCommands::OpenAsSingleExecute() {
-    AerationTestWindow* window = frame_.ActiveTestWindow();
+    AerationTestWindow* window = ActiveTestWindow();
     if (!window) return;
     const std::optional<ProbeRecord> record = window->SelectedProbeRecord();
     if (!record) return;
     const ProbeSeries& probe = window->Test().probes[static_cast<std::size_t>(window->SelectedProbe())];
     const QString name = QString::fromStdString(probe.name);
 
-    auto* child = new TMDIChild;
-    frame_.AddDocumentWindow(child);
+    TMDIChild* child = newMeasurementWindow_();
     child->ShowRecord(record->d, record->readings);
     child->setWindowTitle(DocumentCaption(QStringLiteral("%1 aus %2").arg(name, window->DocumentName())));
     // Saving proposes a name of its own beside the test: "versuch4_S4.vyr".
     const QFileInfo test(window->FileId());
     child->setProposedFileName(window->FileId().isEmpty()
-                                   ? frame_.Folders().DataDir() + QLatin1Char('/') + FileBaseNameOf(name) +
+                                   ? host_.Folders().DataDir() + QLatin1Char('/') + FileBaseNameOf(name) +
                                          QStringLiteral(".vyr")
                                    : test.path() + QLatin1Char('/') + test.completeBaseName() +
                                          QLatin1Char('_') + FileBaseNameOf(name) + QStringLiteral(".vyr"));
-    frame_.UpdateActions();
+    host_.UpdateActions();
 
     QStringList notice;
     if (record->step > 1)
@@ -187,9 +176,8 @@ void AerationTestCommands::OpenAsSingleExecute() {
 }
 
 void AerationTestCommands::UpdateActions() {
-    AerationTestWindow* window = frame_.ActiveTestWindow();
-    for (QAction* a : {TestAddProbes, FilePrintTest, FilePreviewTest})
-        a->setEnabled(window != nullptr);
+    AerationTestWindow* window = ActiveTestWindow();
+    TestAddProbes->setEnabled(window != nullptr);
     TestRemoveProbe->setEnabled(window && window->SelectedProbe() >= 0 && window->Test().probes.size() > 1);
     TestOpenAsSingle->setEnabled(window && window->SelectedProbe() >= 0);
 }

@@ -8,7 +8,6 @@
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -26,6 +25,7 @@
 #include "NativeFileNames.h"
 #include "RegularFile.h"
 #include "ReportInput.h"
+#include "ReportKinds.h"
 #include "ReportProduction.h"
 #include "ResultCharts.h"
 #include "ShellEnvironment.h"
@@ -34,25 +34,6 @@
 #include "Thinning.h"
 
 namespace {
-
-// A report of the command line and the template the report window fills for it.
-struct ReportKind {
-    const char* name;
-    const char* templateName;
-    bool severalProbes;  // a test of several probes (.vyrm) rather than a measurement (.vyr)
-};
-
-constexpr std::array<ReportKind, 3> kReportKinds{{
-    {"grafik", "StdDgm.htm", false},
-    {"liste", "StdTab.htm", false},
-    {"versuch", "StdVersuch.htm", true},
-}};
-
-const ReportKind* FindReportKind(const QString& name) {
-    for (const ReportKind& kind : kReportKinds)
-        if (name == QLatin1String(kind.name)) return &kind;
-    return nullptr;
-}
 
 bool IsCommandOption(const QString& argument) {
     return argument == QLatin1String("--report") || argument == QLatin1String("--help") ||
@@ -155,7 +136,7 @@ std::optional<ReportCommand::Request> ReportCommand::Parse(const QStringList& ar
         message = QStringLiteral("nach --report fehlt der Name des Berichts (grafik, liste oder versuch).");
         return std::nullopt;
     }
-    const ReportKind* kind = FindReportKind(arguments[1]);
+    const ReportKindInfo* kind = FindReportKind(arguments[1]);
     if (!kind) {
         message =
             QStringLiteral("unbekannter Bericht \"%1\" (grafik, liste oder versuch).").arg(arguments[1]);
@@ -349,21 +330,22 @@ int ReportCommand::Run(const QStringList& arguments, QTextStream& out, QTextStre
 }
 
 QString ReportCommand::ProducePage(const QString& name, const Job& job, ReportPage& page) const {
-    const ReportKind* kind = FindReportKind(name);
+    const ReportKindInfo* kind = FindReportKind(name);
     if (!kind) return QStringLiteral("unbekannter Bericht \"%1\".").arg(name);
 
     // A file of the other kind gets the reader's message when it cannot be read at all.
     const bool testFile = IsTestFile(FileNamePath(job.file));
-    if (testFile && !kind->severalProbes)
+    const bool severalProbes = kind->document == ReportDocument::Test;
+    if (testFile && !severalProbes)
         return QStringLiteral("Die Datei ist ein Versuch mit mehreren Sonden; ihr Bericht ist \"versuch\".");
-    if (!testFile && kind->severalProbes && ReadFileStart(FileNamePath(job.file), 1))
+    if (!testFile && severalProbes && ReadFileStart(FileNamePath(job.file), 1))
         return QStringLiteral(
             "Die Datei ist kein Versuch mit mehreren Sonden; ihre Berichte sind \"grafik\" "
             "und \"liste\".");
 
     ReportInput input;
     const QString readError =
-        kind->severalProbes ? TestReportInput(job.file, input) : MeasurementReportInput(job.file, input);
+        severalProbes ? TestReportInput(job.file, input) : MeasurementReportInput(job.file, input);
     if (!readError.isEmpty()) return readError;
 
     try {

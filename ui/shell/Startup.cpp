@@ -10,15 +10,8 @@
 #include "NativeFileNames.h"
 #include "ReportCommand.h"
 #include "ShellEnvironment.h"
-#include "TAboutBox.h"
-#include "TCsDialog.h"
 #include "TMainForm.h"
 #include "TfrmOutp.h"
-
-namespace {
-// The report window, created hidden at start-up and kept until the program ends.
-TfrmOutp* frmOutp = nullptr;
-}  // namespace
 
 bool InstallGermanTranslation(QCoreApplication& app) {
     auto* translator = new QTranslator(&app);
@@ -52,29 +45,23 @@ int RunApplication(QApplication& app, int argc, char** argv) {
     if (ReportCommand::Handles(arguments))
         return ReportCommand::RunInApplication(arguments, ShellEnvironment::fromApplication(argc, argv));
 
+    // The report window, hidden until a preview, lives as long as the frame that uses it.
+    TfrmOutp reportWindow;
+    reportWindow.setAttribute(Qt::WA_QuitOnClose, false);
     TMainForm mainForm(ShellEnvironment::fromApplication(argc, argv));
-    AboutBox = new TAboutBox(&mainForm);
-    CsDialog = new TCsDialog;
-    frmOutp = new TfrmOutp;
-    frmOutp->setAttribute(Qt::WA_QuitOnClose, false);
-    frmOutp->setFolders(mainForm.Folders().ProgramPath(), mainForm.Folders().DataPath());
+    reportWindow.setFolders(mainForm.Folders().ProgramPath(), mainForm.Folders().DataPath());
     // The preview opens centred on the frame; while open it stays where the user put it.
-    mainForm.setReportRunner([&mainForm](const ReportInput& input, ReportKind kind, bool preview) {
-        if (preview && !frmOutp->isVisible()) {
-            QRect place = frmOutp->frameGeometry();
-            place.moveCenter(mainForm.frameGeometry().center());
-            frmOutp->move(place.topLeft());
-        }
-        return frmOutp->Execute(input, QString::fromLatin1(ReportKindInfoOf(kind).templateName), preview);
-    });
+    mainForm.setReportRunner(
+        [&mainForm, &reportWindow](const ReportInput& input, ReportKind kind, bool preview) {
+            if (preview && !reportWindow.isVisible()) {
+                QRect place = reportWindow.frameGeometry();
+                place.moveCenter(mainForm.frameGeometry().center());
+                reportWindow.move(place.topLeft());
+            }
+            return reportWindow.Execute(input, kind, preview);
+        });
 
     mainForm.show();
     const int exitCode = QApplication::exec();
-
-    delete frmOutp;
-    frmOutp = nullptr;
-    delete CsDialog;
-    CsDialog = nullptr;
-    AboutBox = nullptr;  // owned by the frame
     return exitCode;
 }

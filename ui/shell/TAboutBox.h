@@ -17,6 +17,3 @@ class TAboutBox : public QDialog {
     QLabel* lbDescr;
     QPushButton* OKButton;
 };
-
-// The one about box of the program, created at start-up.
-extern TAboutBox* AboutBox;

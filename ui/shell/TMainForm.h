@@ -2,58 +2,59 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <memory>
 
 #include "AppFolders.h"
+#include "DocumentHost.h"
 #include "DocumentWindow.h"
 #include "FramePlacement.h"
 #include "RecentFiles.h"
 #include "ShellEnvironment.h"
 
+class AerationTestCommands;
 class HelpWindow;
 class ImportCommands;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class RecentFilesMenu;
+class ReportMenus;
+class TAboutBox;
 class TCalculatorDialog;
+class TCsDialog;
 class TMDIChild;
-class AerationTestWindow;
-class AerationTestCommands;
-struct MultiProbeTest;
 
 // The address of the product homepage, opened by "Homepage"; empty when none was set at build time.
 extern const char* const kHomepageUrl;
 
-// A caption or a probe's name made fit to be a file's base name: no folder separators and none of
-// the characters that file systems refuse; "Noname" for an empty one.
-QString FileBaseNameOf(const QString& text);
-
 // The frame window: holds the document windows, opens and saves files, keeps the recent-files list
-// and the window rectangle, and offers the tools and the help.
-class TMainForm : public QMainWindow {
+// and the window rectangle, and offers the tools and the help. It knows every document window by
+// the document-window interface alone; which kind of window it makes depends on the file it opens.
+class TMainForm : public QMainWindow, public DocumentHost {
     Q_OBJECT
   public:
     explicit TMainForm(const ShellEnvironment& environment, QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    const AppFolders& Folders() const { return FFolders; }
+    const AppFolders& Folders() const override { return FFolders; }
     const RecentFiles& Recent() const;
     QMdiArea* MdiArea() const { return FMdiArea; }
     // The active document window, or nullptr.
-    TMDIChild* ActiveMDIChild() const;
-    QList<TMDIChild*> MDIChildren() const;
-    // The active window of a test of several probes, or nullptr.
-    AerationTestWindow* ActiveTestWindow() const;
-    // A new window of a test of several probes that has no file yet (from an import), captioned
-    // `title`; it counts as changed.
-    AerationTestWindow* OpenTest(const MultiProbeTest& test, const QString& title);
+    DocumentWindow* ActiveDocument() const override;
+    // The document windows, in the order they were opened.
+    QList<DocumentWindow*> Documents() const;
+    int DocumentCount() const override;
     // Puts a document window (a measurement or a test) into the frame, maximized and active.
-    QMdiSubWindow* AddDocumentWindow(QWidget* document);
+    QMdiSubWindow* AddDocumentWindow(DocumentWindow* document) override;
+    QWidget& DialogParent() override { return *this; }
     // What makes the documents' reports (the application's report window; tests install their
     // own); every document window of the frame gets it.
     void setReportRunner(DocumentWindow::ReportRunner runner) { FReportRunner = std::move(runner); }
     // The commands for tests of several probes.
     AerationTestCommands* TestCommands() const { return FTestCommands; }
+    // The about box and the saturation calculator, which the frame owns.
+    TAboutBox* AboutBox() const { return FAboutBox; }
+    TCsDialog* CsDialog() const { return FCsDialog.get(); }
 
     // Opens one file in a new document window, a measurement or a test by the file's content; a
     // file that cannot be read changes nothing. A file that is open already has its window
@@ -66,14 +67,11 @@ class TMainForm : public QMainWindow {
     QMdiSubWindow* SubWindowOfFile(const QString& fileName) const;
     // Saves a document (a measurement or a test) to its file, or under a name asked for when it
     // has none or `askName` is set; true when it was saved.
-    bool SaveDocument(QWidget* document, bool askName);
+    bool SaveDocument(DocumentWindow* document, bool askName);
     // Enables the commands that need a document.
-    void UpdateActions();
+    void UpdateActions() override;
     // Shows the manual at the topic of a help context number, or at its beginning for 0.
     void ShowHelp(int helpContext);
-    // Opens an imported test with several probes; its first save proposes `proposedFileName`,
-    // or a name of its own in the data folder when that is empty.
-    void OpenImportedTest(const MultiProbeTest& test, const QString& proposedFileName);
     // The import commands: "Importieren...", text exports from the open dialog, pasted tables.
     ImportCommands* Import() const { return FImport; }
 
@@ -91,10 +89,13 @@ class TMainForm : public QMainWindow {
     QAction* WindowTileHorizontal;
     QAction* WindowTileVertical;
     QAction* WindowMinimizeAll;
+    // The report commands (see ReportMenus), by the names they have always had.
     QAction* FilePrintGraph;
     QAction* FilePrintList;
+    QAction* FilePrintTest;
     QAction* FilePreviewGraph;
     QAction* FilePreviewList;
+    QAction* FilePreviewTest;
     QAction* ExtraCalculator;
     QAction* ExtraCS;
     QAction* HelpAbout;
@@ -125,9 +126,13 @@ class TMainForm : public QMainWindow {
     void CreateMenus();
     void MergeDocumentMenu();
     void RecentItemClick(const QString& fileName);
-    // The save dialog for a document, starting at the name its save proposes: its own file, the
-    // source it came from, or its caption in the data folder. The chosen name, empty when cancelled.
-    QString AskSaveName(QWidget* document);
+    // A new measurement window, not shown yet; a table of several columns pasted into it is
+    // offered to the import.
+    TMDIChild* MakeMeasurementWindow(QWidget* parent = nullptr);
+    // A new measurement window of the frame, shown, active and captioned as a new document.
+    TMDIChild* NewMeasurementWindow();
+    // A new empty window for the document of a file, by the file's content, not shown yet.
+    DocumentWindow* MakeWindowForFile(const QString& fileName, QWidget* parent);
     // Activates the window of a file that is open already and returns it; nullptr when the file
     // is not open.
     QMdiSubWindow* ActivateOpenFile(const QString& fileName);
@@ -149,10 +154,13 @@ class TMainForm : public QMainWindow {
     AerationTestCommands* FTestCommands = nullptr;
     QMdiArea* FMdiArea;
     TCalculatorDialog* FCalculator;
+    TAboutBox* FAboutBox = nullptr;
+    std::unique_ptr<TCsDialog> FCsDialog;  // a top-level window of its own, without the frame as parent
+    ReportMenus* reportMenus_ = nullptr;
     HelpWindow* FHelp = nullptr;
     ImportCommands* FImport = nullptr;
-    QLabel* FSeriesNote = nullptr;  // the thinning of the active document's series
-    QPointer<QMenu> FMergedMenu;    // the active document's "&Ansicht", while it is in the menu bar
+    QLabel* FSeriesNote = nullptr;  // the active document's status note (a series' thinning)
+    QPointer<QMenu> FMergedMenu;    // the active document's own menu, while it is in the menu bar
     QString FOpenFileName;          // the open dialog's name from its previous use
     FramePlacement FPlacement;      // where the frame opens
     bool FShown = false;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cmath>
+#include <exception>
 #include <memory>
 
 #include <QAction>
@@ -50,7 +51,7 @@ class TfrmOutpTest : public ::testing::Test {
             ASSERT_TRUE(QFile::copy(QStringLiteral(VYR_TEMPLATE_DIR "/") + QLatin1String(name),
                                     programDir.filePath(QLatin1String(name))));
         frm.setFolders(programDir.path() + u'/', dataDir.path() + u'/');
-        TfrmOutp::setPrinterFactory([this]() -> std::unique_ptr<QPrinter> {
+        frm.setPrinterFactory([this]() -> std::unique_ptr<QPrinter> {
             ++printed;
             if (!printerPresent) return nullptr;
             auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -70,8 +71,6 @@ class TfrmOutpTest : public ::testing::Test {
         d.E.Ende = 30;
         child.SetInput();
     }
-
-    void TearDown() override { TfrmOutp::setPrinterFactory({}); }
 
     QString pdf() const { return dataDir.filePath(QStringLiteral("druck.pdf")); }
     QStringList dataFiles() const { return QDir(dataDir.path()).entryList(QDir::Files); }
@@ -171,6 +170,17 @@ TEST_F(TfrmOutpTest, WithoutADocumentEveryPlaceholderIsEmpty) {
     EXPECT_TRUE(frm.Execute(std::nullopt, QStringLiteral("t.htm"), true));
     EXPECT_EQ(pageText(), QStringLiteral("abcde"));
     EXPECT_TRUE(dataFiles().isEmpty());
+}
+
+// A printer installed for one report window is that window's alone.
+TEST_F(TfrmOutpTest, EachWindowPrintsOnItsOwnPrinter) {
+    writeTemplate("t.htm", "<p>x</p>");
+    TfrmOutp withoutPrinter;
+    withoutPrinter.setFolders(programDir.path() + u'/', dataDir.path() + u'/');
+    withoutPrinter.setPrinterFactory([]() -> std::unique_ptr<QPrinter> { return nullptr; });
+    EXPECT_THROW(withoutPrinter.Execute(std::nullopt, QStringLiteral("t.htm"), false), std::exception);
+    EXPECT_TRUE(frm.Execute(std::nullopt, QStringLiteral("t.htm"), false));
+    EXPECT_EQ(printed, 1);
 }
 
 TEST_F(TfrmOutpTest, SecondPreviewReplacesThePage) {

@@ -15,6 +15,7 @@
 
 #include "AerationTestCommands.h"
 #include "AerationTestWindow.h"
+#include "FrameWindows.h"
 #include "MessageOf.h"
 #include "ModifiedFlag.h"
 #include "NativeFileNames.h"
@@ -78,13 +79,13 @@ TEST_F(AerationTestFrameTest, OpensEachFileInTheWindowOfItsContent) {
     EXPECT_EQ(menuTitles(form->menuBar()),
               QStringList({"&Datei", "&Fenster", "&Versuch", "E&xtras", "&Hilfe"}));
     AerationTestCommands* commands = form->TestCommands();
-    EXPECT_TRUE(commands->FilePreviewTest->isEnabled());
+    EXPECT_TRUE(form->FilePreviewTest->isEnabled());
     EXPECT_FALSE(form->FilePreviewGraph->isEnabled());
     EXPECT_TRUE(commands->TestRemoveProbe->isEnabled());
     form->MdiArea()->setActiveSubWindow(subs[1]);
     EXPECT_EQ(menuTitles(form->menuBar()),
               QStringList({"&Datei", "&Fenster", "&Ansicht", "E&xtras", "&Hilfe"}));
-    EXPECT_FALSE(commands->FilePreviewTest->isEnabled());
+    EXPECT_FALSE(form->FilePreviewTest->isEnabled());
     EXPECT_TRUE(form->FilePreviewGraph->isEnabled());
 
     // A broken test file leaves no window, and its message names the problem.
@@ -109,7 +110,7 @@ TEST_F(AerationTestFrameTest, NewTestIsAssembledFromFilesAndSavedAsATestFile) {
     EXPECT_EQ(newItems, QStringList({"&Einzelmessung", "&Versuch mit mehreren Sonden"}));
 
     commands->FileNewTest->trigger();
-    AerationTestWindow* window = form->ActiveTestWindow();
+    AerationTestWindow* window = ActiveTestWindow(*form);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(ShownCaption(*window), QStringLiteral("Noname1"));
     EXPECT_FALSE(commands->TestOpenAsSingle->isEnabled());
@@ -148,11 +149,11 @@ TEST_F(AerationTestFrameTest, NewTestIsAssembledFromFilesAndSavedAsATestFile) {
 TEST_F(AerationTestFrameTest, OpensAProbeAsAThinnedSingleMeasurement) {
     auto form = makeForm();
     form->OpenFile(copy(kTestExample, "versuch4.vyrm"));
-    AerationTestWindow* window = form->ActiveTestWindow();
+    AerationTestWindow* window = ActiveTestWindow(*form);
     ASSERT_NE(window, nullptr);
     window->SelectProbe(3);
     form->TestCommands()->TestOpenAsSingle->trigger();
-    TMDIChild* child = form->ActiveMDIChild();
+    TMDIChild* child = ActiveMDIChild(*form);
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(ShownCaption(*child), QStringLiteral("S4 aus versuch4.vyrm"));
     EXPECT_TRUE(child->FileId().isEmpty());
@@ -186,8 +187,8 @@ TEST_F(AerationTestFrameTest, DropAndCommandLineTakeTestFilesToo) {
     auto form = makeForm();
     form->show();
     QApplication::processEvents();
-    ASSERT_NE(form->ActiveTestWindow(), nullptr);
-    EXPECT_EQ(form->ActiveTestWindow()->FileId(), test);
+    ASSERT_NE(ActiveTestWindow(*form), nullptr);
+    EXPECT_EQ(ActiveTestWindow(*form)->FileId(), test);
     EXPECT_EQ(form->Recent().items(), QStringList({test}));
 
     // A file that is open already is not opened a second time.
@@ -196,15 +197,16 @@ TEST_F(AerationTestFrameTest, DropAndCommandLineTakeTestFilesToo) {
     const QString other = copy(kTestExample, "versuch5.vyrm");
     form->DropFiles({other, kMeasurementExample});
     ASSERT_EQ(form->MdiArea()->subWindowList().size(), 2);
-    EXPECT_EQ(form->ActiveTestWindow()->FileId(), other);
+    EXPECT_EQ(ActiveTestWindow(*form)->FileId(), other);
     EXPECT_EQ(form->Recent().items(), QStringList({test}));
 }
 
 TEST_F(AerationTestFrameTest, AnImportedTestOpensChangedAndAsksBeforeTheFrameCloses) {
     auto form = makeForm();
     form->show();
-    AerationTestWindow* window = form->OpenTest(ModelTest(3, 120), QStringLiteral("Import: logger.csv"));
-    ASSERT_EQ(form->ActiveTestWindow(), window);
+    AerationTestWindow* window =
+        form->TestCommands()->OpenTest(ModelTest(3, 120), QStringLiteral("Import: logger.csv"));
+    ASSERT_EQ(ActiveTestWindow(*form), window);
     EXPECT_EQ(ShownCaption(*window), QStringLiteral("Import: logger.csv*"));
     EXPECT_TRUE(window->FileId().isEmpty());
     EXPECT_TRUE(window->InputModified());
@@ -218,7 +220,7 @@ TEST_F(AerationTestFrameTest, AnImportedTestOpensChangedAndAsksBeforeTheFrameClo
         reportedProbes = input.test ? input.test->test.probes.size() : 0;
         return preview;
     });
-    form->TestCommands()->FilePreviewTest->trigger();
+    form->FilePreviewTest->trigger();
     EXPECT_EQ(reportedTemplate, QStringLiteral("StdVersuch.htm"));
     EXPECT_EQ(reportedProbes, 3u);
 

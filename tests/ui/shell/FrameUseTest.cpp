@@ -24,6 +24,7 @@
 
 #include "FramePlacement.h"
 #include "FrameRectStore.h"
+#include "FrameWindows.h"
 #include "MeasurementFile.h"
 #include "NativeFileNames.h"
 #include "ScratchShell.h"
@@ -85,7 +86,7 @@ TEST_F(FrameUseTest, ClickARowThenPasteAColumnAndSaveIt) {
     for (const bool editorOpen : {false, true}) {
         auto form = shownForm();
         form->FileNew->trigger();
-        TMDIChild* child = form->ActiveMDIChild();
+        TMDIChild* child = ActiveMDIChild(*form);
         auto* grid = child->findChild<QTableWidget*>("GridKonz");
         ASSERT_NE(grid, nullptr);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
@@ -298,7 +299,7 @@ TEST_F(FrameUseTest, PrintWithoutPrinterSaysSoOnBothPaths) {
                                 program.filePath(name)));
     TfrmOutp frmOutp;
     frmOutp.setFolders(program.path() + u'/', dir.filePath("docs") + u'/');
-    TfrmOutp::setPrinterFactory([]() -> std::unique_ptr<QPrinter> { return nullptr; });
+    frmOutp.setPrinterFactory([]() -> std::unique_ptr<QPrinter> { return nullptr; });
     auto form = shownForm();
     form->setReportRunner([&](const ReportInput& input, ReportKind kind, bool preview) {
         return frmOutp.Execute(input, QString::fromLatin1(ReportKindInfoOf(kind).templateName), preview);
@@ -307,7 +308,6 @@ TEST_F(FrameUseTest, PrintWithoutPrinterSaysSoOnBothPaths) {
     form->FilePrintGraph->trigger();
     form->FilePreviewGraph->trigger();
     frmOutp.actDrucken->trigger();
-    TfrmOutp::setPrinterFactory({});
     EXPECT_EQ(dialogs.errors(), QStringList({"Der Bericht konnte nicht gedruckt werden.",
                                              "Der Bericht konnte nicht gedruckt werden."}));
 }

@@ -26,6 +26,7 @@
 #include <thread>
 
 #include "AerationTestWindow.h"
+#include "FrameWindows.h"
 #include "ImportCommands.h"
 #include "ImportDialog.h"
 #include "ImportPresetBar.h"
@@ -82,11 +83,11 @@ TEST_F(ImportCommandsTest, OneShortProbeGivesASingleProbeDocument) {
     EXPECT_EQ(dialogs.openRequests[0].title, QStringLiteral("Importieren"));
     EXPECT_EQ(dialogs.openRequests[0].directory, form->Folders().DataDir());
     ASSERT_NE(ShownDialog(*form), nullptr);
-    EXPECT_TRUE(form->MDIChildren().isEmpty());
+    EXPECT_TRUE(MDIChildren(*form).isEmpty());
 
     Accept();
-    ASSERT_EQ(form->MDIChildren().size(), 1);
-    TMDIChild* child = form->ActiveMDIChild();
+    ASSERT_EQ(MDIChildren(*form).size(), 1);
+    TMDIChild* child = ActiveMDIChild(*form);
     EXPECT_EQ(ShownDialog(*form), nullptr);
     EXPECT_TRUE(child->InputModified());
     EXPECT_TRUE(child->FileId().isEmpty());
@@ -108,8 +109,8 @@ TEST_F(ImportCommandsTest, OneShortProbeGivesASingleProbeDocument) {
 TEST_F(ImportCommandsTest, SeveralProbesOpenATestWindowWithAllReadings) {
     form->OpenFile(Fixture("speicher_de_cp1252.csv"));  // a CSV from the open dialog
     Accept();
-    EXPECT_TRUE(form->MDIChildren().isEmpty());
-    AerationTestWindow* window = form->ActiveTestWindow();
+    EXPECT_TRUE(MDIChildren(*form).isEmpty());
+    AerationTestWindow* window = ActiveTestWindow(*form);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(ShownCaption(*window), QStringLiteral("Import: speicher_de_cp1252*"));
     EXPECT_TRUE(window->FileId().isEmpty());
@@ -134,7 +135,7 @@ TEST_F(ImportCommandsTest, SavingProposesTheDocumentsOwnNameNeverAnothers) {
     const QString savedTest = dir.filePath("docs/t_A.vyrm");
     dialogs.saveAnswers = {savedTest};
     form->FileSaveAs->trigger();
-    ASSERT_EQ(form->ActiveTestWindow()->FileId(), savedTest);
+    ASSERT_EQ(ActiveTestWindow(*form)->FileId(), savedTest);
     const QByteArray savedBytes = [&] {
         QFile f(savedTest);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -181,13 +182,13 @@ TEST_F(ImportCommandsTest, DroppedTextExportsAreImported) {
     ImportDialog* dialog = ShownDialog(*form);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Importieren - logger_us.csv"));
-    EXPECT_TRUE(form->MDIChildren().isEmpty());
+    EXPECT_TRUE(MDIChildren(*form).isEmpty());
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
 TEST_F(ImportCommandsTest, FilesThatCannotBeImportedGetTheirMessageAndNoWindow) {
     form->FileNew->trigger();
-    TMDIChild* open = form->ActiveMDIChild();
+    TMDIChild* open = ActiveMDIChild(*form);
     const struct {
         const char* file;
         const char* message;
@@ -216,7 +217,7 @@ TEST_F(ImportCommandsTest, FilesThatCannotBeImportedGetTheirMessageAndNoWindow) 
     EXPECT_FALSE(dialog->acceptButton()->isEnabled());
     dialog->reject();
     QApplication::processEvents();
-    EXPECT_EQ(form->MDIChildren(), QList<TMDIChild*>({open}));
+    EXPECT_EQ(MDIChildren(*form), QList<TMDIChild*>({open}));
     EXPECT_FALSE(open->InputModified());
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
@@ -292,7 +293,7 @@ TEST_F(ImportCommandsTest, SettingsFileThatIsAFifoBlocksNothing) {
 
 TEST_F(ImportCommandsTest, ATablePastedIntoADocumentIsOfferedToTheImport) {
     form->FileNew->trigger();
-    TMDIChild* child = form->ActiveMDIChild();
+    TMDIChild* child = ActiveMDIChild(*form);
     auto* grid = child->findChild<QTableWidget*>("GridKonz");
     grid->setFocus();
     grid->setCurrentCell(0, 0);
@@ -315,7 +316,7 @@ TEST_F(ImportCommandsTest, ATablePastedIntoADocumentIsOfferedToTheImport) {
     // Taken: the dialog on the clipboard text; the document stays as it was.
     dialogs.clear();
     form->FileNew->trigger();
-    child = form->ActiveMDIChild();
+    child = ActiveMDIChild(*form);
     grid = child->findChild<QTableWidget*>("GridKonz");
     grid->setFocus();
     form->EditPaste->trigger();
@@ -326,9 +327,9 @@ TEST_F(ImportCommandsTest, ATablePastedIntoADocumentIsOfferedToTheImport) {
     EXPECT_FALSE(child->InputModified());
     EXPECT_TRUE(grid->item(0, 0)->text().isEmpty());
     Accept();
-    ASSERT_EQ(form->MDIChildren().size(), 3);
-    EXPECT_EQ(form->ActiveMDIChild()->Daten.AnzWert, 5);
-    EXPECT_EQ(form->ActiveMDIChild()->Daten.Interv, 60);
+    ASSERT_EQ(MDIChildren(*form).size(), 3);
+    EXPECT_EQ(ActiveMDIChild(*form)->Daten.AnzWert, 5);
+    EXPECT_EQ(ActiveMDIChild(*form)->Daten.Interv, 60);
 
     // Into the table's open cell editor alike.
     dialogs.clear();
@@ -343,7 +344,7 @@ TEST_F(ImportCommandsTest, ATablePastedIntoADocumentIsOfferedToTheImport) {
     // One column of numbers is pasted without a question.
     dialogs.clear();
     form->FileNew->trigger();
-    grid = form->ActiveMDIChild()->findChild<QTableWidget*>("GridKonz");
+    grid = ActiveMDIChild(*form)->findChild<QTableWidget*>("GridKonz");
     grid->setFocus();
     QApplication::clipboard()->setText(QStringLiteral("7,5\n7,6\n"));
     form->EditPaste->trigger();

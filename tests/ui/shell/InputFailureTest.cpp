@@ -20,6 +20,7 @@
 
 #include "AerationTestCommands.h"
 #include "AerationTestWindow.h"
+#include "FrameWindows.h"
 #include "ScratchShell.h"
 #include "ScriptedDialogs.h"
 #include "TMDIChild.h"
@@ -127,7 +128,7 @@ TEST_F(InputFailureTest, EveryOpenImportAndPasteSurvivesALackOfMemory) {
         {"table pasted into a document",
          [&] {
              form->FileNew->trigger();
-             auto* grid = form->ActiveMDIChild()->findChild<QTableWidget*>("GridKonz");
+             auto* grid = ActiveMDIChild(*form)->findChild<QTableWidget*>("GridKonz");
              grid->setFocus();
              grid->setCurrentCell(0, 0);
              QApplication::clipboard()->setText(QStringLiteral("1;2\n3;4\n") + QString(2000000, u';'));
@@ -155,7 +156,7 @@ TEST_F(InputFailureTest, EveryOpenImportAndPasteSurvivesALackOfMemory) {
     // Everything goes on: a new document, a test of several probes.
     dialogs.clear();
     form->FileNew->trigger();
-    EXPECT_NE(form->ActiveMDIChild(), nullptr);
+    EXPECT_NE(ActiveMDIChild(*form), nullptr);
     EXPECT_NE(form->TestCommands()->NewTest(), nullptr);
     EXPECT_TRUE(dialogs.errors().isEmpty());
 }

@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "AerationTestWindow.h"
+#include "FrameWindows.h"
 #include "HelpWindow.h"
 #include "MeasurementFile.h"
 #include "ModifiedFlag.h"
@@ -114,7 +115,7 @@ TEST_F(MainFormTest, NewDocumentsNamedByOpenWindowCount) {
     for (int i = 0; i < 3; ++i)
         form->FileNew->trigger();
     EXPECT_EQ(titles(*form), QStringList({"Noname1", "Noname2", "Noname3"}));
-    EXPECT_TRUE(form->ActiveMDIChild()->FileId().isEmpty());
+    EXPECT_TRUE(ActiveMDIChild(*form)->FileId().isEmpty());
 
     form->MdiArea()->subWindowList().at(1)->close();
     QApplication::processEvents();
@@ -237,7 +238,7 @@ TEST_F(MainFormTest, SameFileAgainActivatesItsWindow) {
     form->OpenFile(b);
     QList<QMdiSubWindow*> windows = form->MdiArea()->subWindowList();
     ASSERT_EQ(windows.size(), 3);
-    auto* first = form->MDIChildren().first();
+    auto* first = MDIChildren(*form).first();
     first->findChild<QLineEdit*>("edKennung")->setText("geändert");
 
     form->OpenFile(a);
@@ -334,16 +335,16 @@ TEST_F(MainFormTest, QuitQuestionNamesTheDocumentAndSpeichernSavesFirst) {
     form->show();
     form->FileNew->trigger();
     form->FileNew->trigger();
-    auto* kennung = form->MDIChildren().first()->findChild<QLineEdit*>("edKennung");
+    auto* kennung = MDIChildren(*form).first()->findChild<QLineEdit*>("edKennung");
     ASSERT_NE(kennung, nullptr);
     kennung->setText("x");
-    ASSERT_TRUE(form->MDIChildren().first()->InputModified());
+    ASSERT_TRUE(MDIChildren(*form).first()->InputModified());
     EXPECT_EQ(titles(*form), QStringList({"Noname1*", "Noname2"}));
 
     dialogs.unsavedAnswers = {UnsavedChangesChoice::Cancel};
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->ActiveMDIChild(), form->MDIChildren().first());
+    EXPECT_EQ(ActiveMDIChild(*form), MDIChildren(*form).first());
     EXPECT_EQ(form->MdiArea()->subWindowList().size(), 2);
     EXPECT_EQ(dialogs.unsavedQuestions(), QStringList({"Die Daten von Noname1 wurden verändert."}));
     EXPECT_TRUE(dialogs.saveRequests.isEmpty());
@@ -355,14 +356,14 @@ TEST_F(MainFormTest, QuitQuestionNamesTheDocumentAndSpeichernSavesFirst) {
     EXPECT_FALSE(form->close());
     ASSERT_EQ(dialogs.saveRequests.size(), 1);
     EXPECT_EQ(dialogs.saveRequests.at(0).fileName, "Noname1.vyr");
-    EXPECT_TRUE(form->MDIChildren().first()->InputModified());
+    EXPECT_TRUE(MDIChildren(*form).first()->InputModified());
 
     const QString target = dir.filePath("docs/x.vyr");
     dialogs.unsavedAnswers = {UnsavedChangesChoice::Save};
     dialogs.saveAnswers = {target};
     EXPECT_TRUE(form->close());
-    EXPECT_EQ(form->MDIChildren().first()->FileId(), target);
-    EXPECT_FALSE(form->MDIChildren().first()->InputModified());
+    EXPECT_EQ(MDIChildren(*form).first()->FileId(), target);
+    EXPECT_FALSE(MDIChildren(*form).first()->InputModified());
     TDaten saved;
     ASSERT_TRUE(LoadFromFile(FileNamePath(target), saved).ok());
     EXPECT_EQ(saved.Kennung.str(), "x");
@@ -480,7 +481,7 @@ TEST_F(MainFormTest, SaveAsksForNameOnlyWithoutFileName) {
               QStringLiteral("VYR-Dateien (*.vyr);;VYR-Versuche (*.vyrm);;Alle Dateien (*)"));
     EXPECT_EQ(dialogs.saveRequests.at(0).directory, env.documentsFolder);
     EXPECT_TRUE(QFile::exists(target));
-    EXPECT_EQ(form->ActiveMDIChild()->FileId(), target);
+    EXPECT_EQ(ActiveMDIChild(*form)->FileId(), target);
     EXPECT_EQ(titles(*form), QStringList({target}));
     EXPECT_TRUE(form->Recent().isEmpty());
 
@@ -493,7 +494,7 @@ TEST_F(MainFormTest, SaveAsksForNameOnlyWithoutFileName) {
     ASSERT_EQ(dialogs.saveRequests.size(), 2);
     EXPECT_EQ(dialogs.saveRequests.at(1).directory, env.documentsFolder);
     EXPECT_EQ(dialogs.saveRequests.at(1).fileName, "neu.vyr");
-    EXPECT_EQ(form->ActiveMDIChild()->FileId(), target);
+    EXPECT_EQ(ActiveMDIChild(*form)->FileId(), target);
 }
 
 // "Speichern unter" onto an existing file asks first, with "Nein" as the default; "Nein" shows
@@ -550,7 +551,7 @@ TEST_F(MainFormTest, PasteShortcutGoesToTheDocument) {
     form->show();
     QApplication::setActiveWindow(form.get());
     form->FileNew->trigger();
-    TMDIChild* child = form->ActiveMDIChild();
+    TMDIChild* child = ActiveMDIChild(*form);
     auto* volumen = child->findChild<QLineEdit*>("edVolumen");
     ASSERT_NE(volumen, nullptr);
     volumen->setFocus();
@@ -567,7 +568,7 @@ TEST_F(MainFormTest, F1OpensTheManualAtTheFieldsTopic) {
     form->show();
     QApplication::setActiveWindow(form.get());
     form->FileNew->trigger();
-    auto* volumen = form->ActiveMDIChild()->findChild<QLineEdit*>("edVolumen");
+    auto* volumen = ActiveMDIChild(*form)->findChild<QLineEdit*>("edVolumen");
     ASSERT_NE(volumen, nullptr);
     volumen->setFocus();
 
@@ -589,23 +590,19 @@ TEST_F(MainFormTest, F1OpensTheManualAtTheFieldsTopic) {
 TEST_F(MainFormTest, AboutBoxAndSaturationCalculatorShownModally) {
     auto form = makeForm();
     form->show();
-    AboutBox = new TAboutBox(form.get());
-    CsDialog = new TCsDialog;
+    TAboutBox* aboutBox = form->AboutBox();
+    TCsDialog* csDialog = form->CsDialog();
 
-    EXPECT_EQ(closeModalShownBy(form->HelpAbout), AboutBox);
-    EXPECT_EQ(AboutBox->lbAppName->text(), QStringLiteral("VYR"));
-    EXPECT_EQ(AboutBox->lbVersion->text(), QStringLiteral("Version 3.00"));
+    EXPECT_EQ(closeModalShownBy(form->HelpAbout), aboutBox);
+    EXPECT_EQ(aboutBox->lbAppName->text(), QStringLiteral("VYR"));
+    EXPECT_EQ(aboutBox->lbVersion->text(), QStringLiteral("Version 3.00"));
 
-    CsDialog->edTCS->setValue(12.5);
-    EXPECT_EQ(closeModalShownBy(form->ExtraCS), CsDialog);
-    EXPECT_EQ(closeModalShownBy(form->ExtraCS), CsDialog);
-    EXPECT_DOUBLE_EQ(CsDialog->edTCS->value(), 12.5);
+    csDialog->edTCS->setValue(12.5);
+    EXPECT_EQ(closeModalShownBy(form->ExtraCS), csDialog);
+    EXPECT_EQ(closeModalShownBy(form->ExtraCS), csDialog);
+    EXPECT_DOUBLE_EQ(csDialog->edTCS->value(), 12.5);
 
     QWidget* calculator = closeModalShownBy(form->ExtraCalculator);
     ASSERT_NE(calculator, nullptr);
     EXPECT_EQ(calculator->windowTitle(), QStringLiteral("Taschenrechner"));
-
-    delete CsDialog;
-    CsDialog = nullptr;
-    AboutBox = nullptr;
 }
