@@ -2,6 +2,7 @@
 // window (a small test and the largest a file may hold), and a keystroke in the range of one probe.
 #include <benchmark/benchmark.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLocale>
@@ -13,6 +14,15 @@
 #include "TestFile.h"
 
 namespace {
+
+// Handles events until none is waiting: the window has shown and painted all it was given, and the
+// next input would be handled at once.
+void HandleEventsUntilIdle() {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    QCoreApplication::sendPostedEvents();
+    while (dispatcher->processEvents(QEventLoop::AllEvents))
+        QCoreApplication::sendPostedEvents();
+}
 
 // A test file of 8 probes of 540 readings (90 minutes at 10 s), ranges from the 7th reading.
 QString WriteEightProbes(const QTemporaryDir& dir) {
@@ -59,10 +69,9 @@ void BM_TestWindowOpenLargeTest(benchmark::State& state) {
         window.resize(1200, 800);
         window.show();
         QCoreApplication::processEvents();
-        while (window.Evaluating()) {
+        while (window.Evaluating())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }
-        QCoreApplication::processEvents();
+        HandleEventsUntilIdle();
         benchmark::DoNotOptimize(window.Evaluation().summary.kLa20Mean);
         if (window.Evaluation().summary.probes != MaxProbes) state.SkipWithError("not every probe evaluated");
     }

@@ -127,14 +127,16 @@ void AerationTestWindow::waitForEvaluation() {
 
 // While a worker evaluates, nothing that changes the test takes input, and the window says why.
 void AerationTestWindow::SetBusy(bool busy) {
+    // The field being typed into loses the focus while it takes no input, and gets it back.
+    if (busy) focusBeforeBusy_ = focusWidget();
     for (QWidget* w : std::initializer_list<QWidget*>{strip_, probeTable_, sidePanel_})
         w->setEnabled(!busy);
     busyLabel_->setVisible(busy);
     if (busy) {
-        busyLabel_->raise();
         setCursor(Qt::BusyCursor);
     } else {
         unsetCursor();
+        if (focusBeforeBusy_) focusBeforeBusy_->setFocus();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -129,6 +130,7 @@ class AerationTestWindow : public DocumentWindow {
     TestSummaryPanel* summaryPanel_ = nullptr;
     QWidget* sidePanel_ = nullptr;
     QLabel* busyLabel_ = nullptr;
+    QPointer<QWidget> focusBeforeBusy_;  // the focus when an evaluation on a worker began
     QChartView* probesChartView_ = nullptr;
     QChartView* kla20ChartView_ = nullptr;
     QChartView* residualChartView_ = nullptr;

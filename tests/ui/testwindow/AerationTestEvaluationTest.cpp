@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QTableWidget>
+#include <QTest>
 #include <QThreadPool>
 
 #include "AerationTestStrip.h"
@@ -44,6 +45,8 @@ class AerationTestEvaluationTest : public ::testing::Test {
         window = new AerationTestWindow;
         window->resize(1200, 800);
         window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
     void TearDown() override {
         delete window.data();
@@ -68,6 +71,8 @@ class AerationTestEvaluationTest : public ::testing::Test {
 
 TEST_F(AerationTestEvaluationTest, ALargeTestIsEvaluatedByAWorkerWhileTheWindowWaits) {
     const MultiProbeTest large = LargeTest(4);
+    QWidget* temperature = window->findChild<QWidget*>(QStringLiteral("edTemp"));
+    temperature->setFocus();
     window->SetTest(large, false);
     EXPECT_TRUE(window->Evaluating());
     EXPECT_TRUE(SaysBusy());
@@ -77,6 +82,8 @@ TEST_F(AerationTestEvaluationTest, ALargeTestIsEvaluatedByAWorkerWhileTheWindowW
     EXPECT_FALSE(window->Evaluating());
     EXPECT_FALSE(SaysBusy());
     EXPECT_TRUE(TakesEdits());
+    // The field that had the focus has it again.
+    EXPECT_TRUE(temperature->hasFocus());
     ExpectEvaluationOf(*window, large);
     EXPECT_EQ(window->findChild<QTableWidget*>(QStringLiteral("GridSonden"))->rowCount(), 4);
     EXPECT_EQ(window->SelectedProbe(), 0);
