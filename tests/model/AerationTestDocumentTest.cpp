@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "MessageText.h"
+#include "ScratchDir.h"
 #include "TestEvaluation.h"
 #include "TestFile.h"
 #include "TestRecords.h"
@@ -149,10 +149,7 @@ TEST(AerationTestDocumentTest, AnEvaluationOfAnOlderTestIsDropped) {
 // Reading takes the file unchanged and unmodified; a file that cannot be read leaves the
 // document as it was; writing makes the file the document's and clears its changes.
 TEST(AerationTestDocumentTest, ReadsAndWritesItsFile) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() /
-        ("vyr-doc-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::create_directories(dir);
+    const ScratchDir dir("vyr_document");
     const std::string file = (dir / "vier.vyrm").string();
     ASSERT_TRUE(WriteTestFile(FourProbes(), file));
 
@@ -180,7 +177,6 @@ TEST(AerationTestDocumentTest, ReadsAndWritesItsFile) {
     doc.SetTest(FourProbes(), true);
     EXPECT_EQ(doc.FileName(), "");
     EXPECT_TRUE(doc.Modified());
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ class TestSummaryPanel;
 // probe's readings and fitted curve, the chart of α·kLa20 per probe with the mean and its
 // interval, the selected probe's residuals, the probe table, the selected probe's range and notes,
 // and the summary of the test with its notes. Every edit re-evaluates what it touches; a large
-// evaluation (opening a large test) runs on a worker thread while the window says
+// evaluation (opening a large test) runs on worker threads while the window says
 // "Auswertung läuft …" and takes no edits.
 class AerationTestWindow : public DocumentWindow {
     Q_OBJECT
@@ -54,10 +54,11 @@ class AerationTestWindow : public DocumentWindow {
 
     QString FileSuffix() const override { return QStringLiteral("vyrm"); }
 
-    // The test as the window holds it (the strip's entries included) and its evaluation.
+    // The document's test (texts as typed, a value once it is confirmed) and its evaluation; while a
+    // worker evaluates, the evaluation is the one shown before.
     const MultiProbeTest& Test() const { return document_.Test(); }
     const TestEvaluation& Evaluation() const { return document_.Evaluation(); }
-    // An evaluation is under way on a worker thread; the window takes no edits meanwhile.
+    // An evaluation is under way on worker threads; the window takes no edits meanwhile.
     bool Evaluating() const;
     // Waits until the evaluation under way is done and shown.
     void waitForEvaluation();
