@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QValueAxis>
+#include <algorithm>
+#include <vector>
 
 #include "ChartSetup.h"
 
@@ -38,6 +40,35 @@ const QPixmap& ProbeReadings::Dot(const QColor& color, int diameter) {
 void ProbeReadings::refresh() {
     prepareGeometryChange();
     update();
+}
+
+ProbeReadings::Probe ProbeReadings::ProbeOf(const ProbeSeries& series, const QColor& color, bool shown) {
+    Probe r;
+    r.color = color;
+    r.shown = shown;
+    r.pale = !series.included;
+    const auto count = static_cast<int>(series.values.size());
+    const int inRange = std::max(0, std::min(series.to, count) - series.from + 1);
+    r.inRange.reserve(inRange);
+    r.outside.reserve(count - inRange);
+    for (int j = 0; j < count; ++j) {
+        const QPointF point(TimeAxisValue(series.TimeOf(static_cast<std::size_t>(j))),
+                            series.values[static_cast<std::size_t>(j)]);
+        (j + 1 >= series.from && j + 1 <= series.to ? r.inRange : r.outside).append(point);
+    }
+    return r;
+}
+
+std::optional<QPointF> ProbeReadings::extent() const {
+    std::optional<QPointF> most;
+    for (const Probe& p : probes_) {
+        if (!p.shown) continue;
+        for (const QList<QPointF>* points : {&p.inRange, &p.outside})
+            for (const QPointF& point : *points)
+                most = QPointF(std::max(most ? most->x() : 0.0, point.x()),
+                               std::max(most ? most->y() : 0.0, point.y()));
+    }
+    return most;
 }
 
 void ProbeReadings::setProbes(std::vector<Probe> probes) {
@@ -74,16 +105,33 @@ void ProbeReadings::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QW
     // Both axes are linear: one scale and offset each.
     const double sx = area.width() / (x1 - x0);
     const double sy = area.height() / (y1 - y0);
-    // Each dot is one small picture drawn from a cache: thousands of them cost little.
+    // Each dot is one small picture drawn from a cache: thousands of them cost little. Of the
+    // readings of one kind that land on the same pixel (a long series has many to a pixel), the
+    // first is drawn; the others would cover it exactly.
+    const int firstColumn = qRound(area.left());
+    const int firstRow = qRound(area.top());
+    const int columns = qRound(area.right()) - firstColumn + 1;
+    const int rows = qRound(area.bottom()) - firstRow + 1;
+    std::vector<bool> taken;
     QList<QPainter::PixmapFragment> fragments;
     const auto draw = [&](const QList<QPointF>& points, const QColor& color, int diameter) {
         if (points.isEmpty()) return;
         const QPixmap& dot = Dot(color, diameter);
-        fragments.resize(points.size());
-        for (qsizetype i = 0; i < points.size(); ++i)
-            fragments[i] = QPainter::PixmapFragment::create(
-                QPointF(area.left() + (points[i].x() - x0) * sx, area.bottom() - (points[i].y() - y0) * sy),
-                QRectF(QPointF(), dot.size()));
+        taken.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), false);
+        fragments.clear();
+        fragments.reserve(std::min(points.size(), static_cast<qsizetype>(taken.size())));
+        for (const QPointF& point : points) {
+            const QPointF at(area.left() + (point.x() - x0) * sx, area.bottom() - (point.y() - y0) * sy);
+            const int column = qRound(at.x()) - firstColumn;
+            const int row = qRound(at.y()) - firstRow;
+            if (column >= 0 && column < columns && row >= 0 && row < rows) {
+                const auto cell = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+                                  static_cast<std::size_t>(column);
+                if (taken[cell]) continue;
+                taken[cell] = true;
+            }
+            fragments.append(QPainter::PixmapFragment::create(at, QRectF(QPointF(), dot.size())));
+        }
         painter->drawPixmapFragments(fragments.constData(), static_cast<int>(fragments.size()), dot);
     };
     painter->save();

@@ -6,7 +6,10 @@
 #include <QList>
 #include <QPixmap>
 #include <QPointF>
+#include <optional>
 #include <vector>
+
+#include "MultiProbeTest.h"
 
 class QChart;
 
@@ -28,10 +31,15 @@ class ProbeReadings : public QGraphicsObject {
 
     explicit ProbeReadings(QChart* chart);
 
+    // A probe's readings in axis values, split by its range; pale when it is excluded.
+    static Probe ProbeOf(const ProbeSeries& series, const QColor& color, bool shown);
+
     void setProbes(std::vector<Probe> probes);
     void setProbe(std::size_t index, Probe probe);
     void setShown(std::size_t index, bool shown);
     const std::vector<Probe>& probes() const { return probes_; }
+    // The largest time and value of the readings drawn (at least 0 each); nothing without any.
+    std::optional<QPointF> extent() const;
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "ChartPicture.h"
 #include "ChartSetup.h"
@@ -27,6 +28,9 @@ const QString kProbesChart = QStringLiteral("ChartSonden");
 // quarter of its height at the frame's designed size, where more labels would be cut to "...".
 constexpr int kResidualTimeSteps = 3;
 constexpr int kResidualValueSteps = 3;
+// The residual chart shows at most this many bars: of a longer range, each run of readings shows its
+// largest residual, which keeps the envelope that the bars draw (many bars to a pixel otherwise).
+constexpr int kMaxResidualBars = 2000;
 const QString kKla20Chart = QStringLiteral("ChartKla20");
 
 QString CurveName(std::size_t index) {
@@ -44,21 +48,6 @@ Item* ItemOf(const QChart& chart) {
 
 ProbeReadings* ReadingsOf(const QChart& chart) {
     return ItemOf<ProbeReadings>(chart);
-}
-
-// The probe's readings in axis values, split by its range.
-ProbeReadings::Probe ReadingsOfProbe(const ProbeSeries& p, std::size_t index, bool shown) {
-    ProbeReadings::Probe r;
-    r.color = ProbeColor(index);
-    r.shown = shown;
-    r.pale = !p.included;
-    const auto count = static_cast<int>(p.values.size());
-    for (int j = 0; j < count; ++j) {
-        const QPointF point(TimeAxisValue(p.TimeOf(static_cast<std::size_t>(j))),
-                            p.values[static_cast<std::size_t>(j)]);
-        (j + 1 >= p.from && j + 1 <= p.to ? r.inRange : r.outside).append(point);
-    }
-    return r;
 }
 
 // The fitted curve over the probe's range, at its readings; also that of a fit that did not
@@ -99,25 +88,10 @@ void ShowCurve(QLineSeries& curve, std::size_t index, const ProbeSeries& p, cons
 
 // The axes hold every drawn probe's readings and curve.
 void FitProbesAxes(QChart& chart) {
-    double tMax = 0;
-    double yMax = 0;
-    bool any = false;
-    const ProbeReadings* readings = ReadingsOf(chart);
-    const auto take = [&](const QList<QPointF>& points) {
-        for (const QPointF& p : points) {
-            tMax = std::max(tMax, p.x());
-            yMax = std::max(yMax, p.y());
-            any = true;
-        }
-    };
-    for (const ProbeReadings::Probe& p : readings->probes()) {
-        if (!p.shown) continue;
-        take(p.inRange);
-        take(p.outside);
-    }
+    const std::optional<QPointF> extent = ReadingsOf(chart)->extent();
     // The axis values are seconds from the start.
-    SetTimeAxisRange(*TimeAxis(chart), 0, any ? tMax : 60);
-    SetNiceRange(*LeftAxis(chart), 0, any ? yMax : 10);
+    SetTimeAxisRange(*TimeAxis(chart), 0, extent ? extent->x() : 60);
+    SetNiceRange(*LeftAxis(chart), 0, extent ? extent->y() : 10);
 }
 
 // The legend entry of a probe in its colour, greyed while the probe is hidden.
@@ -209,7 +183,7 @@ void ShowProbes(QChart& chart, const MultiProbeTest& test, const TestEvaluation&
                                      : QString::fromStdString(p.name) + QStringLiteral(" (ausgeschl.)")));
         ShowCurve(*curve, i, p, i < evaluation.probes.size() ? &evaluation.probes[i] : nullptr, visible);
         ShowLegendEntry(chart, i, visible);
-        readings.push_back(ReadingsOfProbe(p, i, visible));
+        readings.push_back(ProbeReadings::ProbeOf(p, ProbeColor(i), visible));
     }
     ReadingsOf(chart)->setProbes(std::move(readings));
     FitProbesAxes(chart);
@@ -224,7 +198,7 @@ void ShowProbe(QChart& chart, const MultiProbeTest& test, const TestEvaluation& 
     const bool shown = readings->probes()[index].shown;
     ShowCurve(*curve, index, p, index < evaluation.probes.size() ? &evaluation.probes[index] : nullptr,
               shown);
-    readings->setProbe(index, ReadingsOfProbe(p, index, shown));
+    readings->setProbe(index, ProbeReadings::ProbeOf(p, ProbeColor(index), shown));
 }
 
 void ShowProbeInChart(QChart& chart, const MultiProbeTest& test, const TestEvaluation& evaluation,
@@ -423,11 +397,18 @@ void ShowProbeResiduals(QChart& residualChart, const ProbeSeries& probe, const P
     double spread = 0;
     if (evaluation.fit) {
         const double start = probe.TimeOf(static_cast<std::size_t>(probe.from - 1));
+        const int count = probe.to - probe.from + 1;
+        const int run = (count + kMaxResidualBars - 1) / kMaxResidualBars;
+        residuals.reserve(std::min(count, kMaxResidualBars));
         for (int j = probe.from - 1; j < probe.to; ++j) {
             const double t = probe.TimeOf(static_cast<std::size_t>(j));
             const double r =
                 probe.values[static_cast<std::size_t>(j)] - FittedConcentration(evaluation.values, t - start);
-            residuals.append(QPointF(TimeAxisValue(t), r));
+            const QPointF point(TimeAxisValue(t), r);
+            if ((j - probe.from + 1) % run == 0)
+                residuals.append(point);
+            else if (std::abs(r) > std::abs(residuals.last().y()))
+                residuals.last() = point;
             spread = std::max(spread, std::abs(r));
         }
         // The chart shares its row with the kLa20 chart: fewer labels, which stay readable.

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "AerationTestDocument.h"
 #include "DocumentWindow.h"
 #include "MultiProbeTest.h"
 #include "ProbeRecord.h"
@@ -15,18 +18,24 @@
 class QChart;
 class QChartView;
 class QCloseEvent;
+class QLabel;
 class ProbeRangePanel;
 class ProbeTable;
 class TEditFloat;
 class AerationTestStrip;
+class TestDataFields;
+class TestEvaluationRunner;
 class TestSummaryPanel;
 
 // The document window of a test of several probes (a .vyrm file), beside the single-probe
-// document TMDIChild in the frame. It owns the test and its evaluation and shows them: the test
+// document TMDIChild in the frame. It shows a test document (AerationTestDocument) and turns the
+// user's edits into changes of it; showing never changes the document. It shows: the test
 // strip on top (the same fields and entry rules as a single-probe document), the chart of every
 // probe's readings and fitted curve, the chart of α·kLa20 per probe with the mean and its
 // interval, the selected probe's residuals, the probe table, the selected probe's range and notes,
-// and the summary of the test with its notes. Every edit re-evaluates what it touches at once.
+// and the summary of the test with its notes. Every edit re-evaluates what it touches; a large
+// evaluation (opening a large test) runs on worker threads while the window says
+// "Auswertung läuft …" and takes no edits.
 class AerationTestWindow : public DocumentWindow {
     Q_OBJECT
   public:
@@ -45,9 +54,14 @@ class AerationTestWindow : public DocumentWindow {
 
     QString FileSuffix() const override { return QStringLiteral("vyrm"); }
 
-    // The test as the window holds it (the strip's entries included) and its evaluation.
-    const MultiProbeTest& Test() const { return FTest; }
-    const TestEvaluation& Evaluation() const { return FEvaluation; }
+    // The document's test (texts as typed, a value once it is confirmed) and its evaluation; while a
+    // worker evaluates, the evaluation is the one shown before.
+    const MultiProbeTest& Test() const { return document_.Test(); }
+    const TestEvaluation& Evaluation() const { return document_.Evaluation(); }
+    // An evaluation is under way on worker threads; the window takes no edits meanwhile.
+    bool Evaluating() const;
+    // Waits until the evaluation under way is done and shown.
+    void waitForEvaluation();
 
     // The selected probe (the current row of the probe table); −1 without probes.
     int SelectedProbe() const;
@@ -81,23 +95,24 @@ class AerationTestWindow : public DocumentWindow {
     // The charts "ChartSonden", "ChartKla20" and "ChartR" by name; nullptr for another name.
     QChart* chartByName(const QString& name) const;
 
+  protected:
+    void CommitPendingEdits() override;
+
   private:
-    QWidget* CreateGraphArea();
-    QWidget* CreateSidePanel();
-    void SetTabOrder();
     void ConnectLegend();
 
-    // Shows the test data in the strip and remembers what it showed.
+    // Shows a test that the document has just taken, evaluating it first.
+    void ShowNewTest();
     void ShowTestData();
-    // The strip's entries over the test data: a field the user has not changed keeps the value
-    // it showed, even where the field cannot hold it exactly (a long plant text, a test number
-    // that is no number).
+    // The entries of the test data's fields over the test data (TestDataFields).
     TestData CollectedTestData() const;
     void TestDataEdited();
     void TestValueValidated();
 
-    void EvaluateAll();
-    void EvaluateProbe(int index);
+    // After a change of the document: its modified state to the caption, then the evaluation of
+    // what changed, shown by `show` at once or by ShowAll when a worker delivers it.
+    void Changed(const std::function<void()>& show);
+    void SetBusy(bool busy);
     void ShowAll();
     void ShowProbeChange(int index);
     void ShowSelectedProbe();
@@ -109,19 +124,21 @@ class AerationTestWindow : public DocumentWindow {
     void RangeStartChanged(int value);
     void RangeEndChanged(int value);
 
-    AerationTestStrip* Panel1 = nullptr;
-    TEditFloat* edCS = nullptr;
-    ProbeTable* GridSonden = nullptr;
-    ProbeRangePanel* grpSonde = nullptr;
-    TestSummaryPanel* pnlVersuch = nullptr;
-    QChartView* ChartSondenView = nullptr;
-    QChartView* ChartKla20View = nullptr;
-    QChartView* ChartRView = nullptr;
+    AerationTestStrip* strip_ = nullptr;
+    TEditFloat* csField_ = nullptr;
+    ProbeTable* probeTable_ = nullptr;
+    ProbeRangePanel* rangePanel_ = nullptr;
+    TestSummaryPanel* summaryPanel_ = nullptr;
+    QWidget* sidePanel_ = nullptr;
+    QLabel* busyLabel_ = nullptr;
+    QPointer<QWidget> focusBeforeBusy_;  // the focus when an evaluation on a worker began
+    QChartView* probesChartView_ = nullptr;
+    QChartView* kla20ChartView_ = nullptr;
+    QChartView* residualChartView_ = nullptr;
 
-    MultiProbeTest FTest;
-    TestEvaluation FEvaluation;
-    std::vector<bool> FShownInChart;  // per probe: drawn in the chart of all probes
-    TestData FShownData;              // the test data as the strip showed them
-    TestData FStripData;              // what the strip gave back right after showing them
-    bool FShowing = false;            // the program fills the fields
+    AerationTestDocument document_;
+    TestEvaluationRunner* runner_ = nullptr;
+    std::vector<bool> shownInChart_;  // per probe: drawn in the chart of all probes (a view's choice)
+    std::unique_ptr<TestDataFields> testDataFields_;
+    bool showing_ = false;  // the program fills the fields
 };

@@ -31,35 +31,35 @@ ProbeRangePanel::ProbeRangePanel(QWidget* parent) : QGroupBox(parent) {
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(6, 4, 6, 6);
     box->setSpacing(4);
-    lbAnz = NewLabel(QStringLiteral("lbAnz"), QString(), this);
-    box->addWidget(lbAnz);
+    countLabel_ = NewLabel(QStringLiteral("lbAnz"), QString(), this);
+    box->addWidget(countLabel_);
     auto* range = new QHBoxLayout;
-    edVon = NewSpinField(QStringLiteral("edVon"), 1, 1, this);
-    SetHint(edVon, QStringLiteral("Beginn des auszuwertenden Bereichs der gewählten Sonde"), 1105);
-    edBis = NewSpinField(QStringLiteral("edBis"), 1, 1, this);
-    SetHint(edBis, QStringLiteral("Ende des auszuwertenden Bereichs der gewählten Sonde"), 1106);
+    rangeStart_ = NewSpinField(QStringLiteral("edVon"), 1, 1, this);
+    SetHint(rangeStart_, QStringLiteral("Beginn des auszuwertenden Bereichs der gewählten Sonde"), 1105);
+    rangeEnd_ = NewSpinField(QStringLiteral("edBis"), 1, 1, this);
+    SetHint(rangeEnd_, QStringLiteral("Ende des auszuwertenden Bereichs der gewählten Sonde"), 1106);
     range->addWidget(NewLabel(QStringLiteral("lbVon"), QStringLiteral("von"), this));
-    range->addWidget(edVon, 1);
+    range->addWidget(rangeStart_, 1);
     range->addWidget(NewLabel(QStringLiteral("lbBis"), QStringLiteral("bis"), this));
-    range->addWidget(edBis, 1);
+    range->addWidget(rangeEnd_, 1);
     box->addLayout(range);
 
-    KommentarSonde = new QPlainTextEdit(this);
-    KommentarSonde->setObjectName(QStringLiteral("KommentarSonde"));
-    KommentarSonde->setReadOnly(true);
-    SetHint(KommentarSonde, QStringLiteral("Hinweise zur gewählten Sonde"), 1303);
-    QPalette notes = KommentarSonde->palette();
+    notes_ = new QPlainTextEdit(this);
+    notes_->setObjectName(QStringLiteral("KommentarSonde"));
+    notes_->setReadOnly(true);
+    SetHint(notes_, QStringLiteral("Hinweise zur gewählten Sonde"), 1303);
+    QPalette notes = notes_->palette();
     notes.setColor(QPalette::Base, QColor(240, 240, 240));
     notes.setColor(QPalette::Text, Qt::red);
-    KommentarSonde->setPalette(notes);
-    KommentarSonde->setMinimumHeight(48);
-    KommentarSonde->setMaximumHeight(90);
-    box->addWidget(KommentarSonde);
+    notes_->setPalette(notes);
+    notes_->setMinimumHeight(48);
+    notes_->setMaximumHeight(90);
+    box->addWidget(notes_);
 
-    connect(edVon, &QSpinBox::valueChanged, this, [this](int v) {
+    connect(rangeStart_, &QSpinBox::valueChanged, this, [this](int v) {
         if (!showing_) emit rangeStartChanged(v);
     });
-    connect(edBis, &QSpinBox::valueChanged, this, [this](int v) {
+    connect(rangeEnd_, &QSpinBox::valueChanged, this, [this](int v) {
         if (!showing_) emit rangeEndChanged(v);
     });
     ShowNone();
@@ -70,11 +70,11 @@ void ProbeRangePanel::ShowProbe(const ProbeSeries& probe, const ProbeEvaluation&
     setEnabled(true);
     setTitle(QStringLiteral("Sonde ") + QString::fromStdString(probe.name));
     const int count = static_cast<int>(probe.values.size());
-    lbAnz->setText(QStringLiteral("%1 Messwerte, auswerten").arg(count));
-    edVon->setRange(1, std::max(count, 1));
-    edBis->setRange(1, std::max(count, 1));
-    edVon->setValue(probe.from);
-    edBis->setValue(probe.to);
+    countLabel_->setText(QStringLiteral("%1 Messwerte, auswerten").arg(count));
+    rangeStart_->setRange(1, std::max(count, 1));
+    rangeEnd_->setRange(1, std::max(count, 1));
+    rangeStart_->setValue(probe.from);
+    rangeEnd_->setValue(probe.to);
     ShowNotes(probe, evaluation);
 }
 
@@ -94,15 +94,15 @@ void ProbeRangePanel::ShowNotes(const ProbeSeries& probe, const ProbeEvaluation&
     }
     notes.append(ShownTexts(e.notes));
     notes.append(ShownTexts(e.qualityNotes));
-    KommentarSonde->setPlainText(notes.join(QLatin1Char('\n')));
+    notes_->setPlainText(notes.join(QLatin1Char('\n')));
 }
 
 void ProbeRangePanel::ShowNone() {
     const ShowingScope showing(showing_);
     setTitle(QStringLiteral("Sonde"));
-    lbAnz->clear();
-    edVon->setRange(1, 1);
-    edBis->setRange(1, 1);
-    KommentarSonde->clear();
+    countLabel_->clear();
+    rangeStart_->setRange(1, 1);
+    rangeEnd_->setRange(1, 1);
+    notes_->clear();
     setEnabled(false);
 }

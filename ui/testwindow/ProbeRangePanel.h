@@ -24,17 +24,17 @@ class ProbeRangePanel : public QGroupBox {
     // No probe selected: everything empty and disabled.
     void ShowNone();
 
-    QSpinBox* rangeStart() const { return edVon; }
-    QSpinBox* rangeEnd() const { return edBis; }
+    QSpinBox* rangeStart() const { return rangeStart_; }
+    QSpinBox* rangeEnd() const { return rangeEnd_; }
 
   signals:
     void rangeStartChanged(int value);  // edVon changed by the user
     void rangeEndChanged(int value);    // edBis changed by the user
 
   private:
-    QLabel* lbAnz = nullptr;
-    QSpinBox* edVon = nullptr;
-    QSpinBox* edBis = nullptr;
-    QPlainTextEdit* KommentarSonde = nullptr;
-    bool showing_ = false;  // the program sets the fields
+    QLabel* countLabel_ = nullptr;     // "lbAnz"
+    QSpinBox* rangeStart_ = nullptr;   // "edVon"
+    QSpinBox* rangeEnd_ = nullptr;     // "edBis"
+    QPlainTextEdit* notes_ = nullptr;  // "KommentarSonde"
+    bool showing_ = false;             // the program sets the fields
 };

@@ -73,22 +73,22 @@ TestSummaryPanel::TestSummaryPanel(QWidget* parent) : QFrame(parent) {
     grid->setColumnStretch(0, 1);
     box->addWidget(panel);
 
-    KommentarVersuch = new QPlainTextEdit(this);
-    KommentarVersuch->setObjectName(QStringLiteral("KommentarVersuch"));
-    KommentarVersuch->setReadOnly(true);
-    SetHint(KommentarVersuch, QStringLiteral("Hinweise zum Versuch"), 1304);
-    QPalette notes = KommentarVersuch->palette();
+    notes_ = new QPlainTextEdit(this);
+    notes_->setObjectName(QStringLiteral("KommentarVersuch"));
+    notes_->setReadOnly(true);
+    SetHint(notes_, QStringLiteral("Hinweise zum Versuch"), 1304);
+    QPalette notes = notes_->palette();
     notes.setColor(QPalette::Base, QColor(240, 240, 240));
     notes.setColor(QPalette::Text, Qt::red);
-    KommentarVersuch->setPalette(notes);
-    KommentarVersuch->setMinimumHeight(60);
-    KommentarVersuch->setMaximumHeight(110);
-    box->addWidget(KommentarVersuch);
+    notes_->setPalette(notes);
+    notes_->setMinimumHeight(60);
+    notes_->setMaximumHeight(110);
+    box->addWidget(notes_);
 }
 
 void TestSummaryPanel::ShowSummary(const TestSummary& s, std::size_t probeCount) {
     const std::span<const Quantity> lines = TestSummaryPanelQuantities();
     for (std::size_t i = 0; i < lines.size(); ++i)
         values_[i]->setText(SummaryText(InfoOf(lines[i]), s, probeCount));
-    KommentarVersuch->setPlainText(ShownTexts(s.notes).join(QLatin1Char('\n')));
+    notes_->setPlainText(ShownTexts(s.notes).join(QLatin1Char('\n')));
 }

@@ -21,9 +21,9 @@ class TestSummaryPanel : public QFrame {
     // `probeCount` is the number of probes of the test, included or not.
     void ShowSummary(const TestSummary& summary, std::size_t probeCount);
 
-    QPlainTextEdit* notesBox() const { return KommentarVersuch; }
+    QPlainTextEdit* notesBox() const { return notes_; }
 
   private:
-    std::vector<QLabel*> values_;  // one per line
-    QPlainTextEdit* KommentarVersuch = nullptr;
+    std::vector<QLabel*> values_;      // one per line
+    QPlainTextEdit* notes_ = nullptr;  // "KommentarVersuch"
 };
