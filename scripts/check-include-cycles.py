@@ -15,7 +15,7 @@ import re
 import sys
 
 # The folders of the program; tests, benchmarks and fuzz targets only include it.
-FOLDERS = ("data", "engine", "import", "cli", "ui", "app")
+FOLDERS = ("data", "engine", "import", "model", "cli", "ui", "app")
 SUFFIXES = (".h", ".hpp", ".cpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 
