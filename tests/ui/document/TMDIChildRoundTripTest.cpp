@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,13 @@ namespace fs = std::filesystem;
 // reader's fixtures.
 std::vector<std::string> MeasurementFiles() {
     std::vector<std::string> files;
-    for (const char* folder : {"/examples", "/../shared/realdata", "/../shared/vyr-eval-sample/data",
-                               "/tests/data/files"}) {
+    for (const char* folder :
+         {"/examples", "/../shared/realdata", "/../shared/vyr-eval-sample/data", "/tests/data/files"}) {
         const fs::path dir = fs::path(VYR_SOURCE_DIR) / fs::path(folder).relative_path();
         std::error_code error;
         for (const fs::directory_entry& entry : fs::directory_iterator(dir, error))
-            if (entry.is_regular_file() && entry.path().extension() == ".vyr") files.push_back(entry.path().string());
+            if (entry.is_regular_file() && entry.path().extension() == ".vyr")
+                files.push_back(entry.path().string());
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -105,5 +107,29 @@ INSTANTIATE_TEST_SUITE_P(Files, RoundTripTest, ::testing::ValuesIn(MeasurementFi
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
                          });
+
+// Showing the result and reporting it evaluate the file's range, but its valid stored result
+// stays the document's: the report shows the fit, the file is saved as it was read.
+TEST_F(DocumentTest, AFileShownAndReportedStillSavesAsItWasRead) {
+    const QString source = QStringLiteral(VYR_SOURCE_DIR "/examples/becken1.vyr");
+    ASSERT_TRUE(child->ReadFile(source));
+    showResult();
+    EXPECT_EQ(label("vl05"), QStringLiteral("0,045"));  // E.E. of the fit; the file holds 0.04
+    std::optional<ReportInput> reported;
+    child->setReportRunner([&](const ReportInput& input, ReportKind, bool) {
+        reported = input;
+        return true;
+    });
+    child->ListeDrucken(true);
+    ASSERT_TRUE(reported);
+    EXPECT_NEAR(reported->record.E.EE, 0.045, 0.0005);
+    EXPECT_TRUE(reported->evaluation.quality);
+    EXPECT_FALSE(child->InputModified());
+
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("saved.vyr"));
+    ASSERT_TRUE(child->WriteFile(saved));
+    EXPECT_EQ(Contents(saved), Contents(source));
+}
 
 }  // namespace
