@@ -109,12 +109,22 @@ INSTANTIATE_TEST_SUITE_P(Files, RoundTripTest, ::testing::ValuesIn(MeasurementFi
                          });
 
 // Showing the result and reporting it evaluate the file's range, but its valid stored result
-// stays the document's: the report shows the fit, the file is saved as it was read.
+// stays the document's: the page and the report show the fit, the file is saved as it was read,
+// here with a stored kLa that the fit does not give.
 TEST_F(DocumentTest, AFileShownAndReportedStillSavesAsItWasRead) {
-    const QString source = QStringLiteral(VYR_SOURCE_DIR "/examples/becken1.vyr");
+    QByteArray original = Contents(QStringLiteral(VYR_SOURCE_DIR "/examples/becken1.vyr"));
+    ASSERT_TRUE(original.contains("\r\n  5.45\r\n"));
+    original.replace("\r\n  5.45\r\n", "\r\n  5.40\r\n");
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("becken1.vyr"));
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(original);
+    }
     ASSERT_TRUE(child->ReadFile(source));
     showResult();
-    EXPECT_EQ(label("vl05"), QStringLiteral("0,045"));  // E.E. of the fit; the file holds 0.04
+    EXPECT_EQ(label("vl01"), QStringLiteral(" 5,45"));
     std::optional<ReportInput> reported;
     child->setReportRunner([&](const ReportInput& input, ReportKind, bool) {
         reported = input;
@@ -122,14 +132,13 @@ TEST_F(DocumentTest, AFileShownAndReportedStillSavesAsItWasRead) {
     });
     child->ListeDrucken(true);
     ASSERT_TRUE(reported);
-    EXPECT_NEAR(reported->record.E.EE, 0.045, 0.0005);
+    EXPECT_NEAR(reported->record.E.kLa, 5.45, 0.005);
     EXPECT_TRUE(reported->evaluation.quality);
     EXPECT_FALSE(child->InputModified());
 
-    QTemporaryDir dir;
     const QString saved = dir.filePath(QStringLiteral("saved.vyr"));
     ASSERT_TRUE(child->WriteFile(saved));
-    EXPECT_EQ(Contents(saved), Contents(source));
+    EXPECT_EQ(Contents(saved), original);
 }
 
 }  // namespace
