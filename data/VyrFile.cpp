@@ -326,8 +326,8 @@ VyrReadResult ReadVyr(std::streambuf& in, TDaten& d, VyrAllReadings* all) {
     d.Interv = interval * s;
     r.thinned = s > 1;
 
-    // The stored flag is read and dropped; the evaluation of the range decides it.
-    reader.WholeItem();
+    // The stored flag is not put into the record; the evaluation of the range decides it.
+    r.stored.Flag = reader.WholeItem() != 0;
     d.E.Flag = false;
 
     // The stored range mapped onto the kept values.

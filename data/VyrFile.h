@@ -23,13 +23,16 @@ enum class VyrReadStatus {
 };
 
 // The five result values stored after the range; they replace what the evaluation
-// of the stored range put into the record.
+// of the stored range put into the record. The stored validity flag comes with them, for a
+// document that keeps an unchanged file's result as the file holds it; ApplyStoredResults leaves
+// it out, as the evaluation decides the record's flag.
 struct VyrStoredResults {
-    double EE = 0;   // standard error, mg/l
-    double c0 = 0;   // C0, mg/l
-    double cx = 0;   // C*, mg/l
-    double kLa = 0;  // kLa, 1/h
-    double OC = 0;   // SOTR, kg/h
+    bool Flag = false;  // the validity flag line (not 0)
+    double EE = 0;      // standard error, mg/l
+    double c0 = 0;      // C0, mg/l
+    double cx = 0;      // C*, mg/l
+    double kLa = 0;     // kLa, 1/h
+    double OC = 0;      // SOTR, kg/h
 };
 
 struct VyrReadResult {

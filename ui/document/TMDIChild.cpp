@@ -10,28 +10,24 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <exception>
+#include <memory>
 
-#include "ChartPicture.h"
 #include "ChartSetup.h"
 #include "CloseQuestion.h"
 #include "DialogService.h"
 #include "Evaluate.h"
 #include "EvaluationPipeline.h"
-#include "FitQuality.h"
 #include "FormControls.h"
 #include "InputFailure.h"
-#include "MeasurementFile.h"
 #include "NativeFileNames.h"
+#include "ResultCharts.h"
 #include "ResultPage.h"
 #include "SeriesPage.h"
 #include "ShownMessages.h"
@@ -118,7 +114,7 @@ void TMDIChild::FormCreate() {
     connect(Panel1, &AerationTestStrip::entryChanged, this, &TMDIChild::AnyChange);
     connect(TabSheetM, &SeriesPage::entryChanged, this, &TMDIChild::AnyChange);
     // A changed value of the table marks the document modified; the shown result stays valid.
-    connect(TabSheetM, &SeriesPage::seriesEdited, this, [this] { FInputModified = true; });
+    connect(TabSheetM, &SeriesPage::seriesEdited, this, &TMDIChild::SeriesEdited);
     connect(Panel1, &AerationTestStrip::testValueConfirmed, this, &TMDIChild::TestValueValidate);
     connect(TabSheetE, &ResultPage::rangeStartChanged, this, &TMDIChild::edVonChange);
     connect(TabSheetE, &ResultPage::rangeEndChanged, this, &TMDIChild::edBisChange);
@@ -127,15 +123,15 @@ void TMDIChild::FormCreate() {
     FCalcFlag = false;
     ViewInputExecute();
     setFileId(QString());
-    FInputModified = false;
+    ShowModified();
 }
 
 QString TMDIChild::ThinningNotice() const {
-    if (!FFileFlag) return {};
+    if (!document_.thinned()) return {};
     return QStringLiteral("%1 Werte auf %2 ausgedünnt (jeder %3. Wert)")
-        .arg(FnMax)
+        .arg(document_.valuesBeforeThinning())
         .arg(Daten.AnzWert)
-        .arg(ThinningStep(FnMax));
+        .arg(ThinningStep(document_.valuesBeforeThinning()));
 }
 
 int TMDIChild::iMax() const {
@@ -163,8 +159,15 @@ QXYSeries* TMDIChild::seriesByName(const QString& name) const {
 }
 
 void TMDIChild::AnyChange() {
-    FInputModified = true;
-    Daten.E.Flag = false;
+    if (showing_) return;
+    document_.MarkEntryEdited();
+    ShowModified();
+}
+
+void TMDIChild::SeriesEdited() {
+    if (showing_) return;
+    document_.MarkSeriesEdited();
+    ShowModified();
 }
 
 void TMDIChild::ViewInputExecute() {
@@ -198,84 +201,53 @@ void TMDIChild::PageControl1Change(int) {
         ViewResultExecute();
 }
 
-void TMDIChild::RepeatPendingClose() {
-    if (!FClosePending) return;
-    FClosePending = false;
-    QTimer::singleShot(0, this, &QWidget::close);
-}
-
-void TMDIChild::closeEvent(QCloseEvent* e) {
-    if (FEvaluating) {
-        // Never destroyed under its own running fit: the close is repeated when the fit is done.
-        FClosePending = true;
-        e->ignore();
-        return;
-    }
-    DocumentWindow::closeEvent(e);
-}
-
 void TMDIChild::CommitPendingEdits() {
     // A value still being typed into the table counts as entered.
     TabSheetM->CommitPendingEntry();
 }
 
 bool TMDIChild::ReadFile(const QString& AFileid) {
-    TDaten loaded;
+    MeasurementDocument loaded;
     std::optional<Outcome<LoadResult>> loading;
-    const bool read = RunInputStep(this, FileReadFailure({FileNameForDisplay(AFileid)}), [&] {
-        // The reader evaluates the stored range; its fit gives the event loop its turns.
-        EvaluationScope scope(*this);
-        loading = LoadFromFile(FileNamePath(AFileid), loaded, [] { QCoreApplication::processEvents(); });
-    });
-    if (!read || !loading) {
-        RepeatPendingClose();
-        return false;
-    }
+    const bool read = RunInputStep(this, FileReadFailure({FileNameForDisplay(AFileid)}),
+                                   [&] { loading = loaded.Load(FileNamePath(AFileid)); });
+    if (!read || !loading) return false;
     if (!*loading) {
-        // The record and the window stay as they were.
+        // The document and the window stay as they were.
         DialogService::instance().error(this, ShownText(loading->error()));
-        RepeatPendingClose();
         return false;
     }
-    const LoadResult& result = loading->value();
-    // The stored results belong to the range only when its evaluation gives one.
-    FHasResult = loaded.E.Flag;
-    if (!FHasResult) ClearResult(loaded);
-    Daten = loaded;
-    FnMax = result.nMax;
-    FFileFlag = result.thinned;
-    FDamagedOnRead = result.damaged;
+    document_ = std::move(loaded);
     setFileId(AFileid);
     SetInput();
-    if (result.damaged) {
-        // What was read is shown; saving it over the file must be a conscious act.
-        FInputModified = true;
+    if (document_.damagedOnRead()) {
         DialogService::instance().error(
             this, QStringLiteral("Die Datei \"%1\" ist unvollständig oder beschädigt. Angezeigt wird, was "
                                  "gelesen werden konnte; bitte prüfen Sie die Werte, bevor Sie speichern.")
                       .arg(AFileid));
     }
-    RepeatPendingClose();
     return true;
 }
 
 void TMDIChild::ShowRecord(const TDaten& record, int readings) {
-    Daten = record;
-    FHasResult = Daten.E.Flag;
-    if (!FHasResult) ClearResult(Daten);
-    FnMax = static_cast<uint16_t>(std::clamp(readings, 0, 65535));
-    FFileFlag = readings > MaxCCnt;
-    FDamagedOnRead = false;
+    document_.Adopt(record, readings);
     setFileId(QString());
     SetInput();
 }
 
+void TMDIChild::ShowNewRecord(const TDaten& record) {
+    document_.Adopt(record, record.AnzWert);
+    SetInput();
+    document_.setModified(true);
+    ShowModified();
+}
+
 bool TMDIChild::WriteFile(const QString& AFileid) {
     GetInput();
-    if (FFileFlag && FileNameExists(AFileid)) {
+    if (document_.thinned() && FileNameExists(AFileid)) {
         const QString text =
             QStringLiteral("Die Ursprungsdatei enthält ") +
-            QString::number(FnMax).rightJustified(4, QLatin1Char(' ')) +
+            QString::number(document_.valuesBeforeThinning()).rightJustified(4, QLatin1Char(' ')) +
             QStringLiteral(" Werte, diese Programmversion kann aber nur ") +
             QString::number(MaxCCnt).rightJustified(3, QLatin1Char(' ')) +
             QStringLiteral(" Werte verarbeiten. ") +
@@ -285,63 +257,67 @@ bool TMDIChild::WriteFile(const QString& AFileid) {
         if (!DialogService::instance().confirm(this, text)) return false;
     }
     GetInput();
-    const std::string path = FileNamePath(AFileid);
-    if (const Outcome<void> saved = SaveToFile(path, Daten); !saved) {
+    if (const Outcome<void> saved = document_.Save(FileNamePath(AFileid)); !saved) {
         DialogService::instance().error(this, ShownText(saved.error()));
         return false;
     }
     setFileId(AFileid);
-    FInputModified = false;
-    FDamagedOnRead = false;
+    ShowModified();
     return true;
 }
 
 void TMDIChild::GetInput() {
     // A value typed last into the table and not yet confirmed is collected too.
     TabSheetM->CommitPendingEntry();
-    Panel1->CollectTestData(Daten);
-    TabSheetM->CollectSeries(Daten);
-    TabSheetE->ShowValueCount(Daten.AnzWert);
+    TDaten collected = Daten;
+    Panel1->CollectTestData(collected);
+    TabSheetM->CollectSeries(collected);
+    TabSheetE->ShowValueCount(collected.AnzWert);
+    document_.SetEntries(collected);
     // Each correction runs the field's range handler at once.
     const auto corrected = [this] { return CorrectedRange(TabSheetE->Range(), Daten.AnzWert); };
     if (const int anf = corrected().Anf; anf != TabSheetE->Range().Anf) TabSheetE->SetRangeStart(anf);
     if (const int ende = corrected().Ende; ende != TabSheetE->Range().Ende) TabSheetE->SetRangeEnd(ende);
     const ValueRange range = TabSheetE->Range();
-    Daten.E.Anf = range.Anf;
-    Daten.E.Ende = range.Ende;
+    if (range.Anf != Daten.E.Anf || range.Ende != Daten.E.Ende) {
+        collected = Daten;
+        collected.E.Anf = range.Anf;
+        collected.E.Ende = range.Ende;
+        document_.SetEntries(collected);
+    }
 }
 
 void TMDIChild::SetInput() {
-    // Each field set runs its change handler as an edit would; the handlers read the record as
-    // it stands at that moment.
-    // The shown quality belonged to the record before.
-    FFitQuality.reset();
-    // Showing the record changes nothing of it: the fields' change handlers mark the result
-    // stale as an edit would, but the record's result belongs to the entries being shown, and an
-    // unchanged document saves the validity it was read with.
-    const bool hadResult = Daten.E.Flag;
+    // Showing the document changes nothing of it: the fields' change signals are no edits.
+    showing_ = true;
     Panel1->ShowTestData(Daten);
     TabSheetM->ShowProbeData(Daten);
     TabSheetE->SetRangeStart(Daten.E.Anf);
     TabSheetE->SetRangeEnd(Daten.E.Ende);
     TabSheetM->ShowValues(Daten);
-    UpdateResults();
-    if (!FHasResult) ShowNoResult();
-    if (!FCalcFlag) Daten.E.Flag = hadResult;
-    FInputModified = false;
+    showing_ = false;
+    ShowResult();
+    ShowModified();
 }
 
 // The validation handler of the test values that update the shown results at once
 // (edVolumenValidate, edTempValidate, edLeistungValidate, edQLuftValidate, edHeValidate).
 void TMDIChild::TestValueValidate(TestValueField field, double value) {
-    Daten.*field = value;
-    RecomputeDerivedValues();
-    AnyChange();
+    if (showing_) return;
+    document_.SetTestValue(field, value);
+    ShowModified();
+    // A range without result has no values to recompute; its page keeps showing "-".
+    if (!document_.hasResult()) return;
+    const ProbeEvaluation result = document_.ShownResult().evaluation;
+    TabSheetE->ShowResults(result.q);
+    // The intervals of kLa20 and SOTR and the notes on a missing temperature or volume follow.
+    TabSheetE->ShowQuality(result);
 }
 
 void TMDIChild::edVonChange(int value) {
-    Daten.E.Anf = value;
-    AnyChange();
+    if (showing_) return;
+    document_.SetRange(value, Daten.E.Ende);
+    ShowModified();
     if (FCalcFlag) {
         GetInput();
         Evaluate();
@@ -349,8 +325,9 @@ void TMDIChild::edVonChange(int value) {
 }
 
 void TMDIChild::edBisChange(int value) {
-    Daten.E.Ende = value;
-    AnyChange();
+    if (showing_) return;
+    document_.SetRange(Daten.E.Anf, value);
+    ShowModified();
     if (FCalcFlag) {
         GetInput();
         Evaluate();
@@ -386,110 +363,39 @@ void TMDIChild::PasteClipboard() {
     }
 }
 
-void TMDIChild::ShowNewRecord(const TDaten& record) {
-    Daten = record;
-    FHasResult = Daten.E.Flag;
-    if (!FHasResult) ClearResult(Daten);
-    FnMax = record.AnzWert;
-    FFileFlag = false;
-    FDamagedOnRead = false;
-    SetInput();
-    FInputModified = true;
-}
-
 void TMDIChild::Evaluate() {
-    // One fit at a time: a request during a running fit runs once, after it.
-    if (FEvaluating) {
-        FEvaluationPending = true;
+    // A fit of at most MaxCCnt values takes a few milliseconds: it runs at once, and nothing can
+    // change the document under it.
+    document_.Evaluate();
+    ShowResult();
+}
+
+void TMDIChild::ShowResult() {
+    if (!document_.hasResult()) {
+        TabSheetE->ShowNoResult(Daten, ShownText(NoResultNote(ValueRange{Daten.E.Anf, Daten.E.Ende})));
         return;
     }
-    RunEvaluation();
-    while (FEvaluationPending) {
-        FEvaluationPending = false;
-        GetInput();
-        RunEvaluation();
-    }
-    RepeatPendingClose();
-}
-
-void TMDIChild::RunEvaluation() {
-    // The fit runs on a copy, so that entries handled during its event-loop turns cannot
-    // change its input under it.
-    TDaten work = Daten;
-    ProbeEvaluation result;
-    {
-        EvaluationScope scope(*this);
-        result = EvaluateRecord(work, [] { QCoreApplication::processEvents(); });
-    }
-    // The result belongs to the record only if its series and range did not change meanwhile.
-    const bool sameInput = work.E.Anf == Daten.E.Anf && work.E.Ende == Daten.E.Ende && work.T == Daten.T &&
-                           work.C == Daten.C && work.AnzWert == Daten.AnzWert;
-    Daten.E.Flag = false;
-    if (!sameInput) return;
-    if (result.outcome != EvaluationOutcome::Valid) {
-        ShowNoResult();
-        return;
-    }
-    TabSheetE->ShowFitPoints(work, result.markerSize);
-    TErgebnisDaten& e = Daten.E;
-    e.F = work.E.F;
-    e.R = work.E.R;
-    e.EE = work.E.EE;
-    e.c0 = work.E.c0;
-    e.cx = work.E.cx;
-    e.kLa = work.E.kLa;
-    e.Flag = true;
-    FHasResult = true;
-    // Assessed with the fit, once: the display and the reports take it from here.
-    FFitQuality = std::move(result.quality);
-    UpdateResults();
-}
-
-void TMDIChild::UpdateResults() {
-    if (!Daten.E.Flag) return;
-    // Derived once for the panel, the notes and tA/t90, under the test values as they stand now.
-    const ProbeEvaluation result = RederiveRecordResult(Daten, FFitQuality);
-    TabSheetE->ShowResults(result.q);
-    TabSheetE->ShowFit(Daten, result);
-}
-
-void TMDIChild::ShowNoResult() {
-    // What is saved and reported is what is shown: no result values for a range without result.
-    ClearResult(Daten);
-    FHasResult = false;
-    FFitQuality.reset();
-    TabSheetE->ShowNoResult(Daten, ShownText(NoResultNote(ValueRange{Daten.E.Anf, Daten.E.Ende})));
-}
-
-void TMDIChild::RecomputeDerivedValues() {
-    // A range without result has no values to recompute; its page keeps showing "-".
-    if (!FHasResult) return;
-    const ProbeEvaluation result = RederiveRecordResult(Daten, FFitQuality);
-    TabSheetE->ShowResults(result.q);
-    // The intervals of kLa20 and SOTR and the notes on a missing temperature or volume follow.
-    TabSheetE->ShowQuality(result);
+    const MeasurementDocument::Result shown = document_.ShownResult();
+    TabSheetE->ShowFitPoints(shown.record, document_.markerSize());
+    TabSheetE->ShowResults(shown.evaluation.q);
+    TabSheetE->ShowFit(shown.record, shown.evaluation);
 }
 
 ReportInput TMDIChild::reportInput() {
     GetInput();
     Evaluate();
-    // The charts are drawn while the report is produced, from the window as long as it exists.
-    ReportChartRenderer charts = [window = QPointer<TMDIChild>(this)](const QString& name,
-                                                                      const QSize& size) {
-        return window ? window->chartImage(name, size) : QImage();
+    // The report and its charts are made from the shown result, whatever becomes of the window.
+    auto shown = std::make_shared<const TDaten>(document_.ShownResult().record);
+    ReportChartRenderer charts = [shown](const QString& name, const QSize& size) {
+        return RenderRecordChart(*shown, name, size);
     };
-    // The quality assessed with the evaluation belongs to a valid result; a result taken over from
-    // a file has none yet, and the record's range is assessed afresh.
     ReportInput input =
-        Daten.E.Flag && FFitQuality
-            ? MakeReportInput(Daten, FileNameForDisplay(FileId()), FFitQuality, std::move(charts))
-            : MakeReportInput(Daten, FileNameForDisplay(FileId()), std::move(charts));
-    if (FFileFlag) input.thinningStep = ThinningStep(FnMax);
-    if (FDamagedOnRead) NoteDamagedFile(input);
+        MakeReportInput(*shown, FileNameForDisplay(FileId()), document_.resultQuality(), std::move(charts));
+    if (document_.thinned()) input.thinningStep = ThinningStep(document_.valuesBeforeThinning());
+    if (document_.damagedOnRead()) NoteDamagedFile(input);
     return input;
 }
 
 QImage TMDIChild::chartImage(const QString& chartName, const QSize& size) {
-    const QChart* chart = chartByName(chartName);
-    return chart ? RenderChartPicture(*chart, size) : QImage();
+    return RenderRecordChart(document_.ShownResult().record, chartName, size);
 }

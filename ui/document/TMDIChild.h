@@ -10,7 +10,7 @@
 
 #include "AerationTestStrip.h"
 #include "DocumentWindow.h"
-#include "FitQuality.h"
+#include "MeasurementDocument.h"
 #include "ReportInput.h"
 #include "TDaten.h"
 
@@ -25,19 +25,22 @@ class QXYSeries;
 class ResultPage;
 class SeriesPage;
 
-// The measurement document: one window per test. It owns the test's record `Daten`, its file
-// commands, its two views and the scheduling of its evaluations, and it makes its reports. Its
-// parts show the test: the test strip on top, the input page with the concentration table and the
-// raw chart (input view) and the result page with the range, the result values, the notes and the
-// fitted curve above the residuals (result view). The parts report their edits; the window keeps
-// the record and the result in step with them.
+// The window of a measurement document (MeasurementDocument): one window per test. It shows the
+// document and turns the user's edits into its changes; it holds the file commands, the two views
+// and the reports. Its parts show the test: the test strip on top, the input page with the
+// concentration table and the raw chart (input view) and the result page with the range, the
+// result values, the notes and the fitted curve above the residuals (result view).
 class TMDIChild : public DocumentWindow {
     Q_OBJECT
+    MeasurementDocument document_;  // the shown document; before Daten, which refers to it
+
   public:
     explicit TMDIChild(QWidget* parent = nullptr);
     ~TMDIChild() override;
 
-    TDaten Daten;  // the document's record (at most MaxCCnt values)
+    // The document's record (at most MaxCCnt values). Whatever is written into it directly is
+    // shown by SetInput.
+    TDaten& Daten{document_.record()};
 
     // Reads a measurement file into the document and shows it; false (after one error box) when
     // it cannot be read, leaving the record and the window as they were.
@@ -52,7 +55,7 @@ class TMDIChild : public DocumentWindow {
     QString FileSuffix() const override { return QStringLiteral("vyr"); }
     QString StatusNote() const override { return ThinningNotice(); }
 
-    // Shows the record in the window's fields, table and raw chart.
+    // Shows the record in the window's fields, table and raw chart, and its result.
     void SetInput();
     // Pastes the clipboard into the focused control; into the table as a column of numbers. A
     // paste that fails (not memory enough) gets a message and changes nothing.
@@ -71,19 +74,21 @@ class TMDIChild : public DocumentWindow {
     void ListeDrucken(bool Preview) { PrintReport(ReportKind::Table, Preview); }
 
     // The report input of the document as it stands, collected and evaluated first: its record,
-    // file name, the quality of its result and its result charts.
+    // file name, the quality of its result and its result charts, drawn from the record and its
+    // evaluation.
     ReportInput reportInput() override;
     ReportDocument ReportedDocument() const override { return ReportDocument::Measurement; }
 
     // The "&Ansicht" menu with the actions ViewInput and ViewResult, merged by the frame.
     QMenu* viewMenu() const { return MenuView; }
 
-    // The chart "ChartF" or "ChartR" with its current content, rendered off-screen at exactly `size`.
+    // The chart "ChartF" or "ChartR" as the reports draw it, from the record and its evaluation,
+    // off-screen at exactly `size`; a null image for another name.
     QImage chartImage(const QString& chartName, const QSize& size);
 
     // State for the frame and for tests.
-    uint16_t nMax() const { return FnMax; }
-    bool FileFlag() const { return FFileFlag; }
+    uint16_t nMax() const { return document_.valuesBeforeThinning(); }
+    bool FileFlag() const { return document_.thinned(); }
     // What the thinning did to the series read, as "150 Werte auf 75 ausgedünnt (jeder 2. Wert)";
     // empty for a series that was not thinned.
     QString ThinningNotice() const;
@@ -91,30 +96,14 @@ class TMDIChild : public DocumentWindow {
     int iMax() const;
     int LastRow() const;
     int Messtakt() const;
-    // True while a fit of this document runs (it lets the event loop turn once per iteration).
-    bool isEvaluating() const { return FEvaluating; }
     // Charts and series by their names ("ChartM", "SeriesM1", …); nullptr for an unknown name.
     QChart* chartByName(const QString& name) const;
     QXYSeries* seriesByName(const QString& name) const;
 
   protected:
-    void closeEvent(QCloseEvent* e) override;
     void CommitPendingEdits() override;
 
   private:
-    // Marks the document as evaluating for as long as it lives.
-    class EvaluationScope {
-      public:
-        explicit EvaluationScope(TMDIChild& w) : w_(w) { w_.FEvaluating = true; }
-        ~EvaluationScope() { w_.FEvaluating = false; }
-        EvaluationScope(const EvaluationScope&) = delete;
-        EvaluationScope& operator=(const EvaluationScope&) = delete;
-
-      private:
-        TMDIChild& w_;
-    };
-    // A close asked for during a fit is repeated once the fit is over.
-    void RepeatPendingClose();
     // What PasteAny does, without its guard against a paste that fails.
     void PasteClipboard();
 
@@ -125,8 +114,9 @@ class TMDIChild : public DocumentWindow {
     void SetTabOrder();
     QList<QChartView*> ChartViews() const;
 
-    // Views and edits.
+    // Views and edits. The fields' change signals while the window shows the document are no edits.
     void AnyChange();
+    void SeriesEdited();
     void ViewInputExecute();
     void ViewResultExecute();
     void PageControl1Change(int index);
@@ -137,12 +127,10 @@ class TMDIChild : public DocumentWindow {
     // Collection, evaluation and result display.
     void GetInput();
     void Evaluate();
-    void RunEvaluation();
-    void UpdateResults();
-    // The range gave no result: the record drops its result values and the result page says why.
-    void ShowNoResult();
-    // A test value changed: SOTR and the values that follow from it, without a new fit.
-    void RecomputeDerivedValues();
+    // The document's result on the result page: its values, curves and notes, or why it has none.
+    void ShowResult();
+    // Leaves the document's modified state on the window.
+    void ShowModified() { FInputModified = document_.modified(); }
 
     AerationTestStrip* Panel1 = nullptr;
     QTabWidget* PageControl1 = nullptr;
@@ -153,21 +141,8 @@ class TMDIChild : public DocumentWindow {
     QAction* ViewInput = nullptr;
     QAction* ViewResult = nullptr;
 
-    uint16_t FnMax = 0;           // values the loaded file held before thinning
-    bool FFileFlag = false;       // the loaded file was thinned to the capacity
-    bool FDamagedOnRead = false;  // the loaded file was incomplete or damaged; until saved
-    bool FCalcFlag = false;       // the result view has been shown; range changes re-evaluate
-
-    // The quality of the fit behind the shown result, assessed once per evaluation; none before
-    // the first evaluation of the window and after a load (whose results are the file's).
-    std::optional<FitQuality> FFitQuality;
-    // The record's result values belong to its range: its last evaluation gave a result. Without
-    // one the record holds no result values and the result page shows "-".
-    bool FHasResult = false;
-
-    bool FEvaluating = false;         // a fit of this document runs
-    bool FEvaluationPending = false;  // an evaluation was asked for while one ran
-    bool FClosePending = false;       // a close was asked for while a fit ran
+    bool FCalcFlag = false;  // the result view has been shown; range changes re-evaluate
+    bool showing_ = false;   // the fields are being set to show the document
 
     TablePasteOffer FTablePasteOffer;  // see setTablePasteOffer
 };

@@ -345,29 +345,23 @@ TEST_F(ResultsTest, ARangeWithoutResultEmptiesEveryResultAndSaysWhy) {
     EXPECT_FALSE(notes->toPlainText().contains(QStringLiteral("Kein Ergebnis")));
 }
 
-TEST_F(ResultsTest, RequestsDuringAFitWaitForIt) {
+// The fit runs at once and without turning the event loop: an edit or a close queued before it
+// runs after it, on its result, and the close asks its question.
+TEST_F(ResultsTest, QueuedRequestsRunAfterTheFit) {
     enterSeries(ModelSeries(40));
-    bool sawRunningFit = false;
-    bool closedDuringFit = true;
+    bool flagWhenRun = false;
     dialogs.unsavedDefault = UnsavedChangesChoice::Discard;
-    // Runs in the event-loop turn of the first fit iteration.
     QTimer::singleShot(0, child, [&] {
-        sawRunningFit = child->isEvaluating();
+        flagWhenRun = child->Daten.E.Flag;
         spin("edVon")->setValue(5);
         child->close();
-        closedDuringFit = child.isNull() || !child->isVisible();
     });
     showResult();
     ASSERT_FALSE(child.isNull());
-    EXPECT_TRUE(sawRunningFit);
-    EXPECT_FALSE(closedDuringFit);
-    // The range change was evaluated once the running fit was done.
-    EXPECT_EQ(child->Daten.E.Anf, 5);
     EXPECT_TRUE(child->Daten.E.Flag);
-    EXPECT_EQ(child->seriesByName("SeriesM1")->count(), 36);
-    EXPECT_TRUE(dialogs.messages.isEmpty());
-    // The close comes afterwards, with its question.
+    EXPECT_EQ(child->seriesByName("SeriesM1")->count(), 40);
     QTest::qWait(20);
+    EXPECT_TRUE(flagWhenRun);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(dialogs.unsavedQuestions().size(), 1);
     EXPECT_TRUE(child.isNull());
