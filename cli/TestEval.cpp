@@ -323,8 +323,8 @@ CombineParse ParseCombineArguments(const std::vector<std::string>& args, Combine
             options.output = a.substr(10);
         } else if (!optionsEnded && a == "--") {
             optionsEnded = true;
-        } else if (!optionsEnded && (a == "-h" || a == "--help")) {
-            return CombineParse::NotCombine;  // the usage says it all
+        } else if (!optionsEnded && (a == "-h" || a == "--help" || a == "--version")) {
+            return CombineParse::NotCombine;  // the usage or the version says it all
         } else if (!optionsEnded && a.size() > 1 && a[0] == '-') {
             if (other.empty()) other = a;
         } else {

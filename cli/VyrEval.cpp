@@ -16,6 +16,7 @@
 #include "Thinning.h"
 #include "Utf8.h"
 #include "VyrFile.h"
+#include "VyrVersion.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ constexpr std::string_view kUsage =
     "                   Messwerte und der gespeicherte Bereich jeder Datei, die Versuchsdaten\n"
     "                   der ersten\n"
     "  -h, --help       diese Hilfe\n"
+    "  --version        Name und Version\n"
     "\n"
     "Rückgabewert: 0 wenn jede Datei gelesen (bzw. die Versuchsdatei geschrieben) wurde,\n"
     "1 sonst, 2 bei falschen Argumenten.\n";
@@ -124,6 +126,10 @@ std::string UsageText() {
     return std::string(kUsage);
 }
 
+std::string VersionText() {
+    return VersionLine("vyr-eval");
+}
+
 std::optional<RangeArgument> ParseRange(const std::string& text) {
     const std::size_t dash = text.find('-');
     if (dash == std::string::npos) return std::nullopt;
@@ -144,6 +150,8 @@ ParseOutcome ParseArguments(const std::vector<std::string>& args, EvalOptions& o
             optionsEnded = true;
         } else if (a == "-h" || a == "--help") {
             return ParseOutcome::Help;
+        } else if (a == "--version") {
+            return ParseOutcome::Version;
         } else if (a == "--json") {
             options.json = true;
         } else if (a == "--range" || a.rfind("--range=", 0) == 0) {

@@ -24,9 +24,10 @@ struct EvalOptions {
 };
 
 enum class ParseOutcome {
-    Run,    // options complete: evaluate the files
-    Help,   // --help: print the usage, status 0
-    Usage,  // bad arguments: print the message and the usage, status 2
+    Run,      // options complete: evaluate the files
+    Help,     // --help: print the usage, status 0
+    Version,  // --version: print the name and version, status 0
+    Usage,    // bad arguments: print the message and the usage, status 2
 };
 
 // Parses `vyr-eval [--json] [--range FROM-TO] FILE...`; options may stand anywhere before "--".
@@ -34,6 +35,9 @@ ParseOutcome ParseArguments(const std::vector<std::string>& args, EvalOptions& o
 
 // The usage text.
 std::string UsageText();
+
+// The text of --version: "vyr-eval (VYR) VERSION" and a line end.
+std::string VersionText();
 
 // "FROM-TO" with two whole numbers ≥ 0.
 std::optional<RangeArgument> ParseRange(const std::string& text);

@@ -19,6 +19,7 @@
 #include "ReplaceFile.h"
 #include "TestFile.h"
 #include "Utf8.h"
+#include "VyrVersion.h"
 
 namespace fs = std::filesystem;
 
@@ -50,6 +51,7 @@ constexpr std::string_view kUsage =
     "  --save-preset NAME     die angegebenen Einstellungen als Vorlage NAME speichern\n"
     "  --sensor-value NAME    die Sonde für eine .vyr-Ausgabe\n"
     "  -h, --help             diese Hilfe\n"
+    "  --version              Name und Version\n"
     "\n"
     "SPALTE ist die Nummer (ab 1) oder der Kopftext der Spalte. Vorlagen: speicher-de, zeilen-de,\n"
     "logger-us, sonde, labor-tage, labor-sekunden und die eigenen in\n"
@@ -246,6 +248,10 @@ std::string ImportUsageText() {
     return std::string(kUsage);
 }
 
+std::string ImportVersionText() {
+    return VersionLine("vyr-import");
+}
+
 std::string DefaultPresetFile() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     if (xdg && *xdg) return std::string(xdg) + "/KQ/vyr-import-presets.ini";
@@ -269,6 +275,7 @@ ImportParseOutcome ParseImportArguments(const std::vector<std::string>& args, Im
             continue;
         }
         if (a == "-h" || a == "--help") return ImportParseOutcome::Help;
+        if (a == "--version") return ImportParseOutcome::Version;
         if (a == "--print") {
             options.print = true;
             continue;

@@ -21,9 +21,10 @@ struct ImportOptions {
 };
 
 enum class ImportParseOutcome {
-    Run,    // options complete
-    Help,   // --help: print the usage, status 0
-    Usage,  // bad arguments: message and usage, status 2
+    Run,      // options complete
+    Help,     // --help: print the usage, status 0
+    Version,  // --version: print the name and version, status 0
+    Usage,    // bad arguments: message and usage, status 2
 };
 
 // Parses `vyr-import FILE -o OUT [options]`.
@@ -31,6 +32,9 @@ ImportParseOutcome ParseImportArguments(const std::vector<std::string>& args, Im
                                         std::string& message);
 
 std::string ImportUsageText();
+
+// The text of --version: "vyr-import (VYR) VERSION" and a line end.
+std::string ImportVersionText();
 
 // Largest preset file that is read: 1 MiB. A preset is a few lines of some twenty bytes, so this
 // holds thousands of them; a larger file is no preset file, and a link to an endless device stops

@@ -13,6 +13,9 @@ int main(int argc, char** argv) {
         case ImportParseOutcome::Help:
             std::cout << ImportUsageText();
             return 0;
+        case ImportParseOutcome::Version:
+            std::cout << ImportVersionText();
+            return 0;
         case ImportParseOutcome::Usage:
             std::cerr << "vyr-import: " << message << "\n" << ImportUsageText();
             return 2;

@@ -29,6 +29,9 @@ int Run(const std::vector<std::string>& args) {
         case ParseOutcome::Help:
             std::cout << UsageText();
             return 0;
+        case ParseOutcome::Version:
+            std::cout << VersionText();
+            return 0;
         case ParseOutcome::Usage:
             std::cerr << "vyr-eval: " << message << "\n" << UsageText();
             return 2;

@@ -14,6 +14,10 @@ packages=(
     poppler-utils                             # pdftotext/pdftoppm to check printed reports
     clang-format                              # the format check of the test command
     python3                                   # the reference check of vyr-eval
+    dpkg-dev fakeroot file lintian            # the Debian package (cpack -G DEB, its shared-library Depends, its check)
+    desktop-file-utils appstream              # validating the desktop entry and the AppStream metainfo
+    man-db groff-base                         # rendering the manual pages
+    bash-completion                           # checking the completion of the tools
 )
 
 missing=()

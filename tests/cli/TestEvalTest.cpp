@@ -262,6 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
         CombineArgsCase{"no_combine", {"--json", "a.vyr"}, CombineParse::NotCombine, "", 0},
         CombineArgsCase{"combine_after_dashes", {"--", "--combine", "a"}, CombineParse::NotCombine, "", 0},
         CombineArgsCase{"help", {"--combine", "t.vyrm", "--help"}, CombineParse::NotCombine, "", 0},
+        CombineArgsCase{"version", {"--combine", "t.vyrm", "--version"}, CombineParse::NotCombine, "", 0},
         CombineArgsCase{"no_file", {"--combine", "t.vyrm"}, CombineParse::Usage, "", 0},
         CombineArgsCase{"no_output", {"--combine"}, CombineParse::Usage, "", 0},
         CombineArgsCase{"empty_output", {"--combine=", "a.vyr"}, CombineParse::Usage, "", 0},

@@ -74,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         ArgsCase{"double_dash", {"--", "--json"}, ParseOutcome::Run, false, -1, -1, 1},
         ArgsCase{"dash_is_a_file", {"-"}, ParseOutcome::Run, false, -1, -1, 1},
         ArgsCase{"help", {"--help"}, ParseOutcome::Help, false, -1, -1, 0},
+        ArgsCase{"version", {"a.vyr", "--version"}, ParseOutcome::Version, false, -1, -1, 0},
+        ArgsCase{"version_as_file", {"--", "--version"}, ParseOutcome::Run, false, -1, -1, 1},
         ArgsCase{"no_file", {"--json"}, ParseOutcome::Usage, false, -1, -1, 0},
         ArgsCase{"nothing", {}, ParseOutcome::Usage, false, -1, -1, 0},
         ArgsCase{"unknown", {"--jsn", "a"}, ParseOutcome::Usage, false, -1, -1, 0},

@@ -69,6 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         ImportArgsCase{
             "save_preset_alone", {"--save-preset", "mein", "--delimiter", ";"}, ImportParseOutcome::Run},
         ImportArgsCase{"help", {"--help"}, ImportParseOutcome::Help},
+        ImportArgsCase{"version", {"a.csv", "--version"}, ImportParseOutcome::Version},
+        ImportArgsCase{"version_as_file", {"-o", "b.vyrm", "--", "--version"}, ImportParseOutcome::Run},
         ImportArgsCase{"nothing", {}, ImportParseOutcome::Usage},
         ImportArgsCase{"no_output", {"a.csv"}, ImportParseOutcome::Usage},
         ImportArgsCase{"other_extension", {"a.csv", "-o", "b.csv"}, ImportParseOutcome::Usage},

@@ -32,12 +32,13 @@
 #include "TestFile.h"
 #include "TestReport.h"
 #include "Thinning.h"
+#include "VyrVersion.h"
 
 namespace {
 
 bool IsCommandOption(const QString& argument) {
     return argument == QLatin1String("--report") || argument == QLatin1String("--help") ||
-           argument == QLatin1String("-h");
+           argument == QLatin1String("-h") || argument == QLatin1String("--version");
 }
 
 // The handler of Qt's messages before the command line quieted them.
@@ -126,10 +127,16 @@ std::optional<ReportCommand::Request> ReportCommand::Parse(const QStringList& ar
         request.help = true;
         return request;
     }
+    if (arguments.size() == 1 && arguments[0] == QLatin1String("--version")) {
+        request.version = true;
+        return request;
+    }
     if (arguments.isEmpty() || arguments[0] != QLatin1String("--report")) {
         message = QStringLiteral("--report steht als erstes Argument.");
         if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h")))
             message = QStringLiteral("--help steht allein.");
+        else if (arguments.contains(QLatin1String("--version")))
+            message = QStringLiteral("--version steht allein.");
         return std::nullopt;
     }
     if (arguments.size() < 2 || arguments[1].startsWith(u'-')) {
@@ -231,6 +238,7 @@ QString ReportCommand::HelpText() {
         "        vyr --report NAME DATEI -o AUSGABE.pdf [DATEI -o AUSGABE.pdf ...]\n"
         "        vyr --report NAME --out-dir ORDNER DATEI ...\n"
         "        vyr --help\n"
+        "        vyr --version\n"
         "\n"
         "Ohne Optionen öffnet vyr das Programmfenster mit den genannten Dateien.\n"
         "\n"
@@ -242,6 +250,7 @@ QString ReportCommand::HelpText() {
         "  -o AUSGABE.pdf     die PDF-Datei des Berichts der Datei davor\n"
         "  --out-dir ORDNER   der Ordner der Berichte der Dateien ohne -o, je DATEI.NAME.pdf\n"
         "  -h, --help         zeigt diese Hilfe\n"
+        "  --version          zeigt Namen und Version\n"
         "\n"
         "Ohne Bildschirm (weder DISPLAY noch WAYLAND_DISPLAY gesetzt) läuft --report offscreen.\n"
         "Rückgabewert: 0 alle Berichte geschrieben, 1 eine Datei nicht lesbar oder ein Bericht\n"
@@ -270,6 +279,11 @@ int ReportCommand::Run(const QStringList& arguments, QTextStream& out, QTextStre
     }
     if (request->help) {
         out << HelpText();
+        out.flush();
+        return AllWritten;
+    }
+    if (request->version) {
+        out << QString::fromStdString(VersionLine("vyr"));
         out.flush();
         return AllWritten;
     }

@@ -12,6 +12,7 @@ struct ReportPage;
 //   vyr --report NAME FILE -o OUT.pdf [FILE -o OUT.pdf ...]
 //   vyr --report NAME --out-dir DIR FILE ...   (each report named FILE.NAME.pdf in DIR)
 //   vyr --help
+//   vyr --version
 // writes the report NAME of every file as PDF exactly as the report window prints it: the same
 // templates of the program folder, placeholders, chart pictures, margins and footer. A measurement
 // (.vyr) is evaluated as when it is opened, a test of several probes (.vyrm) as its window does.
@@ -20,7 +21,7 @@ struct ShellEnvironment;
 class ReportCommand {
   public:
     // Exit codes of the command line.
-    static constexpr int AllWritten = 0;    // every report was written (or the help shown)
+    static constexpr int AllWritten = 0;    // every report was written (or the help or version shown)
     static constexpr int SomeFailed = 1;    // a file could not be read or a report not written
     static constexpr int BadArguments = 2;  // nothing was written
 
@@ -29,9 +30,10 @@ class ReportCommand {
         QString file;
         QString pdf;
     };
-    // What the arguments ask for: a report for each job, or the help.
+    // What the arguments ask for: a report for each job, the help or the version.
     struct Request {
         bool help = false;
+        bool version = false;
         QString name;          // grafik, liste or versuch
         QString templateName;  // its template file in the program folder
         std::vector<Job> jobs;
@@ -39,7 +41,7 @@ class ReportCommand {
     };
 
     // Whether the arguments after the program name ask for the command line rather than the
-    // frame: one of them is --report, --help or -h.
+    // frame: one of them is --report, --help, -h or --version.
     static bool Handles(const QStringList& arguments);
 
     // Before the application object is made, for the command line only: without a display
@@ -63,8 +65,8 @@ class ReportCommand {
     // programPath: the folder of the report templates, ending in '/'.
     explicit ReportCommand(QString programPath);
 
-    // Carries out the arguments; the help goes to `out`, every message, in German and naming its
-    // file, to `err`. Returns the exit code. A report that fails leaves the others to be written.
+    // Carries out the arguments; the help and the version go to `out`, every message, in German and naming
+    // its file, to `err`. Returns the exit code. A report that fails leaves the others to be written.
     int Run(const QStringList& arguments, QTextStream& out, QTextStream& err) const;
 
   private:

@@ -298,6 +298,19 @@ TEST_F(ReportCommandTest, BadArgumentsWriteNothing) {
     EXPECT_TRUE(QFileInfo(file).size() > 0);
 }
 
+// Without a display, as a script or a package check runs it.
+TEST_F(ReportCommandTest, VersionShowsTheProjectVersionAlone) {
+    const ProgramRun run = vyr({QStringLiteral("--version")});
+    EXPECT_EQ(run.exitCode, ReportCommand::AllWritten);
+    EXPECT_EQ(run.out, QStringLiteral("vyr (VYR) " VYR_PROJECT_VERSION "\n"));
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+
+    const ProgramRun mixed = vyr({QStringLiteral("--version"), kExamples + QStringLiteral("becken1.vyr")});
+    EXPECT_EQ(mixed.exitCode, ReportCommand::BadArguments);
+    EXPECT_TRUE(mixed.err.contains(QLatin1String("--version steht allein."))) << mixed.err.toStdString();
+    EXPECT_TRUE(mixed.out.isEmpty());
+}
+
 TEST_F(ReportCommandTest, HelpListsTheReportCommand) {
     const ProgramRun run = vyr({QStringLiteral("--help")});
     EXPECT_EQ(run.exitCode, ReportCommand::AllWritten);
