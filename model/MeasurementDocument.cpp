@@ -184,11 +184,11 @@ MeasurementDocument::Result MeasurementDocument::ShownResult() const {
         e.kLa = f.kLa;
         e.Flag = record_.E.Flag || storedResult_;
     }
-    shown.evaluation = RederiveRecordResult(shown.record, resultQuality());
+    shown.evaluation = RederiveRecordResult(shown.record, ResultQuality());
     return shown;
 }
 
-std::optional<FitQuality> MeasurementDocument::resultQuality() const {
+std::optional<FitQuality> MeasurementDocument::ResultQuality() const {
     if (!hasResult_ || !fit_) return std::nullopt;
     return fit_->evaluation.quality;
 }

@@ -20,25 +20,25 @@
 class MeasurementDocument {
   public:
     // The record as it is saved and reported.
-    const TDaten& record() const { return record_; }
+    const TDaten& Record() const { return record_; }
     // The record for a caller that sets it up directly, as a program of its own does before it
     // shows it; the kept fit is dropped by itself once the series or the range differ from its.
-    TDaten& record() { return record_; }
+    TDaten& Record() { return record_; }
 
     // The file's name as a UTF-8 path; empty while the document has none.
-    const std::string& fileName() const { return fileName_; }
-    void setFileName(std::string utf8Path) { fileName_ = std::move(utf8Path); }
+    const std::string& FileName() const { return fileName_; }
+    void SetFileName(std::string utf8Path) { fileName_ = std::move(utf8Path); }
 
-    bool modified() const { return modified_; }
-    void setModified(bool modified) { modified_ = modified; }
+    bool Modified() const { return modified_; }
+    void SetModified(bool modified) { modified_ = modified; }
 
-    uint16_t valuesBeforeThinning() const { return valuesBeforeThinning_; }
-    bool thinned() const { return thinned_; }  // the series was thinned to MaxCCnt on reading
-    bool damagedOnRead() const { return damagedOnRead_; }
+    uint16_t ValuesBeforeThinning() const { return valuesBeforeThinning_; }
+    bool Thinned() const { return thinned_; }  // the series was thinned to MaxCCnt on reading
+    bool DamagedOnRead() const { return damagedOnRead_; }
 
     // The record's result values belong to its range: its evaluation gave a result. Without one
     // the record holds no result values.
-    bool hasResult() const { return hasResult_; }
+    bool HasResult() const { return hasResult_; }
 
     // Reads a measurement file as it is: its series, range, stored result values and validity
     // flag. Whether its range gives a result at all is the evaluation's to say, which runs here
@@ -93,9 +93,9 @@ class MeasurementDocument {
     };
     Result ShownResult() const;
     // The quality of the fit behind the record's result; none without a result.
-    std::optional<FitQuality> resultQuality() const;
+    std::optional<FitQuality> ResultQuality() const;
     // The marker size step of the range's points in the fit chart.
-    int markerSize() const { return fit_ ? fit_->evaluation.markerSize : 4; }
+    int MarkerSize() const { return fit_ ? fit_->evaluation.markerSize : 4; }
 
   private:
     // The fit of one state of the series and the range, on a copy of the record.

@@ -48,24 +48,24 @@ class MeasurementDocumentTest : public ::testing::Test {
 TEST_F(MeasurementDocumentTest, AFilesValidResultStaysAsStoredWhileShownFromTheFit) {
     const std::string path = WriteFile(true);
     ASSERT_TRUE(document.Load(path));
-    EXPECT_FALSE(document.modified());
-    EXPECT_TRUE(document.hasResult());
-    EXPECT_TRUE(document.record().E.Flag);
+    EXPECT_FALSE(document.Modified());
+    EXPECT_TRUE(document.HasResult());
+    EXPECT_TRUE(document.Record().E.Flag);
     document.Evaluate();
-    EXPECT_EQ(document.record().E.kLa, 6);
-    EXPECT_EQ(document.record().E.OC, 100);
+    EXPECT_EQ(document.Record().E.kLa, 6);
+    EXPECT_EQ(document.Record().E.OC, 100);
 
     const MeasurementDocument::Result shown = document.ShownResult();
     EXPECT_TRUE(shown.record.E.Flag);
     EXPECT_NE(shown.record.E.kLa, 6);
     EXPECT_NEAR(shown.record.E.kLa, 6, 0.2);
     EXPECT_NE(shown.record.E.OC, 100);
-    EXPECT_TRUE(document.resultQuality());
+    EXPECT_TRUE(document.ResultQuality());
 
     const std::filesystem::path copy = dir / "copy.vyr";
     ASSERT_TRUE(document.Save(copy.string()));
     EXPECT_EQ(Bytes(copy), Bytes(path));
-    EXPECT_EQ(document.fileName(), copy.string());
+    EXPECT_EQ(document.FileName(), copy.string());
 }
 
 // Edits make the result the fit's or, without one, empty it; the fit runs anew only for a new
@@ -78,47 +78,47 @@ TEST_F(MeasurementDocumentTest, EditsMakeTheResultTheFits) {
     // with the SOTR of the new volume.
     const double sotr = document.ShownResult().record.E.OC;
     document.SetTestValue(&TDaten::Volumen, 3000);
-    EXPECT_TRUE(document.modified());
-    EXPECT_FALSE(document.record().E.Flag);
-    EXPECT_EQ(document.record().E.kLa, fitted);
-    EXPECT_NEAR(document.record().E.OC, 2 * sotr, 1e-9 * sotr);
+    EXPECT_TRUE(document.Modified());
+    EXPECT_FALSE(document.Record().E.Flag);
+    EXPECT_EQ(document.Record().E.kLa, fitted);
+    EXPECT_NEAR(document.Record().E.OC, 2 * sotr, 1e-9 * sotr);
     document.Evaluate();
-    EXPECT_TRUE(document.record().E.Flag);
-    EXPECT_EQ(document.record().E.kLa, fitted);
+    EXPECT_TRUE(document.Record().E.Flag);
+    EXPECT_EQ(document.Record().E.kLa, fitted);
 
     // A range of five values gives none: the record holds no result values.
     document.SetRange(1, 5);
-    EXPECT_FALSE(document.record().E.Flag);
+    EXPECT_FALSE(document.Record().E.Flag);
     document.Evaluate();
-    EXPECT_FALSE(document.hasResult());
-    EXPECT_EQ(document.record().E.kLa, 0);
-    EXPECT_EQ(document.record().E.F[1], 0);
-    EXPECT_FALSE(document.resultQuality());
+    EXPECT_FALSE(document.HasResult());
+    EXPECT_EQ(document.Record().E.kLa, 0);
+    EXPECT_EQ(document.Record().E.F[1], 0);
+    EXPECT_FALSE(document.ResultQuality());
 
     // Another range gives another result.
     document.SetRange(2, 30);
     document.Evaluate();
-    EXPECT_TRUE(document.hasResult());
-    EXPECT_NE(document.record().E.kLa, fitted);
-    EXPECT_NEAR(document.record().E.kLa, fitted, 0.2);
+    EXPECT_TRUE(document.HasResult());
+    EXPECT_NE(document.Record().E.kLa, fitted);
+    EXPECT_NEAR(document.Record().E.kLa, fitted, 0.2);
 }
 
 // A result stored as not valid is shown from the file until it is evaluated, which makes the
 // fit's the record's without an edit; a stored range without result keeps no result values.
 TEST_F(MeasurementDocumentTest, StoredFlagDecidesWhatTheFirstEvaluationDoes) {
     ASSERT_TRUE(document.Load(WriteFile(false)));
-    EXPECT_FALSE(document.record().E.Flag);
-    EXPECT_TRUE(document.hasResult());
+    EXPECT_FALSE(document.Record().E.Flag);
+    EXPECT_TRUE(document.HasResult());
     document.Evaluate();
-    EXPECT_TRUE(document.record().E.Flag);
-    EXPECT_NE(document.record().E.kLa, 6);
-    EXPECT_FALSE(document.modified());
+    EXPECT_TRUE(document.Record().E.Flag);
+    EXPECT_NE(document.Record().E.kLa, 6);
+    EXPECT_FALSE(document.Modified());
 
     ASSERT_TRUE(document.Load(WriteFile(true, 5)));
-    EXPECT_FALSE(document.hasResult());
-    EXPECT_FALSE(document.record().E.Flag);
-    EXPECT_EQ(document.record().E.kLa, 0);
-    EXPECT_EQ(document.record().E.OC, 0);
+    EXPECT_FALSE(document.HasResult());
+    EXPECT_FALSE(document.Record().E.Flag);
+    EXPECT_EQ(document.Record().E.kLa, 0);
+    EXPECT_EQ(document.Record().E.OC, 0);
 }
 
 TEST_F(MeasurementDocumentTest, AFileThatCannotBeReadChangesNothing) {
@@ -128,9 +128,9 @@ TEST_F(MeasurementDocumentTest, AFileThatCannotBeReadChangesNothing) {
     const Outcome<LoadResult> read = document.Load((dir / "bad.vyr").string());
     ASSERT_FALSE(read);
     EXPECT_EQ(read.error().code, MessageCode::NotVyrFile);
-    EXPECT_EQ(document.record().E.Anf, 2);
-    EXPECT_TRUE(document.modified());
-    EXPECT_EQ(document.fileName(), (dir / "test.vyr").string());
+    EXPECT_EQ(document.Record().E.Anf, 2);
+    EXPECT_TRUE(document.Modified());
+    EXPECT_EQ(document.FileName(), (dir / "test.vyr").string());
 }
 
 }  // namespace

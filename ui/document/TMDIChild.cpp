@@ -127,11 +127,11 @@ void TMDIChild::FormCreate() {
 }
 
 QString TMDIChild::ThinningNotice() const {
-    if (!document_.thinned()) return {};
+    if (!document_.Thinned()) return {};
     return QStringLiteral("%1 Werte auf %2 ausgedünnt (jeder %3. Wert)")
-        .arg(document_.valuesBeforeThinning())
+        .arg(document_.ValuesBeforeThinning())
         .arg(Daten.AnzWert)
-        .arg(ThinningStep(document_.valuesBeforeThinning()));
+        .arg(ThinningStep(document_.ValuesBeforeThinning()));
 }
 
 int TMDIChild::iMax() const {
@@ -220,7 +220,7 @@ bool TMDIChild::ReadFile(const QString& AFileid) {
     document_ = std::move(loaded);
     setFileId(AFileid);
     SetInput();
-    if (document_.damagedOnRead()) {
+    if (document_.DamagedOnRead()) {
         DialogService::instance().error(
             this, QStringLiteral("Die Datei \"%1\" ist unvollständig oder beschädigt. Angezeigt wird, was "
                                  "gelesen werden konnte; bitte prüfen Sie die Werte, bevor Sie speichern.")
@@ -238,16 +238,16 @@ void TMDIChild::ShowRecord(const TDaten& record, int readings) {
 void TMDIChild::ShowNewRecord(const TDaten& record) {
     document_.Adopt(record, record.AnzWert);
     SetInput();
-    document_.setModified(true);
+    document_.SetModified(true);
     ShowModified();
 }
 
 bool TMDIChild::WriteFile(const QString& AFileid) {
     GetInput();
-    if (document_.thinned() && FileNameExists(AFileid)) {
+    if (document_.Thinned() && FileNameExists(AFileid)) {
         const QString text =
             QStringLiteral("Die Ursprungsdatei enthält ") +
-            QString::number(document_.valuesBeforeThinning()).rightJustified(4, QLatin1Char(' ')) +
+            QString::number(document_.ValuesBeforeThinning()).rightJustified(4, QLatin1Char(' ')) +
             QStringLiteral(" Werte, diese Programmversion kann aber nur ") +
             QString::number(MaxCCnt).rightJustified(3, QLatin1Char(' ')) +
             QStringLiteral(" Werte verarbeiten. ") +
@@ -307,7 +307,7 @@ void TMDIChild::TestValueValidate(TestValueField field, double value) {
     document_.SetTestValue(field, value);
     ShowModified();
     // A range without result has no values to recompute; its page keeps showing "-".
-    if (!document_.hasResult()) return;
+    if (!document_.HasResult()) return;
     const ProbeEvaluation result = document_.ShownResult().evaluation;
     TabSheetE->ShowResults(result.q);
     // The intervals of kLa20 and SOTR and the notes on a missing temperature or volume follow.
@@ -371,12 +371,12 @@ void TMDIChild::Evaluate() {
 }
 
 void TMDIChild::ShowResult() {
-    if (!document_.hasResult()) {
+    if (!document_.HasResult()) {
         TabSheetE->ShowNoResult(Daten, ShownText(NoResultNote(ValueRange{Daten.E.Anf, Daten.E.Ende})));
         return;
     }
     const MeasurementDocument::Result shown = document_.ShownResult();
-    TabSheetE->ShowFitPoints(shown.record, document_.markerSize());
+    TabSheetE->ShowFitPoints(shown.record, document_.MarkerSize());
     TabSheetE->ShowResults(shown.evaluation.q);
     TabSheetE->ShowFit(shown.record, shown.evaluation);
 }
@@ -390,9 +390,9 @@ ReportInput TMDIChild::reportInput() {
         return RenderRecordChart(*shown, name, size);
     };
     ReportInput input =
-        MakeReportInput(*shown, FileNameForDisplay(FileId()), document_.resultQuality(), std::move(charts));
-    if (document_.thinned()) input.thinningStep = ThinningStep(document_.valuesBeforeThinning());
-    if (document_.damagedOnRead()) NoteDamagedFile(input);
+        MakeReportInput(*shown, FileNameForDisplay(FileId()), document_.ResultQuality(), std::move(charts));
+    if (document_.Thinned()) input.thinningStep = ThinningStep(document_.ValuesBeforeThinning());
+    if (document_.DamagedOnRead()) NoteDamagedFile(input);
     return input;
 }
 

@@ -40,7 +40,7 @@ class TMDIChild : public DocumentWindow {
 
     // The document's record (at most MaxCCnt values). Whatever is written into it directly is
     // shown by SetInput.
-    TDaten& Daten{document_.record()};
+    TDaten& Daten{document_.Record()};
 
     // Reads a measurement file into the document and shows it; false (after one error box) when
     // it cannot be read, leaving the record and the window as they were.
@@ -87,8 +87,8 @@ class TMDIChild : public DocumentWindow {
     QImage chartImage(const QString& chartName, const QSize& size);
 
     // State for the frame and for tests.
-    uint16_t nMax() const { return document_.valuesBeforeThinning(); }
-    bool FileFlag() const { return document_.thinned(); }
+    uint16_t nMax() const { return document_.ValuesBeforeThinning(); }
+    bool FileFlag() const { return document_.Thinned(); }
     // What the thinning did to the series read, as "150 Werte auf 75 ausgedünnt (jeder 2. Wert)";
     // empty for a series that was not thinned.
     QString ThinningNotice() const;
@@ -130,7 +130,7 @@ class TMDIChild : public DocumentWindow {
     // The document's result on the result page: its values, curves and notes, or why it has none.
     void ShowResult();
     // Leaves the document's modified state on the window.
-    void ShowModified() { FInputModified = document_.modified(); }
+    void ShowModified() { FInputModified = document_.Modified(); }
 
     AerationTestStrip* Panel1 = nullptr;
     QTabWidget* PageControl1 = nullptr;
