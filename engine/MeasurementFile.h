@@ -26,6 +26,12 @@ struct LoadResult {
 Outcome<LoadResult> LoadFromFile(const std::string& utf8Path, TDaten& d,
                                  const FitIterationHook& onIteration = {});
 
+// Reads a .vyr file into d as LoadFromFile does, with the same messages, but without evaluating
+// its range: the stored result values are put into d, its flag is left as the reader set it and
+// the stored validity flag is handed back in storedFlag. On any error d holds what was read and
+// is not to be used.
+Outcome<LoadResult> ReadMeasurementFile(const std::string& utf8Path, TDaten& d, bool& storedFlag);
+
 // Writes d in the version-5 layout into a temporary file beside the target, which replaces the
 // target only when everything was written, synced to the disk and closed (ReplaceFile): a failed
 // save leaves an existing file as it was. Why it failed, as for every other file the program

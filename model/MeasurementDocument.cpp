@@ -1,47 +1,20 @@
 #include "MeasurementDocument.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <utility>
 
 #include "Evaluate.h"
-#include "RegularFile.h"
-#include "VyrFile.h"
 
 namespace {
 
-std::filesystem::path PathFromUtf8(const std::string& utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-// Reads a measurement file as LoadFromFile does, with the same errors, but without evaluating
-// its range: the stored result values are put into the record, its flag is left false and the
-// stored flag is handed back in storedFlag.
-Outcome<LoadResult> ReadMeasurementFile(const std::string& utf8Path, TDaten& d, bool& storedFlag) {
-    if (utf8Path.empty()) return Message(MessageCode::FileNotFound);
-    RegularFile file(PathFromUtf8(utf8Path));
-    switch (file.status()) {
-        case OpenStatus::Ok:
-            break;
-        case OpenStatus::NotFound:
-            return Message(MessageCode::FileNotFound);
-        case OpenStatus::OpenFailed:
-            return Message(MessageCode::FileOpenFailed);
-    }
-    const VyrReadResult read = ReadVyr(file, d);
-    file.close();
-    const bool readFailed = file.readFailed();
-    if (read.status == VyrReadStatus::NotVyr)
-        return Message(readFailed ? MessageCode::FileReadFailed : MessageCode::NotVyrFile);
-    if (readFailed || read.status == VyrReadStatus::ReadError) return Message(MessageCode::FileReadFailed);
-    ApplyStoredResults(read.stored, d);
-    storedFlag = read.stored.Flag;
-    LoadResult result;
-    result.header = read.header;
-    result.nMax = read.nMax;
-    result.thinned = read.thinned;
-    result.damaged = read.damaged;
-    return result;
+// The values a fit gives a record: curve, residuals, E.E., C0, C* and kLa.
+void TakeFitValues(const TErgebnisDaten& fit, TErgebnisDaten& e) {
+    e.F = fit.F;
+    e.R = fit.R;
+    e.EE = fit.EE;
+    e.c0 = fit.c0;
+    e.cx = fit.cx;
+    e.kLa = fit.kLa;
 }
 
 }  // namespace
@@ -149,15 +122,8 @@ const ProbeEvaluation& MeasurementDocument::Evaluate() {
 }
 
 void MeasurementDocument::TakeFit(const Fit& fit) {
-    TErgebnisDaten& e = record_.E;
-    const TErgebnisDaten& f = fit.fitted.E;
-    e.F = f.F;
-    e.R = f.R;
-    e.EE = f.EE;
-    e.c0 = f.c0;
-    e.cx = f.cx;
-    e.kLa = f.kLa;
-    e.Flag = true;
+    TakeFitValues(fit.fitted.E, record_.E);
+    record_.E.Flag = true;
     hasResult_ = true;
     storedResult_ = false;
     // The SOTR under the test values as they stand now.
@@ -175,13 +141,7 @@ MeasurementDocument::Result MeasurementDocument::ShownResult() const {
     Result shown{record_, {}};
     TErgebnisDaten& e = shown.record.E;
     if (hasResult_ && FitIsCurrent() && fit_->fitted.E.Flag) {
-        const TErgebnisDaten& f = fit_->fitted.E;
-        e.F = f.F;
-        e.R = f.R;
-        e.EE = f.EE;
-        e.c0 = f.c0;
-        e.cx = f.cx;
-        e.kLa = f.kLa;
+        TakeFitValues(fit_->fitted.E, e);
         e.Flag = record_.E.Flag || storedResult_;
     }
     shown.evaluation = RederiveRecordResult(shown.record, ResultQuality());
