@@ -22,10 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path PathFromUtf8(const std::string& utf8) {
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
 // ---- Table text ---------------------------------------------------------------------------
 
 // A number with `decimals` decimals and the decimal comma of the German settings; "-" when it

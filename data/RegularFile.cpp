@@ -87,3 +87,19 @@ std::optional<std::string> ReadFileStart(const std::filesystem::path& path, std:
     if (file.readFailed()) return std::nullopt;
     return bytes;
 }
+
+std::filesystem::path PathFromUtf8(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::optional<Message> OpenFailure(OpenStatus status) {
+    switch (status) {
+        case OpenStatus::Ok:
+            return std::nullopt;
+        case OpenStatus::NotFound:
+            return Message(MessageCode::FileNotFound);
+        case OpenStatus::OpenFailed:
+            return Message(MessageCode::FileOpenFailed);
+    }
+    return Message(MessageCode::FileOpenFailed);
+}

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "Message.h"
+
 // A file's device and inode.
 struct FileIdentity {
     std::uint64_t device = 0;
@@ -22,6 +24,13 @@ enum class OpenStatus {
     OpenFailed,  // not a regular file (folder, FIFO, device, socket), no permission, or another
                  // failure of the open
 };
+
+// A UTF-8 path as the file system's path.
+std::filesystem::path PathFromUtf8(const std::string& utf8);
+
+// Why a file could not be opened, as the program tells it when it opens a file: FileNotFound or
+// FileOpenFailed; none for a file that is open.
+std::optional<Message> OpenFailure(OpenStatus status);
 
 // A regular file opened for reading, read as a stream buffer. Nothing about it can block: the
 // name is opened with O_NONBLOCK, so that neither a FIFO without a writer nor a device can hang

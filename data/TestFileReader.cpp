@@ -634,14 +634,7 @@ Outcome<MultiProbeTest> ReadTestFile(const std::string& utf8Path) {
     if (utf8Path.empty()) return Message(MessageCode::FileNotFound);
     // Regular files only, opened without blocking.
     RegularFile file(PathFromUtf8(utf8Path));
-    switch (file.status()) {
-        case OpenStatus::Ok:
-            break;
-        case OpenStatus::NotFound:
-            return Message(MessageCode::FileNotFound);
-        case OpenStatus::OpenFailed:
-            return Message(MessageCode::FileOpenFailed);
-    }
+    if (std::optional<Message> failure = OpenFailure(file.status())) return *failure;
     const auto tooLarge = [](std::uint64_t size) {
         return Message(MessageCode::TestFileTooLarge,
                        {static_cast<long long>(size), static_cast<long long>(MaxTestFileSize)});

@@ -36,6 +36,4 @@ Problem CountsProblem(long long place, std::size_t times, std::size_t values);
 Problem RangeProblem(long long place, long long from, long long to, std::size_t count);
 Problem ProbeCountProblem(std::size_t count);
 
-std::filesystem::path PathFromUtf8(const std::string& utf8);
-
 }  // namespace TestFileRules

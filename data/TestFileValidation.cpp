@@ -109,10 +109,6 @@ Problem ProbeCountProblem(std::size_t count) {
     return std::nullopt;
 }
 
-std::filesystem::path PathFromUtf8(const std::string& utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
 }  // namespace TestFileRules
 
 using namespace TestFileRules;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MessageText.h"
+#include "RegularFile.h"
 #include "ReplaceFile.h"
 #include "TestFile.h"
 #include "TestFileRules.h"
@@ -135,7 +136,7 @@ Outcome<void> WriteTestFile(const MultiProbeTest& test, const std::string& utf8P
     if (Outcome<void> valid = ValidateTest(test); !valid) return valid;
     if (utf8Path.empty()) return Message(MessageCode::FileOpenFailed);
     const std::string text = TestFileText(test);
-    const std::filesystem::path path = TestFileRules::PathFromUtf8(utf8Path);
+    const std::filesystem::path path = PathFromUtf8(utf8Path);
     // The save's own message: what failed, with the cause where the user can mend it.
     return ReplaceFile(path, [&text](std::ostream& out) {
         out.write(text.data(), static_cast<std::streamsize>(text.size()));

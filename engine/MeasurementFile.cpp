@@ -12,10 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path PathFromUtf8(const std::string& utf8) {
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
 // A .vyr file as read: what the reader found, and whether reading the file itself failed.
 struct FileRead {
     VyrReadResult read;
@@ -29,14 +25,7 @@ Outcome<FileRead> ReadVyrFile(const std::string& utf8Path, TDaten& d) {
     if (utf8Path.empty()) return Message(MessageCode::FileNotFound);
     // Regular files only, opened without blocking: a folder, a FIFO or a device is refused at once.
     RegularFile file(PathFromUtf8(utf8Path));
-    switch (file.status()) {
-        case OpenStatus::Ok:
-            break;
-        case OpenStatus::NotFound:
-            return Message(MessageCode::FileNotFound);
-        case OpenStatus::OpenFailed:
-            return Message(MessageCode::FileOpenFailed);
-    }
+    if (std::optional<Message> failure = OpenFailure(file.status())) return *failure;
     FileRead result{ReadVyr(file, d)};
     file.close();
     result.readFailed = file.readFailed();

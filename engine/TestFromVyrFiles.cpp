@@ -14,10 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path PathFromUtf8(const std::string& utf8) {
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
 std::string Trimmed(const std::string& s) {
     const std::size_t first = s.find_first_not_of(' ');
     if (first == std::string::npos) return {};
