@@ -47,6 +47,11 @@ enum class MessageCode {
     ProbeExcluded,            // probe name
     ProbeExcludedWithReason,  // probe name, reason
     ProbeWithoutResult,       // probe name
+    // Notes on the evaluation of a test by ASCE/EWRI 2-06 (engine/AsceEvaluation)
+    AsceTemperatureOutsideRange,  // "Temperatur außerhalb 10 … 30 °C !"
+    AscePressureFromElevation,    // "Luftdruck aus der Höhe geschätzt"
+    AscePressureAssumed,          // "Luftdruck nicht gegeben: 1013,25 hPa angenommen"
+    AsceDeepTank,                 // "Einblastiefe über 6 m: Ω ohne Tiefenkorrektur"
     // Importing meters' and loggers' exports (import/). Lines and columns are texts (as the
     // file counts them, without digit groups), names and fields are texts as written, sizes in
     // bytes are whole numbers.

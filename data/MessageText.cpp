@@ -62,6 +62,15 @@ constexpr std::array kWordings{
     MessageWording{MessageCode::ProbeExcludedWithReason, "ProbeExcludedWithReason",
                    "Sonde {0} ausgeschlossen: {1}"},
     MessageWording{MessageCode::ProbeWithoutResult, "ProbeWithoutResult", "Sonde {0} ohne Ergebnis !"},
+    // Notes on the evaluation of a test by ASCE/EWRI 2-06
+    MessageWording{MessageCode::AsceTemperatureOutsideRange, "AsceTemperatureOutsideRange",
+                   "Temperatur außerhalb 10 … 30 °C !"},
+    MessageWording{MessageCode::AscePressureFromElevation, "AscePressureFromElevation",
+                   "Luftdruck aus der Höhe geschätzt"},
+    MessageWording{MessageCode::AscePressureAssumed, "AscePressureAssumed",
+                   "Luftdruck nicht gegeben: 1013,25 hPa angenommen"},
+    MessageWording{MessageCode::AsceDeepTank, "AsceDeepTank",
+                   "Einblastiefe über 6 m: Ω ohne Tiefenkorrektur"},
     // Importing meters' and loggers' exports
     MessageWording{MessageCode::ImportFileEmpty, "ImportFileEmpty", "Die Datei ist leer."},
     MessageWording{MessageCode::ImportStopped, "ImportStopped", "Das Einlesen wurde abgebrochen."},

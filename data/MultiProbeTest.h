@@ -21,16 +21,18 @@ using UnknownKeys = std::vector<std::pair<std::string, std::string>>;
 
 // The test data that every probe shares.
 struct TestData {
-    std::string Kennung;             // plant and basin
-    std::string Datum;               // test date as written, e.g. "29.05.2019"
-    std::string VersNr;              // test number
-    std::optional<double> Temp;      // water temperature, °C
-    std::optional<double> Volumen;   // volume of the test basin, m³
-    std::optional<double> Leitf;     // conductivity, µS/cm
-    std::optional<double> Leistung;  // power drawn by the aeration system, kW
-    std::optional<double> EBT;       // submergence of the diffusers ("HE" in the file), m
-    std::optional<double> QL;        // air flow rate, m³/h
-    std::optional<double> CS;        // saturation value at 20 °C given by the user, mg/l
+    std::string Kennung;              // plant and basin
+    std::string Datum;                // test date as written, e.g. "29.05.2019"
+    std::string VersNr;               // test number
+    std::optional<double> Temp;       // water temperature, °C
+    std::optional<double> Volumen;    // volume of the test basin, m³
+    std::optional<double> Leitf;      // conductivity, µS/cm
+    std::optional<double> Leistung;   // power drawn by the aeration system, kW
+    std::optional<double> EBT;        // submergence of the diffusers ("HE" in the file), m
+    std::optional<double> QL;         // air flow rate, m³/h
+    std::optional<double> CS;         // saturation value at 20 °C given by the user, mg/l
+    std::optional<double> Luftdruck;  // barometric pressure during the test, hPa
+    std::optional<double> Hoehe;      // elevation of the site above sea level, m
     UnknownKeys unknownKeys;
 };
 

@@ -510,11 +510,12 @@ class TreeReader {
         TestData d;
         for (const TestKey& k : TestKeys()) {
             const std::string key(k.key);
-            const Json& value = Required(v, key.c_str(), p);
+            const Json* given = k.optionalInFile ? Find(v, key.c_str()) : &Required(v, key.c_str(), p);
+            if (!given) continue;
             if (k.IsValue())
-                d.*k.value = NumberOrNullOf(value, key.c_str(), p);
+                d.*k.value = NumberOrNullOf(*given, key.c_str(), p);
             else
-                d.*k.text = TextOf(value, key.c_str(), p);
+                d.*k.text = TextOf(*given, key.c_str(), p);
         }
         d.unknownKeys = UnknownKeysOf(v, IsTestDataKey);
         return d;

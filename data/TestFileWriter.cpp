@@ -75,7 +75,11 @@ std::string TestFileText(const MultiProbeTest& test) {
     out += " \"test\": {";
     bool first = true;
     bool valuesBegun = false;
+    bool optionalGiven = false;
+    for (const TestKey& k : TestKeys())
+        if (k.optionalInFile && k.IsValue() && d.*k.value) optionalGiven = true;
     for (const TestKey& k : TestKeys()) {
+        if (k.optionalInFile && !optionalGiven) continue;
         std::string_view separator = first ? "" : ", ";
         if (k.IsValue() && !valuesBegun) {
             separator = first ? "" : ",\n          ";

@@ -193,6 +193,36 @@ const std::array kTestKeys{
             .tableRow = 9,
             .tableDecimals = 2,
             .tableNotAboveZero = "keine Angabe (Standardwert)"},
+    // The pressure and the elevation serve the evaluation by ASCE/EWRI 2-06 alone: the single-probe
+    // record has no place for them, and vyr-eval shows them in that evaluation's block.
+    TestKey{.key = "LUFTDRUCK",
+            .value = &TestData::Luftdruck,
+            .unit = "hPa",
+            .field = "edLuftdruck",
+            .label = "Luftdruck",
+            .labelName = "lbLuftdruck",
+            .unitName = "lbEinhLuftdruck",
+            .hint = "Luftdruck während des Versuchs\r\n(Auswertung nach ASCE/EWRI 2-06)",
+            .help = 1103,
+            .strip = {0, 13, 9},
+            .confirmsAtOnce = true,
+            .placeholder = "LUFTDRUCK",
+            .reportDecimals = 1,
+            .optionalInFile = true},
+    TestKey{.key = "HOEHE",
+            .value = &TestData::Hoehe,
+            .unit = "m",
+            .field = "edHoehe",
+            .label = "Höhe",
+            .labelName = "lbHoehe",
+            .unitName = "lbEinhHoehe",
+            .hint = "Höhe des Standorts über dem Meeresspiegel\r\n(schätzt den Luftdruck, wenn er fehlt)",
+            .help = 1103,
+            .strip = {1, 13, 10},
+            .confirmsAtOnce = true,
+            .placeholder = "HOEHE",
+            .reportDecimals = 0,
+            .optionalInFile = true},
 };
 
 const std::array kProbeKeys{
@@ -239,7 +269,7 @@ std::vector<const TestKey*> RecordTestKeys(bool values) {
 std::vector<const TestKey*> TableTestKeys(bool values) {
     std::vector<const TestKey*> keys;
     for (const TestKey& k : kTestKeys)
-        if (k.IsValue() == values) keys.push_back(&k);
+        if (k.IsValue() == values && !k.tableCaption.empty()) keys.push_back(&k);
     std::stable_sort(keys.begin(), keys.end(),
                      [](const TestKey* a, const TestKey* b) { return a->tableRow < b->tableRow; });
     return keys;

@@ -65,11 +65,16 @@ struct TestKey {
     int tableRow = 0;
     int tableDecimals = 0;
     std::string_view tableNotAboveZero{};
+    // The file holds the key only where it is given: such keys are written together, every one
+    // of them (null where not given) when one is given, else none; a file without them reads as
+    // not given. A key the single-probe record does not hold (no recordValue) stands only in the
+    // test window's strip.
+    bool optionalInFile = false;
 
     bool IsValue() const { return kind == TestKeyKind::Value; }
 };
 
-// The ten keys of the test data, in the order of the test file.
+// The twelve keys of the test data, in the order of the test file.
 std::span<const TestKey> TestKeys();
 
 // The row of a key; nothing for a key that is none of the test data.
@@ -82,7 +87,8 @@ const TestKey* FindTestKeyByPlaceholder(std::string_view placeholder);
 // first its texts (`values` false) or its values (`values` true).
 std::vector<const TestKey*> RecordTestKeys(bool values);
 
-// The texts (`values` false) or the values of the test data in the order of vyr-eval's table.
+// The texts (`values` false) or the values of the test data in the order of vyr-eval's table of
+// the test data (the keys with a table caption).
 std::vector<const TestKey*> TableTestKeys(bool values);
 
 // What a key of a probe holds.

@@ -59,6 +59,25 @@ enum class Quantity {
     TestSSOTE1000,    // the test's α·SSOTE at 1000 mg/l salt, %/m
     TestSAE,          // the test's α·SAE, kg/kWh
     TestSAE1000,      // the test's α·SAE at 1000 mg/l salt, kg/kWh
+    // Evaluation of a test by ASCE/EWRI 2-06
+    AscePressure,      // barometric pressure Pb, hPa
+    AsceTau,           // temperature factor τ
+    AsceOmega,         // pressure factor Ω
+    AsceProbes,        // probes with a result, k
+    AsceKLa20Mean,     // mean KLa20, 1/h
+    AsceKLa20Sd,       // its standard deviation, 1/h
+    AsceKLa20Cv,       // its coefficient of variation, a fraction
+    AsceCInf20Mean,    // mean C*∞20, mg/l
+    AsceCInf20Sd,      // its standard deviation, mg/l
+    AsceCInf20Cv,      // its coefficient of variation, a fraction
+    AsceSOTR,          // SOTR, kg/h
+    AsceSOTE,          // SOTE, %
+    AsceSOTEPerMetre,  // SOTE per metre of submergence, %/m
+    AsceSAE,           // SAE, kg/kWh
+    AsceDE,            // effective saturation depth de, m
+    AsceDERatio,       // de / HE
+    AsceProbeKLa20,    // a probe's KLa20, 1/h
+    AsceProbeCInf20,   // a probe's C*∞20, mg/l
 };
 
 // How a quantity's value is written.
@@ -72,11 +91,14 @@ enum class QuantityForm {
 using ProbeReader = std::optional<double> (*)(const ProbeEvaluation&);
 // A quantity's value in a test's result; empty: not computable.
 using TestReader = std::optional<double> (*)(const TestSummary&);
+// A quantity's value among a probe's values by ASCE/EWRI 2-06.
+using AsceProbeReader = double (*)(const AsceProbeValues&);
 // The ends of a range quantity in a test's result; empty: not computable.
 using TestRangeReader = std::optional<std::pair<double, double>> (*)(const TestSummary&);
 
 // What a quantity is called and how it is shown and read. Exactly one reader is set: ofProbe for
-// a quantity of a probe, ofTest or rangeOfTest for one of a test.
+// a quantity of a probe, ofTest or rangeOfTest for one of a test, ofAsceProbe for one of a
+// probe's values by ASCE/EWRI 2-06.
 struct QuantityInfo {
     Quantity quantity{};
     QuantityForm form = QuantityForm::Number;
@@ -101,6 +123,7 @@ struct QuantityInfo {
     ProbeReader ofProbe = nullptr;
     TestReader ofTest = nullptr;
     TestRangeReader rangeOfTest = nullptr;
+    AsceProbeReader ofAsceProbe = nullptr;
 };
 
 // Every value of the result panel is right-aligned in this many characters, and so is every value
@@ -121,6 +144,9 @@ std::string_view ShortRichCaption(const QuantityInfo& info);
 std::optional<double> ValueOf(const QuantityInfo& info, const ProbeEvaluation& probe);
 // The value of a test's number or count (empty for a range or a quantity of a probe).
 std::optional<double> ValueOf(const QuantityInfo& info, const TestSummary& summary);
+// The value of a probe's quantity by ASCE/EWRI 2-06 (empty for any other quantity or a probe
+// without such values).
+std::optional<double> ValueOf(const QuantityInfo& info, const std::optional<AsceProbeValues>& probe);
 // The standard error and 95 % interval of a probe's quantity; empty without one.
 std::optional<Uncertainty> UncertaintyOf(const QuantityInfo& info, const ProbeEvaluation& probe);
 
@@ -152,3 +178,9 @@ std::span<const Quantity> TestSummaryJsonQuantities();
 std::span<const Quantity> TestSummaryPanelQuantities();
 // The rows of vyr-eval's table "Versuch".
 std::span<const Quantity> TestSummaryTableQuantities();
+// The evaluation by ASCE/EWRI 2-06: the values of the test in the order of vyr-eval's JSON object
+// "asce" (after "pressure_hPa" its "pressure_source", a text), its table block, the test window's
+// column and the report; and a probe's values, in the order of the probe's JSON object "asce" and
+// of the columns of the probe table.
+std::span<const Quantity> AsceSummaryQuantities();
+std::span<const Quantity> AsceProbeQuantities();

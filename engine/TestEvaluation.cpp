@@ -101,6 +101,7 @@ TestSummary SummarizeTest(const MultiProbeTest& test, const std::vector<ProbeEva
             s.notes.emplace_back(MessageCode::ProbeWithoutResult,
                                  std::vector<MessageArgument>{test.probes[i].name});
     }
+    s.asce = EvaluateAsce(test, probes);
     return s;
 }
 

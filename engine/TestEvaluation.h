@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "AsceEvaluation.h"
 #include "EvaluationPipeline.h"
 #include "MultiProbeTest.h"
 
@@ -39,6 +40,8 @@ struct TestSummary {
     // probe; ProbeWithoutResult ("Sonde NAME ohne Ergebnis !") for each included probe without a
     // result (its fit failed or did not converge).
     std::vector<Message> notes;
+    // The same probes evaluated by ASCE/EWRI 2-06, with its own notes.
+    AsceSummary asce;
 };
 
 struct TestEvaluation {

@@ -68,8 +68,9 @@ class TestEvalFiles : public testing::Test {
 TEST(TestEvalJson, WritesEveryKeyInOrder) {
     const std::string line = TestJsonLine(EvaluateTestFile(Example("versuch4.vyrm"), {}));
     EXPECT_EQ(line.find('\n'), std::string::npos);
-    std::size_t at = ExpectKeysInOrder(
-        line, "file format version KENNUNG DATUM VERSNR TEMP VOLUMEN LEITF LEISTUNG HE QL CS probes");
+    std::size_t at = ExpectKeysInOrder(line,
+                                       "file format version KENNUNG DATUM VERSNR TEMP VOLUMEN LEITF LEISTUNG "
+                                       "HE QL CS LUFTDRUCK HOEHE probes");
     // Each probe, with the fit's quality under the keys of the single-file line.
     for (int probe = 0; probe < 4; ++probe) {
         at = ExpectKeysInOrder(
@@ -85,7 +86,8 @@ TEST(TestEvalJson, WritesEveryKeyInOrder) {
         "SOTR1000 SSOTR SSOTE SSOTR1000 SSOTE1000 SAE SAE1000 notes note_codes",
         at);
     EXPECT_NE(line.find(R"("format": "vyr-test", "version": 1, )"), std::string::npos);
-    EXPECT_NE(line.find(R"("CS": null, "probes": [{"name": "S1", )"), std::string::npos);
+    EXPECT_NE(line.find(R"("CS": null, "LUFTDRUCK": null, "HOEHE": null, "probes": [{"name": "S1", )"),
+              std::string::npos);
     EXPECT_NE(
         line.find(R"("values": 241, "from": 7, "to": 241, "included": true, "reason": "", "valid": true)"),
         std::string::npos);

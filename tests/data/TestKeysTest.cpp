@@ -70,7 +70,14 @@ TEST(TestKeys, EachKeyIsWrittenReadAndChecked) {
             EXPECT_EQ(back->data.*k.text, t.data.*k.text);
         }
         const std::string place = "Versuchsdaten: \"" + std::string(k.key) + "\" ";
-        EXPECT_EQ(ErrorText(ParseTestFile(WithTestValue(t, k, ""))), place + "fehlt.");
+        if (k.optionalInFile) {
+            // A file without the key reads as not given.
+            const Outcome<MultiProbeTest> without = ParseTestFile(WithTestValue(t, k, ""));
+            ASSERT_TRUE(without.ok()) << ErrorText(without);
+            EXPECT_FALSE(without->data.*k.value);
+        } else {
+            EXPECT_EQ(ErrorText(ParseTestFile(WithTestValue(t, k, ""))), place + "fehlt.");
+        }
         EXPECT_EQ(ErrorText(ParseTestFile(WithTestValue(t, k, k.IsValue() ? "\"1\"" : "1"))),
                   place + (k.IsValue() ? "muss eine Zahl oder null sein." : "muss ein Text sein."));
         if (!k.IsValue()) continue;

@@ -12,10 +12,11 @@
 namespace {
 
 // Where a quantity comes from.
-enum class Scope { Probe, Test };
+enum class Scope { Probe, Test, AsceProbe };
 
 bool ReadsFrom(const QuantityInfo& info, Scope scope) {
     if (scope == Scope::Probe) return info.ofProbe != nullptr;
+    if (scope == Scope::AsceProbe) return info.ofAsceProbe != nullptr;
     return info.form == QuantityForm::Range ? info.rangeOfTest != nullptr : info.ofTest != nullptr;
 }
 
@@ -36,7 +37,9 @@ std::vector<View> Views() {
             {"ProbeTable", ProbeTableQuantities(), Scope::Probe},
             {"TestSummaryJson", TestSummaryJsonQuantities(), Scope::Test},
             {"TestSummaryPanel", TestSummaryPanelQuantities(), Scope::Test},
-            {"TestSummaryTable", TestSummaryTableQuantities(), Scope::Test}};
+            {"TestSummaryTable", TestSummaryTableQuantities(), Scope::Test},
+            {"AsceSummary", AsceSummaryQuantities(), Scope::Test},
+            {"AsceProbe", AsceProbeQuantities(), Scope::AsceProbe}};
 }
 
 // The keys of one JSON object that the quantities share with the writer's own keys.
@@ -54,8 +57,8 @@ std::vector<std::string> Keys(std::initializer_list<std::span<const Quantity>> v
 TEST(QuantityTable, EveryRowHasExactlyOneReaderThatFitsItsForm) {
     for (const QuantityInfo& info : QuantityTable()) {
         SCOPED_TRACE(info.caption);
-        const int readers =
-            (info.ofProbe != nullptr) + (info.ofTest != nullptr) + (info.rangeOfTest != nullptr);
+        const int readers = (info.ofProbe != nullptr) + (info.ofTest != nullptr) +
+                            (info.rangeOfTest != nullptr) + (info.ofAsceProbe != nullptr);
         EXPECT_EQ(readers, 1);
         EXPECT_EQ(info.rangeOfTest != nullptr, info.form == QuantityForm::Range);
         EXPECT_FALSE(info.caption.empty());
@@ -89,7 +92,10 @@ TEST(QuantityTable, EveryJsonObjectHasDistinctKeys) {
              {"name", "position", "values", "from", "to", "included", "reason", "valid", "notes", "fit"}),
         Keys({FitCountQuantities(), FitJsonShapeQuantities()},
              {"stop", "converged", "se", "ci95", "warnings"}),
-        Keys({IntervalQuantities()}, {}), Keys({TestSummaryJsonQuantities()}, {"notes"})};
+        Keys({IntervalQuantities()}, {}),
+        Keys({TestSummaryJsonQuantities()}, {"notes"}),
+        Keys({AsceSummaryQuantities()}, {"pressure_source", "notes", "note_codes"}),
+        Keys({AsceProbeQuantities()}, {})};
     for (const std::vector<std::string>& keys : objects) {
         std::set<std::string> seen;
         for (const std::string& key : keys) {
@@ -103,7 +109,7 @@ TEST(QuantityTable, ReportPlaceholdersNameOneValueOfAProbeOrOfATest) {
     std::set<std::string> probe;
     std::set<std::string> test;
     for (const QuantityInfo& info : QuantityTable()) {
-        std::set<std::string>& names = info.ofProbe ? probe : test;
+        std::set<std::string>& names = info.ofProbe || info.ofAsceProbe ? probe : test;
         for (const std::string_view name : {info.placeholder, info.intervalPlaceholder}) {
             if (name.empty()) continue;
             EXPECT_TRUE(names.insert(std::string(name)).second) << name << " twice";
@@ -158,7 +164,9 @@ TEST(QuantityTable, ReadsEveryValueOfAnEvaluatedTest) {
     // With every test value given, each quantity of a probe and of the test can be computed.
     for (const QuantityInfo& info : QuantityTable()) {
         SCOPED_TRACE(info.caption);
-        const bool computed = info.ofProbe  ? ValueOf(info, probe).has_value()
+        const bool computed = info.ofProbe ? ValueOf(info, probe).has_value()
+                              : info.ofAsceProbe
+                                  ? ValueOf(info, evaluation.summary.asce.probeValues[0]).has_value()
                               : info.ofTest ? ValueOf(info, evaluation.summary).has_value()
                                             : info.rangeOfTest(evaluation.summary).has_value();
         EXPECT_TRUE(computed);

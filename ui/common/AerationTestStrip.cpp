@@ -51,7 +51,7 @@ QDate ParseRecordDate(const QString& text) {
 
 }  // namespace
 
-AerationTestStrip::AerationTestStrip(QWidget* parent) : QFrame(parent) {
+AerationTestStrip::AerationTestStrip(Keys keys, QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("Panel1"));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -102,7 +102,7 @@ AerationTestStrip::AerationTestStrip(QWidget* parent) : QFrame(parent) {
     // The values, in the order of the layout.
     std::vector<const TestKey*> values;
     for (const TestKey& k : TestKeys())
-        if (k.IsValue() && k.strip.row >= 0) values.push_back(&k);
+        if (k.IsValue() && k.strip.row >= 0 && (keys == Keys::Test || k.recordValue)) values.push_back(&k);
     std::stable_sort(values.begin(), values.end(), [](const TestKey* a, const TestKey* b) {
         return std::pair(a->strip.row, a->strip.column) < std::pair(b->strip.row, b->strip.column);
     });
@@ -119,7 +119,7 @@ AerationTestStrip::AerationTestStrip(QWidget* parent) : QFrame(parent) {
     }
     std::stable_sort(tabOrder_.begin(), tabOrder_.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    grid->setColumnStretch(13, 1);
+    grid->setColumnStretch(16, 1);
 
     connect(edKennung, &QLineEdit::textChanged, this, &AerationTestStrip::entryChanged);
     connect(edDatum, &QDateEdit::dateChanged, this, &AerationTestStrip::entryChanged);

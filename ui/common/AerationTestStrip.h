@@ -26,7 +26,11 @@ using TestValueField = double TDaten::*;
 class AerationTestStrip : public QFrame {
     Q_OBJECT
   public:
-    explicit AerationTestStrip(QWidget* parent = nullptr);
+    // Which keys the strip shows: those of the single-probe record, or every key of a test of
+    // several probes (also the barometric pressure and the site's elevation).
+    enum class Keys { Record, Test };
+
+    explicit AerationTestStrip(Keys keys = Keys::Record, QWidget* parent = nullptr);
 
     // Shows the test data of a record. Each field whose text changes reports it, as an edit does.
     // A test number or a date that the record does not hold shows empty; a date text that is no

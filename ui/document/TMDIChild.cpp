@@ -38,7 +38,7 @@
 TMDIChild::TMDIChild(QWidget* parent) : DocumentWindow(parent) {
     SetUpDocumentWindow(*this);
 
-    Panel1 = new AerationTestStrip(this);
+    Panel1 = new AerationTestStrip(AerationTestStrip::Keys::Record, this);
     // The pages are made without a parent, so that the table takes its cell font from the plain
     // font of the program; placed in the window they take the window's font for the rest.
     TabSheetM = new SeriesPage;

@@ -94,7 +94,7 @@ QWidget* CreateSidePanel(QWidget& window, AerationTestWidgets& w) {
 
 AerationTestWidgets BuildAerationTestWindow(QWidget& window) {
     AerationTestWidgets w;
-    w.strip = new AerationTestStrip(&window);
+    w.strip = new AerationTestStrip(AerationTestStrip::Keys::Test, &window);
     auto* main = new QVBoxLayout(&window);
     main->setContentsMargins(0, 0, 0, 0);
     main->setSpacing(2);
