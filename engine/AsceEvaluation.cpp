@@ -9,6 +9,7 @@ constexpr double AirOxygenDensity = 0.2990;    // kg oxygen per m³ of air at th
 constexpr double DeepTankDepth = 6;            // m; deeper tanks need a depth correction of Ω
 constexpr double VapourPressure20 = 23.38;     // hPa, water at 20 °C
 constexpr double HydrostaticPerMetre = 97.89;  // hPa per m of water at 20 °C
+constexpr double HighestElevation = 44330;     // m; at and above it the barometric formula gives no pressure
 
 // A value that counts only above 0.
 std::optional<double> Positive(const std::optional<double>& v) {
@@ -73,7 +74,7 @@ AsceSummary EvaluateAsce(const MultiProbeTest& test, const std::vector<ProbeEval
     if (const std::optional<double> measured = Positive(d.Luftdruck)) {
         a.pressure = *measured;
         a.pressureSource = PressureSource::Measured;
-    } else if (d.Hoehe && 1 - 2.25577e-5 * *d.Hoehe > 0) {
+    } else if (d.Hoehe && *d.Hoehe < HighestElevation) {
         a.pressure = StandardPressure * std::pow(1 - 2.25577e-5 * *d.Hoehe, 5.25588);
         a.pressureSource = PressureSource::FromElevation;
     }
