@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -118,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"test_missing", "\"test\" fehlt."},
         BrokenCase{"temp_missing", "Versuchsdaten: \"TEMP\" fehlt."},
         BrokenCase{"temp_text", "Versuchsdaten: \"TEMP\" muss eine Zahl oder null sein."},
+        BrokenCase{"luftdruck_text", "Versuchsdaten: \"LUFTDRUCK\" muss eine Zahl oder null sein."},
         BrokenCase{"kennung_null", "Versuchsdaten: \"KENNUNG\" muss ein Text sein."},
         BrokenCase{"probes_missing", "\"probes\" fehlt."},
         BrokenCase{"probes_empty", "Die Datei enthält keine Sonde."},
@@ -306,6 +308,48 @@ TEST(TestFileWriter, KeepsTheLayoutOfTheDocumentedFileAndTheExample) {
     ASSERT_TRUE(r.ok()) << ErrorText(r);
     EXPECT_EQ(TestFileText(*r), example);
 }
+
+// The pressure and the elevation stand after "CS" only in a file that gives one of them, then
+// both; a file without them (the documented one, the example) keeps its bytes.
+struct PressureKeysCase {
+    const char* name;
+    const char* given;    // after "CS": null in the file read
+    const char* written;  // after "CS": null in the file written
+    std::optional<double> luftdruck, hoehe;
+};
+
+class TestFilePressureKeys : public testing::TestWithParam<PressureKeysCase> {};
+
+TEST_P(TestFilePressureKeys, ReadAndWrittenAfterCS) {
+    const PressureKeysCase& c = GetParam();
+    const auto withKeys = [](std::string_view keys) {
+        std::string text = kDocumented;
+        const std::string cs = R"("CS": null)";
+        text.insert(text.find(cs) + cs.size(), keys);
+        return text;
+    };
+    const Outcome<MultiProbeTest> r = ParseTestFile(withKeys(c.given));
+    ASSERT_TRUE(r.ok()) << ErrorText(r);
+    EXPECT_EQ(r->data.Luftdruck, c.luftdruck);
+    EXPECT_EQ(r->data.Hoehe, c.hoehe);
+    EXPECT_TRUE(r->data.unknownKeys.empty());
+    EXPECT_EQ(TestFileText(*r), withKeys(c.written));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TestFilePressureKeys,
+    testing::Values(PressureKeysCase{"Neither", "", "", std::nullopt, std::nullopt},
+                    PressureKeysCase{"Both", R"(, "LUFTDRUCK": 980.5, "HOEHE": 312)",
+                                     R"(, "LUFTDRUCK": 980.5, "HOEHE": 312)", 980.5, 312},
+                    PressureKeysCase{"BothInOtherOrder", R"(, "HOEHE": -12.5, "LUFTDRUCK": 1021)",
+                                     R"(, "LUFTDRUCK": 1021, "HOEHE": -12.5)", 1021, -12.5},
+                    PressureKeysCase{"OnlyPressure", R"(, "LUFTDRUCK": 980.5)",
+                                     R"(, "LUFTDRUCK": 980.5, "HOEHE": null)", 980.5, std::nullopt},
+                    PressureKeysCase{"OnlyElevation", R"(, "HOEHE": 312)",
+                                     R"(, "LUFTDRUCK": null, "HOEHE": 312)", std::nullopt, 312},
+                    PressureKeysCase{"BothNull", R"(, "LUFTDRUCK": null, "HOEHE": null)", "", std::nullopt,
+                                     std::nullopt}),
+    [](const testing::TestParamInfo<PressureKeysCase>& info) { return std::string(info.param.name); });
 
 TEST(TestFileWriter, RefusesAnInvalidTestAndLeavesTheFile) {
     const ScratchDir dir("vyr_test_file");
