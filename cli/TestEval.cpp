@@ -90,6 +90,57 @@ std::string SummaryValue(const QuantityInfo& info, const TestSummary& s) {
                    info.tableDecimals);
 }
 
+// "Hinweise: keine", or "Hinweise" and a line for each note.
+std::string NotesText(const std::vector<Message>& notes) {
+    if (notes.empty()) return "Hinweise: keine\n";
+    std::string text = "Hinweise\n";
+    for (const std::string& note : MessageTexts(notes))
+        text += "  " + TerminalText(note) + "\n";
+    return text;
+}
+
+// The block of the evaluation by ASCE/EWRI 2-06: each probe's KLa20 and C*∞20, the test's values
+// (the pressure with its source) and the notes of this evaluation.
+std::string AsceText(const MultiProbeTest& t, const TestEvaluation& result) {
+    const AsceSummary& a = result.summary.asce;
+    std::vector<std::vector<std::string>> probes;
+    std::vector<std::string> heading = {"Sonde"};
+    std::vector<std::string> units = {""};
+    for (const Quantity q : AsceProbeQuantities()) {
+        heading.emplace_back(ShortCaption(InfoOf(q)));
+        units.emplace_back(InfoOf(q).unit);
+    }
+    probes.push_back(heading);
+    probes.push_back(units);
+    for (std::size_t i = 0; i < t.probes.size(); ++i) {
+        // As in the probe table: a probe without a fit is named so; one whose fit gives the test
+        // no result (it did not converge) shows "-".
+        std::vector<std::string> cells = {TerminalText(t.probes[i].name)};
+        if (!result.probes[i].fit) {
+            cells.emplace_back(t.probes[i].included ? "kein Ergebnis" : "ausgeschlossen");
+        } else {
+            for (const Quantity q : AsceProbeQuantities()) {
+                const QuantityInfo& info = InfoOf(q);
+                cells.push_back(Decimal(ValueOf(info, a.probeValues[i]), info.tableDecimals));
+            }
+        }
+        probes.push_back(cells);
+    }
+    std::vector<bool> right(1 + AsceProbeQuantities().size(), true);
+    right[0] = false;
+
+    std::vector<std::vector<std::string>> rows;
+    for (const Quantity q : AsceSummaryQuantities()) {
+        const QuantityInfo& info = InfoOf(q);
+        std::string unit(info.unit);
+        if (q == Quantity::AscePressure)
+            unit += " (" + std::string(PressureSourceName(a.pressureSource)) + ")";
+        rows.push_back({std::string(info.caption), SummaryValue(info, result.summary), unit});
+    }
+    return "ASCE/EWRI 2-06\n" + Columns(probes, right) + "\n" + Columns(rows, {false, true, false}) + "\n" +
+           NotesText(a.notes);
+}
+
 // ---- JSON ---------------------------------------------------------------------------------
 
 class JsonObject {
@@ -108,7 +159,9 @@ class JsonObject {
 
 // A probe's values stand with every fit, also one that did not converge and so gives the test no
 // result (`valid` false).
-std::string ProbeJson(const ProbeSeries& p, const ProbeEvaluation& e) {
+// Its values by ASCE/EWRI 2-06 stand last, null for a probe that is not among the test's k.
+std::string ProbeJson(const ProbeSeries& p, const ProbeEvaluation& e,
+                      const std::optional<AsceProbeValues>& asce) {
     const bool fitted = e.fit.has_value();
     JsonObject o;
     o.Key("name", JsonString(p.name));
@@ -126,6 +179,12 @@ std::string ProbeJson(const ProbeSeries& p, const ProbeEvaluation& e) {
     o.Key("notes", JsonNoteTexts(e.notes));
     o.Key("note_codes", JsonNoteCodes(e.notes));
     o.Key("fit", e.quality ? FitJson(e) : std::string("null"));
+    JsonObject standard;
+    for (const Quantity q : AsceProbeQuantities()) {
+        const QuantityInfo& info = InfoOf(q);
+        standard.Key(info.jsonKey, QuantityJson(info, ValueOf(info, asce)));
+    }
+    o.Key("asce", standard.Close());
     return o.Close();
 }
 
@@ -137,6 +196,20 @@ std::string SummaryJson(const TestSummary& s) {
     }
     o.Key("notes", JsonNoteTexts(s.notes));
     o.Key("note_codes", JsonNoteCodes(s.notes));
+    return o.Close();
+}
+
+// The test's evaluation by ASCE/EWRI 2-06; the pressure's source follows the pressure.
+std::string AsceJson(const TestSummary& s) {
+    JsonObject o;
+    for (const Quantity q : AsceSummaryQuantities()) {
+        const QuantityInfo& info = InfoOf(q);
+        o.Key(info.jsonKey, TestQuantityJson(info, s));
+        if (q == Quantity::AscePressure)
+            o.Key("pressure_source", JsonString(PressureSourceName(s.asce.pressureSource)));
+    }
+    o.Key("notes", JsonNoteTexts(s.asce.notes));
+    o.Key("note_codes", JsonNoteCodes(s.asce.notes));
     return o.Close();
 }
 
@@ -186,10 +259,11 @@ std::string TestJsonLine(const TestFileEvaluation& e) {
     std::string probes = "[";
     for (std::size_t i = 0; i < t.probes.size(); ++i) {
         if (i) probes += ", ";
-        probes += ProbeJson(t.probes[i], e.result.probes[i]);
+        probes += ProbeJson(t.probes[i], e.result.probes[i], e.result.summary.asce.probeValues[i]);
     }
     o.Key("probes", probes + "]");
     o.Key("summary", SummaryJson(e.result.summary));
+    o.Key("asce", AsceJson(e.result.summary));
     return o.Close();
 }
 
@@ -269,13 +343,8 @@ std::string TestTextReport(const TestFileEvaluation& e) {
         summary.push_back({std::string(info.caption), SummaryValue(info, s), std::string(info.unit)});
     }
     out << "\nVersuch\n" << Columns(summary, {false, true, false}) << "\n";
-    if (s.notes.empty()) {
-        out << "Hinweise: keine\n";
-    } else {
-        out << "Hinweise\n";
-        for (const std::string& note : MessageTexts(s.notes))
-            out << "  " << TerminalText(note) << "\n";
-    }
+    out << NotesText(s.notes);
+    out << "\n" << AsceText(t, e.result);
     return out.str();
 }
 

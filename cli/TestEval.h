@@ -30,7 +30,7 @@ TestFileEvaluation EvaluateTestFile(const std::string& file, const std::optional
 std::string TestJsonLine(const TestFileEvaluation& e);
 
 // The readable German table of one test file: test data, the probe table, the probes' notes,
-// the summary and the test's notes.
+// the summary and the test's notes, then the block of the evaluation by ASCE/EWRI 2-06.
 std::string TestTextReport(const TestFileEvaluation& e);
 
 // Prints one test file as `options` ask (a blank line before a table unless it is the first,

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "AsceEvaluation.h"
 #include "EvalDispatch.h"
 #include "MeasurementFile.h"
 #include "ScratchDir.h"
@@ -112,7 +116,7 @@ TEST_F(TestEvalFiles, ShowsAnExcludedProbeWithoutResultsAndAppliesARangeToEveryP
     EXPECT_NE(
         line.find(R"("reason": "Sonde verschmutzt", "valid": false, "C0": null, "CX": null, "KLA": null, )"
                   R"("KLA20": null, "EE": null, "SOTR": null, "TAT90": null, "notes": [], "note_codes": [], )"
-                  R"("fit": null})"),
+                  R"("fit": null, "asce": {"KLA20": null, "CINF20": null}})"),
         std::string::npos);
     // Without a temperature: a result, but no α·kLa20 and no SOTR.
     EXPECT_NE(line.find(R"("KLA20": null, "EE": 0.)"), std::string::npos);
@@ -121,7 +125,7 @@ TEST_F(TestEvalFiles, ShowsAnExcludedProbeWithoutResultsAndAppliesARangeToEveryP
               std::string::npos);
     EXPECT_NE(line.find(R"("notes": ["Weniger als 3 Sonden ausgewertet !", )"
                         R"("Sonde S2 ausgeschlossen: Sonde verschmutzt"], )"
-                        R"("note_codes": ["FewerThan3Probes", "ProbeExcludedWithReason"]}})"),
+                        R"("note_codes": ["FewerThan3Probes", "ProbeExcludedWithReason"]}, "asce": )"),
               std::string::npos);
 
     const TestFileEvaluation ranged = EvaluateTestFile(path, RangeArgument{3, 900});
@@ -146,14 +150,20 @@ TEST_F(TestEvalFiles, KeepsTheFitOfAProbeThatDidNotConvergeButLeavesItOutOfTheSu
     const std::string entry = line.substr(probe, summary - probe);
     EXPECT_NE(entry.find(R"("included": true, "reason": "", "valid": false, "C0": -0.7)"), std::string::npos)
         << entry;
-    EXPECT_EQ(entry.find("null"), std::string::npos) << entry;  // every value, and the fit
+    // Every value and the fit; no value by ASCE/EWRI 2-06, as the probe is not among the test's.
+    const std::size_t asce = entry.find(R"("asce": )");
+    ASSERT_NE(asce, std::string::npos) << entry;
+    EXPECT_EQ(entry.substr(0, asce).find("null"), std::string::npos) << entry;
+    EXPECT_NE(entry.find(R"("asce": {"KLA20": null, "CINF20": null}})"), std::string::npos) << entry;
     EXPECT_NE(entry.find(R"("stop": "cap", "converged": false, )"), std::string::npos) << entry;
     EXPECT_NE(entry.find(R"("warnings": ["Anpassung nicht konvergiert !", )"), std::string::npos) << entry;
 
     const TestSummary& s = e.result.summary;
     EXPECT_EQ(s.probes, 3);
     EXPECT_NE(line.find(R"("summary": {"probes": 3, )"), std::string::npos);
-    EXPECT_NE(line.find(R"("notes": ["Sonde DO1 ohne Ergebnis !"], "note_codes": ["ProbeWithoutResult"]}})"),
+    EXPECT_NE(line.find(R"("notes": ["Sonde DO1 ohne Ergebnis !"], "note_codes": ["ProbeWithoutResult"]}, )"
+                        R"("asce": {"pressure_hPa": 1013.25, "pressure_source": "angenommen", )"
+                        R"("tau": 1.1772280233450516, "omega": 1.0, "probes": 3, )"),
               std::string::npos)
         << line;
     const std::string text = TestTextReport(e);
@@ -340,6 +350,147 @@ TEST_F(TestEvalFiles, ReportsFilesOfAnotherTestWithStatus1) {
     EXPECT_EQ(e.str(),
               "vyr-eval: " + b + ": Temperatur 15 weicht von der ersten Datei " + a + " ab (dort 12,3).\n");
     EXPECT_FALSE(fs::exists(out));
+}
+
+// ---- The evaluation by ASCE/EWRI 2-06 ------------------------------------------------------
+
+// The example test with `keys` after "CS".
+std::string ExampleWith(std::string_view keys) {
+    std::string text = FileText(Example("versuch4.vyrm"));
+    const std::string cs = R"("CS": null)";
+    const std::size_t at = text.find(cs);
+    EXPECT_NE(at, std::string::npos);
+    return text.insert(at + cs.size(), keys);
+}
+
+using Json = nlohmann::ordered_json;
+
+std::vector<std::string> KeysOf(const Json& object) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : object.items())
+        keys.push_back(key);
+    return keys;
+}
+
+TEST_F(TestEvalFiles, WritesTheAsceEvaluationOfEachProbeAndOfTheTest) {
+    const std::string path = Write("pb.vyrm", ExampleWith(R"(, "LUFTDRUCK": 980, "HOEHE": null)"));
+    // Also with a range for every probe: the values follow the fits of the ranges.
+    for (const std::optional<RangeArgument>& range :
+         {std::optional<RangeArgument>(), std::optional(RangeArgument{20, 180})}) {
+        const std::string line = TestJsonLine(EvaluateTestFile(path, range));
+        const Json j = Json::parse(line);
+        const std::vector<std::string> top = KeysOf(j);
+        ASSERT_GE(top.size(), 2u);
+        EXPECT_EQ(top[top.size() - 2], "summary");
+        EXPECT_EQ(top.back(), "asce");
+        const Json& a = j["asce"];
+        EXPECT_EQ(KeysOf(a), (std::vector<std::string>{
+                                 "pressure_hPa", "pressure_source", "tau", "omega", "probes", "KLA20_mean",
+                                 "KLA20_sd", "KLA20_cv", "CINF20_mean", "CINF20_sd", "CINF20_cv", "SOTR",
+                                 "SOTE", "SOTE_per_m", "SAE", "DE", "DE_ratio", "notes", "note_codes"}));
+        EXPECT_NE(line.find(R"("asce": {"pressure_hPa": 980.0, "pressure_source": "gemessen", )"),
+                  std::string::npos);
+        EXPECT_NE(line.find(R"(, "probes": 4, "KLA20_mean": )"), std::string::npos);  // a count
+        EXPECT_EQ(a["notes"], Json::array());
+        EXPECT_EQ(a["note_codes"], Json::array());
+
+        const double temp = j["TEMP"].get<double>();
+        const double tau = SurfaceSaturation(temp) / SurfaceSaturation(20);
+        const double omega = 980 / 1013.25;
+        EXPECT_NEAR(a["tau"].get<double>(), tau, 1e-12);
+        EXPECT_NEAR(a["omega"].get<double>(), omega, 1e-12);
+        double products = 0;
+        for (const Json& p : j["probes"]) {
+            EXPECT_EQ(KeysOf(p).back(), "asce");
+            EXPECT_EQ(KeysOf(p["asce"]), (std::vector<std::string>{"KLA20", "CINF20"}));
+            const double kLa20 = p["KLA"].get<double>() * std::pow(1.024, 20 - temp);
+            const double cInf20 = p["CX"].get<double>() / (tau * omega);
+            EXPECT_NEAR(p["asce"]["KLA20"].get<double>(), kLa20, kLa20 * 1e-12);
+            EXPECT_NEAR(p["asce"]["CINF20"].get<double>(), cInf20, cInf20 * 1e-12);
+            products += kLa20 * cInf20;
+        }
+        const double sotr = 1500.0 / 1000 * products / 4;
+        EXPECT_NEAR(a["SOTR"].get<double>(), sotr, sotr * 1e-12);
+        EXPECT_NEAR(a["SOTE"].get<double>(), sotr / (900 * 0.2990) * 100, 1e-10);
+        EXPECT_NEAR(a["SAE"].get<double>(), sotr / 22.5, 1e-12);
+    }
+}
+
+struct SourceCase {
+    const char* keys;  // after "CS"
+    const char* source;
+    const char* notes;  // the line's notes and note codes of the evaluation
+};
+
+TEST_F(TestEvalFiles, NamesThePressuresSourceAndItsNote) {
+    for (
+        const SourceCase& c :
+        {SourceCase{R"(, "LUFTDRUCK": 1002.5, "HOEHE": 300)",
+                    R"("pressure_hPa": 1002.5, "pressure_source": "gemessen")",
+                    R"("notes": [], "note_codes": []})"},
+         SourceCase{
+             R"(, "LUFTDRUCK": null, "HOEHE": 0)", R"("pressure_hPa": 1013.25, "pressure_source": "Höhe")",
+             R"("notes": ["Luftdruck aus der Höhe geschätzt"], "note_codes": ["AscePressureFromElevation"]})"},
+         SourceCase{"", R"("pressure_hPa": 1013.25, "pressure_source": "angenommen")",
+                    R"("notes": ["Luftdruck nicht gegeben: 1013,25 hPa angenommen"], )"
+                    R"("note_codes": ["AscePressureAssumed"]})"}}) {
+        const std::string line = TestJsonLine(EvaluateTestFile(Write("s.vyrm", ExampleWith(c.keys)), {}));
+        EXPECT_NE(line.find(c.source), std::string::npos) << c.keys << "\n" << line;
+        EXPECT_TRUE(line.ends_with(std::string(c.notes) + "}")) << c.keys << "\n" << line;
+    }
+}
+
+TEST_F(TestEvalFiles, ShowsTheAsceBlockAfterTheSummary) {
+    const std::string text = TestTextReport(
+        EvaluateTestFile(Write("pb.vyrm", ExampleWith(R"(, "LUFTDRUCK": 980, "HOEHE": null)")), {}));
+    const std::size_t block = text.find("\nASCE/EWRI 2-06\n");
+    ASSERT_NE(block, std::string::npos) << text;
+    EXPECT_LT(text.find("Hinweise\n  Sonde S4 weicht um 12 % vom Mittel ab !\n"), block) << text;
+    const std::string asce = text.substr(block);
+    for (const char* part :
+         {"\n  Sonde  KLa20 (ASCE)  C*∞20 (ASCE)\n                  1/h          mg/l\n",
+          "\n  S1             7,72          9,85\n",
+          "\n  Luftdruck Pb                  980,00  hPa (gemessen)\n",
+          "\n  Sonden mit Ergebnis                4\n", "\n  KLa20 Variationskoeffizient      8,1  %\n",
+          "\n  de / HE                        0,171\n"}) {
+        EXPECT_NE(asce.find(part), std::string::npos) << part << "\n" << asce;
+    }
+    EXPECT_TRUE(asce.ends_with("\nHinweise: keine\n")) << asce;
+
+    // An excluded probe, and one whose fit found nothing, are named; without a temperature every
+    // value is "-" but the pressure.
+    const std::string cold =
+        TestTextReport(EvaluateTestFile(Write("t.vyrm", R"({"format": "vyr-test", "version": 1,
+ "test": {"KENNUNG": "B", "DATUM": "", "VERSNR": "", "TEMP": null, "VOLUMEN": 1500, "LEITF": null,
+          "LEISTUNG": null, "HE": 7, "QL": null, "CS": null},
+ "probes": [
+   {"name": "S1", "interval": 60, "values": [0.8, 1.7, 2.5, 3.2, 3.9, 4.5, 5.0, 5.5, 5.9, 6.3]},
+   {"name": "S2", "interval": 60, "values": [0.8, 1.7, 2.5, 3.2, 3.9, 4.5, 5.0, 5.5, 5.9, 6.3],
+    "included": false},
+   {"name": "S3", "interval": 60, "values": [0.8, 1.7, 2.5]}]})"),
+                                        {}));
+    const std::string coldAsce = cold.substr(cold.find("\nASCE/EWRI 2-06\n"));
+    for (const char* part :
+         {"\n  S1                -             -\n", "\n  S2     ausgeschlossen\n",
+          "\n  S3     kein Ergebnis\n", "\n  Luftdruck Pb                  1013,25  hPa (angenommen)\n",
+          "\n  τ = Cs(T) / Cs(20)                  -\n", "\n  Sonden mit Ergebnis                 1\n",
+          "\nHinweise\n  Luftdruck nicht gegeben: 1013,25 hPa angenommen\n"
+          "  Einblastiefe über 6 m: Ω ohne Tiefenkorrektur\n"}) {
+        EXPECT_NE(coldAsce.find(part), std::string::npos) << part << "\n" << coldAsce;
+    }
+}
+
+TEST(TestEvalText, KeepsTheAsceEvaluationOutOfAMeasurementFile) {
+    for (const bool json : {false, true}) {
+        EvalOptions options;
+        options.json = json;
+        options.files = {Example("becken1.vyr")};
+        std::ostringstream out, err;
+        EXPECT_EQ(RunVyrEval(options, out, err), 0);
+        EXPECT_EQ(out.str().find("ASCE/EWRI"), std::string::npos) << out.str();
+        EXPECT_EQ(out.str().find("\"asce\""), std::string::npos) << out.str();
+        EXPECT_EQ(out.str().find("LUFTDRUCK"), std::string::npos) << out.str();
+    }
 }
 
 }  // namespace
