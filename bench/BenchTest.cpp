@@ -26,6 +26,19 @@ void BM_EvaluateTest(benchmark::State& state) {
 }
 BENCHMARK(BM_EvaluateTest)->Unit(benchmark::kMicrosecond);
 
+// The evaluation by ASCE/EWRI 2-06 alone, from the probes' fits of the same test: the share of
+// BM_EvaluateTest that it takes.
+void BM_EvaluateAsce(benchmark::State& state) {
+    MultiProbeTest t = NoisyProbes(4, 540, false);
+    t.data.Luftdruck = 980;
+    const TestEvaluation e = EvaluateTest(t);
+    for (auto _ : state) {
+        AsceSummary a = EvaluateAsce(t, e.probes);
+        benchmark::DoNotOptimize(a);
+    }
+}
+BENCHMARK(BM_EvaluateAsce)->Unit(benchmark::kMicrosecond);
+
 // Reading a test file of eight probes of 100,000 readings from disk, with the readings given
 // by an interval (0) or by explicit times (1).
 void BM_ReadTestFile8x100000(benchmark::State& state) {
