@@ -291,7 +291,8 @@ INSTANTIATE_TEST_SUITE_P(Probes, TestReportPages,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The report by ASCE/EWRI 2-06 keeps a test of up to 8 probes on one page with its chart; beyond,
-// the chart starts the second page. The footer stands on every page.
+// the chart starts the second page. The footer stands on every page. (VYR_KEEP_PDF=1 keeps the
+// PDFs as /tmp/asce-report-N.pdf to look at.)
 TEST(TestReportTest, AsceReportFitsOnePageUpToEightProbes) {
     if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
         GTEST_SKIP() << "poppler-utils missing";
@@ -322,6 +323,11 @@ TEST(TestReportTest, AsceReportFitsOnePageUpToEightProbes) {
         EXPECT_EQ(pictures, 1);
         EXPECT_TRUE(
             PdfPageText(pdf, 1).simplified().contains(QStringLiteral("Hinweise Luftdruck nicht gegeben")));
+        // The name proposed for its PDF names the report without the slash of its title.
+        dialogs.clear();
+        window.actPdf->trigger();
+        ASSERT_EQ(dialogs.saveRequests.size(), 1);
+        EXPECT_EQ(dialogs.saveRequests[0].fileName, QStringLiteral("versuch-ASCE-EWRI 2-06.pdf"));
         window.close();
     }
 }
