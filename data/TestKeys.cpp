@@ -208,6 +208,7 @@ const std::array kTestKeys{
             .confirmsAtOnce = true,
             .placeholder = "LUFTDRUCK",
             .reportDecimals = 1,
+            .countsAboveZeroOnly = true,
             .optionalInFile = true},
     TestKey{.key = "HOEHE",
             .value = &TestData::Hoehe,

@@ -192,11 +192,13 @@ TEST(TestReportTest, ShowsTheAsceEvaluationAndItsNotes) {
                              "Luftdruck aus der Höhe geschätzt<br>"
                              "Einblastiefe über 6 m: Ω ohne Tiefenkorrektur"));
 
-    // Neither pressure nor temperature: the pressure assumed, everything computed "-", also each
-    // probe's values at standard conditions (its own fit stays).
+    // No temperature, and a pressure of 0, which is none: the pressure assumed, everything
+    // computed "-", also each probe's values at standard conditions (its own fit stays).
     MultiProbeTest bare = ModelTest(3, 240);
     bare.data.Temp.reset();
+    bare.data.Luftdruck = 0;
     const ReportInput bareInput = inputOf(bare);
+    EXPECT_EQ(Tag(bareInput, "LUFTDRUCK"), QStringLiteral("-"));
     EXPECT_EQ(Tag(bareInput, "ASCEPB"), FormatLocalFixed(1013.25, 0, 1));
     EXPECT_EQ(Tag(bareInput, "ASCEPBQUELLE"), QStringLiteral("angenommen"));
     EXPECT_EQ(Tag(bareInput, "ASCEHINWEISE"),
