@@ -5,12 +5,15 @@
 namespace {
 
 // One report a line: the build takes the names of the templates from these lines.
-constexpr std::array<ReportKindInfo, 3> kReportKinds{{
+constexpr std::array<ReportKindInfo, 4> kReportKinds{{
     {ReportKind::Chart, "grafik", "StdDgm.htm", ReportDocument::Measurement, "Grafik", "Graph", "", ""},
     {ReportKind::Table, "liste", "StdTab.htm", ReportDocument::Measurement, "Liste", "List", "", ""},
     {ReportKind::Test, "versuch", "StdVersuch.htm", ReportDocument::Test, "Versuch", "Test",
      "Den Bericht des Versuchs mit mehreren Sonden drucken",
      "Den Bericht des Versuchs mit mehreren Sonden anzeigen"},
+    {ReportKind::AsceTest, "asce", "StdASCE.htm", ReportDocument::Test, "ASCE/EWRI 2-06", "Asce",
+     "Den Bericht des Versuchs nach ASCE/EWRI 2-06 drucken",
+     "Den Bericht des Versuchs nach ASCE/EWRI 2-06 anzeigen"},
 }};
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 // The reports of the program, in one table: the menus "Drucken" and "Druckvorschau", the report
 // window, `vyr --report` and the installation of the templates all read it.
-enum class ReportKind { Chart, Table, Test };
+enum class ReportKind { Chart, Table, Test, AsceTest };
 
 // The documents a report is made of.
 enum class ReportDocument {
@@ -19,7 +19,8 @@ struct ReportKindInfo {
     const char* templateName;  // the template file in the program folder
     ReportDocument document;   // what it reports
     // What the report is called in the menus ("&Grafik..." under "Drucken", "Grafik..." under
-    // "Druckvorschau") and in the name that the report window proposes for a PDF ("becken1-Grafik.pdf").
+    // "Druckvorschau") and in the name that the report window proposes for a PDF ("becken1-Grafik.pdf",
+    // a slash there turned into a dash).
     const char* title;
     const char* commandName;  // the menu commands' names after "FilePrint" and "FilePreview"
     const char* printTip;     // the status bar's hint of the print command; empty for none

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <stdexcept>
 
+#include "AsceEvaluation.h"
 #include "LocalNumbers.h"
 #include "MessageText.h"
 #include "Quantities.h"
@@ -46,15 +47,45 @@ QString ColorDot(const TestReportData& data, std::size_t index) {
     return QStringLiteral("<font color=\"%1\">&#9679;</font>").arg(color.name());
 }
 
+// The probe tables: numbers and names keep to one line; position and notes wrap in the room left
+// to them; the row of an excluded probe is grey (`style` adds the colour).
+QString ProbeTableStart() {
+    return QStringLiteral(
+        "<table class=\"probes\" width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"1\" "
+        "style=\"border-collapse: collapse; border-color: #a0a0a0; border-style: solid;\">\n");
+}
+
+QString ProbeCell(const QString& style, const QString& text, bool right) {
+    return QStringLiteral("<td%1 style=\"white-space: nowrap; font-size: 8pt;%2\">%3</td>")
+        .arg(right ? QStringLiteral(" align=\"right\"") : QString(), style, text);
+}
+
+QString WrappingProbeCell(const QString& cssClass, const QString& style, const QString& text) {
+    return QStringLiteral("<td class=\"%1\" style=\"%2\">%3</td>").arg(cssClass, style, text);
+}
+
+// What the probe tables note about a probe: why it does not count, then the notes of its fit.
+QString ProbeNotes(const ProbeSeries& p, const ProbeEvaluation& e) {
+    QStringList notes;
+    if (!p.included)
+        notes.append(p.reason.empty() ? QStringLiteral("ausgeschlossen")
+                                      : QStringLiteral("ausgeschlossen: ") + Text(p.reason));
+    else if (!e.valid)
+        notes.append(QStringLiteral("ohne Ergebnis"));
+    for (const std::string& note : MessageTexts(e.notes))
+        notes.append(Text(note));
+    for (const std::string& note : MessageTexts(e.qualityNotes))
+        notes.append(Text(note));
+    return notes.join(QStringLiteral("; "));
+}
+
 // The probe table: one row per probe, an excluded one grey with its reason.
 QString ProbeTable(const TestReportData& data) {
-    // Numbers and names keep to one line; position and notes wrap in the room left to them.
-    QString html = QStringLiteral(
-        "<table class=\"probes\" width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"1\" "
-        "style=\"border-collapse: collapse; border-color: #a0a0a0; border-style: solid;\">\n"
-        "<tr><th align=\"left\">Sonde</th><th align=\"left\" width=\"18%\">Position</th><th "
-        "align=\"right\">Werte</th>"
-        "<th align=\"right\">Bereich</th>");
+    QString html = ProbeTableStart() +
+                   QStringLiteral(
+                       "<tr><th align=\"left\">Sonde</th><th align=\"left\" width=\"18%\">Position</th><th "
+                       "align=\"right\">Werte</th>"
+                       "<th align=\"right\">Bereich</th>");
     for (const Quantity q : ProbeReportQuantities()) {
         html += QStringLiteral("<th align=\"right\">") + FromUtf8View(ShortRichCaption(InfoOf(q))) +
                 QStringLiteral("</th>");
@@ -68,22 +99,11 @@ QString ProbeTable(const TestReportData& data) {
             i < data.evaluation.probes.size() ? data.evaluation.probes[i] : ProbeEvaluation{};
         const QString grey = p.included ? QString() : QStringLiteral(" color: #808080;");
         const auto cell = [&grey](const QString& text, bool right = true) {
-            return QStringLiteral("<td%1 style=\"white-space: nowrap; font-size: 8pt;%2\">%3</td>")
-                .arg(right ? QStringLiteral(" align=\"right\"") : QString(), grey, text);
+            return ProbeCell(grey, text, right);
         };
         const auto wrapping = [&grey](const QString& cssClass, const QString& text) {
-            return QStringLiteral("<td class=\"%1\" style=\"%2\">%3</td>").arg(cssClass, grey, text);
+            return WrappingProbeCell(cssClass, grey, text);
         };
-        QStringList notes;
-        if (!p.included)
-            notes.append(p.reason.empty() ? QStringLiteral("ausgeschlossen")
-                                          : QStringLiteral("ausgeschlossen: ") + Text(p.reason));
-        else if (!e.valid)
-            notes.append(QStringLiteral("ohne Ergebnis"));
-        for (const std::string& note : MessageTexts(e.notes))
-            notes.append(Text(note));
-        for (const std::string& note : MessageTexts(e.qualityNotes))
-            notes.append(Text(note));
         const auto value = [&e](const std::optional<double>& v, int decimals) {
             return e.valid ? Optional(v, decimals) : QStringLiteral("-");
         };
@@ -100,8 +120,60 @@ QString ProbeTable(const TestReportData& data) {
             html +=
                 cell(e.valid && v && u ? Optional(u->halfWidth, info.reportDecimals) : QStringLiteral("-"));
         }
-        html +=
-            wrapping(QStringLiteral("notes"), notes.join(QStringLiteral("; "))) + QStringLiteral("</tr>\n");
+        html += wrapping(QStringLiteral("notes"), ProbeNotes(p, e)) + QStringLiteral("</tr>\n");
+    }
+    return html + QStringLiteral("</table>");
+}
+
+// The probe table of the evaluation by ASCE/EWRI 2-06: each probe's fitted KLaT and C*∞ and, for
+// the probes that count, KLa20, C*∞20 and their product, whose mean times the volume is the SOTR.
+QString AsceProbeTable(const TestReportData& data) {
+    const AsceSummary& asce = data.evaluation.summary.asce;
+    const QuantityInfo& kLaT = InfoOf(Quantity::KLa);
+    const QuantityInfo& cInf = InfoOf(Quantity::CX);
+    const QuantityInfo& kLa20 = InfoOf(Quantity::AsceProbeKLa20);
+    const QuantityInfo& cInf20 = InfoOf(Quantity::AsceProbeCInf20);
+    const auto unit = [](const QuantityInfo& info) { return FromUtf8View(info.unit); };
+    QString html =
+        ProbeTableStart() +
+        QStringLiteral(
+            "<tr><th align=\"left\">Sonde</th><th align=\"left\" width=\"22%\">Position</th>"
+            "<th align=\"right\">K<sub>L</sub>a<sub>T</sub></th><th align=\"right\">C*<sub>∞</sub></th>"
+            "<th align=\"right\">K<sub>L</sub>a<sub>20</sub></th><th align=\"right\">C*<sub>∞20</sub></th>"
+            "<th align=\"right\">K<sub>L</sub>a<sub>20</sub> · C*<sub>∞20</sub></th>"
+            "<th align=\"left\" width=\"22%\">Hinweise</th></tr>\n");
+    html += QStringLiteral(
+                "<tr><th></th><th></th><th align=\"right\">%1</th><th align=\"right\">%2</th>"
+                "<th align=\"right\">%3</th><th align=\"right\">%4</th><th align=\"right\">g/(m³·h)</th>"
+                "<th></th></tr>\n")
+                .arg(unit(kLaT), unit(cInf), unit(kLa20), unit(cInf20));
+    const std::size_t n = data.test.probes.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const ProbeSeries& p = data.test.probes[i];
+        const ProbeEvaluation e =
+            i < data.evaluation.probes.size() ? data.evaluation.probes[i] : ProbeEvaluation{};
+        const std::optional<AsceProbeValues> v =
+            i < asce.probeValues.size() ? asce.probeValues[i] : std::optional<AsceProbeValues>();
+        const QString grey = p.included ? QString() : QStringLiteral(" color: #808080;");
+        const auto cell = [&grey](const QString& text, bool right = true) {
+            return ProbeCell(grey, text, right);
+        };
+        const auto wrapping = [&grey](const QString& cssClass, const QString& text) {
+            return WrappingProbeCell(cssClass, grey, text);
+        };
+        const auto fitted = [&e](const QuantityInfo& info) {
+            return e.valid ? Optional(ValueOf(info, e), info.reportDecimals) : QStringLiteral("-");
+        };
+        const QString notes = ProbeNotes(p, e);
+        const std::optional<double> product =
+            v ? std::optional<double>(v->kLa20 * v->cInf20) : std::optional<double>();
+        html += QStringLiteral("<tr>") +
+                cell(ColorDot(data, i) + QStringLiteral("&nbsp;") + Text(p.name), false) +
+                wrapping(QStringLiteral("position"), Text(p.position)) + cell(fitted(kLaT)) +
+                cell(fitted(cInf)) + cell(Optional(ValueOf(kLa20, v), kLa20.reportDecimals)) +
+                cell(Optional(ValueOf(cInf20, v), cInf20.reportDecimals)) +
+                cell(Optional(product, AsceProductDecimals)) + wrapping(QStringLiteral("notes"), notes) +
+                QStringLiteral("</tr>\n");
     }
     return html + QStringLiteral("</table>");
 }
@@ -121,10 +193,10 @@ QString SummaryText(const QuantityInfo& info, const TestSummary& s) {
                     info.reportDecimals);
 }
 
-QString Notes(const TestSummary& s) {
-    if (s.notes.empty()) return QStringLiteral("keine");
+QString Notes(const std::vector<Message>& notes) {
+    if (notes.empty()) return QStringLiteral("keine");
     QStringList lines;
-    for (const std::string& note : MessageTexts(s.notes))
+    for (const std::string& note : MessageTexts(notes))
         lines.append(Text(note));
     return lines.join(QStringLiteral("<br>"));
 }
@@ -167,7 +239,10 @@ QString TestReportReplacement(const ReportInput& input, const QString& TagString
         if (info.normalised && !normalised) return QStringLiteral("-");
         return SummaryText(info, s);
     }
-    if (name == u"HINWEISE") return Notes(s);
+    if (name == u"HINWEISE") return Notes(s.notes);
+    if (name == u"ASCESONDEN") return AsceProbeTable(data);
+    if (name == u"ASCEPBQUELLE") return Text(std::string(PressureSourceName(s.asce.pressureSource)));
+    if (name == u"ASCEHINWEISE") return Notes(s.asce.notes);
     // Up to 8 probes the report is one page; beyond, what follows the placeholder starts page 2.
     if (name == u"SEITENWECHSEL")
         return data.test.probes.size() > static_cast<std::size_t>(TestReportProbesPerPage)

@@ -15,6 +15,13 @@
 // SSOTR1000, SSOTE1000, SAE, SAE1000), its notes HINWEISE, the file name DATEI, the pictures
 // DIAGSONDEN (every probe's readings and curve) and DIAGKLA20 (α·kLa20 per probe), and
 // SEITENWECHSEL, a page break for a test of more than TestReportProbesPerPage probes.
+// The evaluation by ASCE/EWRI 2-06 (template StdASCE.htm) adds the test values of its quantities
+// (ASCEPB, ASCETAU, ASCEOMEGA, ASCEK, ASCEKLA20MW … ASCEDEHE), the pressure's source ASCEPBQUELLE
+// ("gemessen", "Höhe", "angenommen"), its notes ASCEHINWEISE and its probe table ASCESONDEN (each
+// probe's KLaT, C*∞, KLa20, C*∞20 and KLa20 · C*∞20), and the test values LUFTDRUCK and HOEHE.
+
+// Decimals of a probe's KLa20 · C*∞20 (g/(m³·h)) in the probe table of ASCE/EWRI 2-06.
+inline constexpr int AsceProductDecimals = 1;
 
 // The probes that the report of a test fits on one A4 page with its pictures.
 inline constexpr int TestReportProbesPerPage = 8;

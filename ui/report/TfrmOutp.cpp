@@ -43,7 +43,7 @@ QString ProposedPdfName(const std::optional<ReportInput>& input, const QString& 
     QString base = input ? QFileInfo(input->fileName).completeBaseName() : QString();
     if (base.isEmpty()) base = QStringLiteral("Bericht");
     if (const ReportKindInfo* kind = FindReportKindByTemplate(templateName))
-        base += u'-' + QString::fromUtf8(kind->title);
+        base += u'-' + QString::fromUtf8(kind->title).replace(u'/', u'-');
     return base + QStringLiteral(".pdf");
 }
 

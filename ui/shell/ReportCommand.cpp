@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 #include "AppFolders.h"
@@ -94,6 +95,20 @@ QString TestReportInput(const QString& file, ReportInput& input) {
     return {};
 }
 
+// The names of the reports, of all or of one document's, as a message lists them:
+// "grafik, liste, versuch oder asce", or quoted: "\"versuch\" und \"asce\"".
+QString ReportNames(const QString& lastJoin, bool quoted,
+                    std::optional<ReportDocument> document = std::nullopt) {
+    QStringList names;
+    for (const ReportKindInfo& info : ReportKinds())
+        if (!document || info.document == *document)
+            names.append(quoted ? QStringLiteral("\"%1\"").arg(QLatin1String(info.name))
+                                : QString::fromLatin1(info.name));
+    if (names.size() < 2) return names.join(QString());
+    const QString last = names.takeLast();
+    return names.join(QStringLiteral(", ")) + lastJoin + last;
+}
+
 }  // namespace
 
 bool ReportCommand::Handles(const QStringList& arguments) {
@@ -140,13 +155,14 @@ std::optional<ReportCommand::Request> ReportCommand::Parse(const QStringList& ar
         return std::nullopt;
     }
     if (arguments.size() < 2 || arguments[1].startsWith(u'-')) {
-        message = QStringLiteral("nach --report fehlt der Name des Berichts (grafik, liste oder versuch).");
+        message = QStringLiteral("nach --report fehlt der Name des Berichts (%1).")
+                      .arg(ReportNames(QStringLiteral(" oder "), false));
         return std::nullopt;
     }
     const ReportKindInfo* kind = FindReportKind(arguments[1]);
     if (!kind) {
-        message =
-            QStringLiteral("unbekannter Bericht \"%1\" (grafik, liste oder versuch).").arg(arguments[1]);
+        message = QStringLiteral("unbekannter Bericht \"%1\" (%2).")
+                      .arg(arguments[1], ReportNames(QStringLiteral(" oder "), false));
         return std::nullopt;
     }
     request.name = QLatin1String(kind->name);
@@ -247,6 +263,8 @@ QString ReportCommand::HelpText() {
         "                       grafik   Grafikbericht einer Einzelmessung (.vyr)\n"
         "                       liste    Listenbericht einer Einzelmessung (.vyr)\n"
         "                       versuch  Bericht eines Versuchs mit mehreren Sonden (.vyrm)\n"
+        "                       asce     Bericht eines Versuchs mit mehreren Sonden nach\n"
+        "                                ASCE/EWRI 2-06 (.vyrm)\n"
         "  -o AUSGABE.pdf     die PDF-Datei des Berichts der Datei davor\n"
         "  --out-dir ORDNER   der Ordner der Berichte der Dateien ohne -o, je DATEI.NAME.pdf\n"
         "  -h, --help         zeigt diese Hilfe\n"
@@ -351,11 +369,11 @@ QString ReportCommand::ProducePage(const QString& name, const Job& job, ReportPa
     const bool testFile = IsTestFile(FileNamePath(job.file));
     const bool severalProbes = kind->document == ReportDocument::Test;
     if (testFile && !severalProbes)
-        return QStringLiteral("Die Datei ist ein Versuch mit mehreren Sonden; ihr Bericht ist \"versuch\".");
+        return QStringLiteral("Die Datei ist ein Versuch mit mehreren Sonden; ihre Berichte sind %1.")
+            .arg(ReportNames(QStringLiteral(" und "), true, ReportDocument::Test));
     if (!testFile && severalProbes && ReadFileStart(FileNamePath(job.file), 1))
-        return QStringLiteral(
-            "Die Datei ist kein Versuch mit mehreren Sonden; ihre Berichte sind \"grafik\" "
-            "und \"liste\".");
+        return QStringLiteral("Die Datei ist kein Versuch mit mehreren Sonden; ihre Berichte sind %1.")
+            .arg(ReportNames(QStringLiteral(" und "), true, ReportDocument::Measurement));
 
     ReportInput input;
     const QString readError =

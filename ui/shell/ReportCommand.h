@@ -34,7 +34,7 @@ class ReportCommand {
     struct Request {
         bool help = false;
         bool version = false;
-        QString name;          // grafik, liste or versuch
+        QString name;          // grafik, liste, versuch or asce
         QString templateName;  // its template file in the program folder
         std::vector<Job> jobs;
         QString outDir;  // the folder of --out-dir, made when missing; empty without
@@ -70,7 +70,7 @@ class ReportCommand {
     int Run(const QStringList& arguments, QTextStream& out, QTextStream& err) const;
 
   private:
-    // The filled page of the report `name` (grafik, liste or versuch) of one job's file; empty on
+    // The filled page of the report `name` (grafik, liste, versuch or asce) of one job's file; empty on
     // success, else the German reason (without the file's name).
     QString ProducePage(const QString& name, const Job& job, ReportPage& page) const;
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-// The pictures of the report commands; the test's report has none.
+// The pictures of the report commands; the test's reports have none.
 std::optional<AppIconKind> ReportIcon(ReportKind kind, bool preview) {
     switch (kind) {
         case ReportKind::Chart:
@@ -17,6 +17,7 @@ std::optional<AppIconKind> ReportIcon(ReportKind kind, bool preview) {
         case ReportKind::Table:
             return preview ? AppIconKind::PreviewList : AppIconKind::PrintList;
         case ReportKind::Test:
+        case ReportKind::AsceTest:
             break;
     }
     return std::nullopt;

@@ -79,13 +79,17 @@ TEST_F(AerationTestFrameTest, OpensEachFileInTheWindowOfItsContent) {
     EXPECT_EQ(menuTitles(form->menuBar()),
               QStringList({"&Datei", "&Fenster", "&Versuch", "E&xtras", "&Hilfe"}));
     AerationTestCommands* commands = form->TestCommands();
+    QAction* asceReport = form->findChild<QAction*>(QStringLiteral("FilePreviewAsce"));
+    ASSERT_NE(asceReport, nullptr);
     EXPECT_TRUE(form->FilePreviewTest->isEnabled());
+    EXPECT_TRUE(asceReport->isEnabled());
     EXPECT_FALSE(form->FilePreviewGraph->isEnabled());
     EXPECT_TRUE(commands->TestRemoveProbe->isEnabled());
     form->MdiArea()->setActiveSubWindow(subs[1]);
     EXPECT_EQ(menuTitles(form->menuBar()),
               QStringList({"&Datei", "&Fenster", "&Ansicht", "E&xtras", "&Hilfe"}));
     EXPECT_FALSE(form->FilePreviewTest->isEnabled());
+    EXPECT_FALSE(asceReport->isEnabled());
     EXPECT_TRUE(form->FilePreviewGraph->isEnabled());
 
     // A broken test file leaves no window, and its message names the problem.

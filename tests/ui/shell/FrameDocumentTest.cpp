@@ -74,8 +74,13 @@ TEST(FrameDocumentTest, AWindowOfAnyKindIsServedByItsInterface) {
     });
     form.FilePreviewTest->trigger();
     form.FilePrintTest->trigger();
-    EXPECT_EQ(reports, (std::vector<std::pair<ReportKind, bool>>{{ReportKind::Test, true},
-                                                                 {ReportKind::Test, false}}));
+    QAction* asce = form.findChild<QAction*>(QStringLiteral("FilePrintAsce"));
+    ASSERT_NE(asce, nullptr);
+    EXPECT_TRUE(asce->isEnabled());
+    asce->trigger();
+    EXPECT_EQ(reports,
+              (std::vector<std::pair<ReportKind, bool>>{
+                  {ReportKind::Test, true}, {ReportKind::Test, false}, {ReportKind::AsceTest, false}}));
 
     form.EditPaste->trigger();
     EXPECT_EQ(document->pastes, 1);
@@ -113,10 +118,10 @@ TEST(FrameDocumentTest, ReportMenusFollowTheTableOfReports) {
     };
     EXPECT_EQ(entries(form.FilePrint),
               QStringList({"FilePrintGraph &Grafik... +icon", "FilePrintList &Liste... +icon",
-                           "FilePrintTest &Versuch..."}));
+                           "FilePrintTest &Versuch...", "FilePrintAsce &ASCE/EWRI 2-06..."}));
     EXPECT_EQ(entries(form.FilePreview),
               QStringList({"FilePreviewGraph Grafik... +icon", "FilePreviewList Liste... +icon",
-                           "FilePreviewTest Versuch..."}));
+                           "FilePreviewTest Versuch...", "FilePreviewAsce ASCE/EWRI 2-06..."}));
     EXPECT_EQ(form.FilePreviewTest->statusTip(),
               QStringLiteral("Den Bericht des Versuchs mit mehreren Sonden anzeigen"));
     EXPECT_TRUE(form.FilePreviewGraph->statusTip().isEmpty());

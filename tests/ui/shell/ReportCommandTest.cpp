@@ -27,8 +27,10 @@
 #include <string>
 #include <vector>
 
+#include "LocalNumbers.h"
 #include "MessageOf.h"
 #include "NativeFileNames.h"
+#include "Quantities.h"
 
 #include "../report/ReportPdfText.h"
 #include "AerationTestWindow.h"
@@ -252,6 +254,76 @@ TEST_F(ReportCommandTest, WritesTheReportOfATestIntoAFolder) {
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("grafik.pdf"))));
 }
 
+// The report by ASCE/EWRI 2-06 of a test of 4 probes with a measured pressure: its heading, the
+// factors and the pressure's source, the SOTR and a probe's row as the core computes them, its
+// notes and the footer. Each test report refuses a measurement, and each report of a measurement
+// a test, naming the reports the file has.
+TEST_F(ReportCommandTest, WritesTheAsceReportOfATestAndRefusesAMeasurement) {
+    if (!HaveTextTools()) GTEST_SKIP() << "pdftotext/pdfinfo not installed";
+    QFile example(kExamples + QStringLiteral("versuch4.vyrm"));
+    ASSERT_TRUE(example.open(QIODevice::ReadOnly));
+    const QByteArray original = example.readAll();
+    QByteArray bytes = original;
+    bytes.replace("\"CS\": null}", "\"CS\": null, \"LUFTDRUCK\": 980, \"HOEHE\": null}");
+    ASSERT_NE(bytes, original);
+    const QString test = path(QStringLiteral("druck.vyrm"));
+    QFile changed(test);
+    ASSERT_TRUE(changed.open(QIODevice::WriteOnly));
+    changed.write(bytes);
+    changed.close();
+
+    const QString pdf = path(QStringLiteral("asce.pdf"));
+    const ProgramRun run =
+        vyr({QStringLiteral("--report"), QStringLiteral("asce"), test, QStringLiteral("-o"), pdf});
+    ASSERT_EQ(run.exitCode, ReportCommand::AllWritten) << run.err.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    EXPECT_TRUE(FooterOnEveryPage(pdf));
+
+    const Outcome<MultiProbeTest> read = ReadTestFile(FileNamePath(test));
+    ASSERT_TRUE(read.ok());
+    const TestEvaluation evaluation = EvaluateTest(*read);
+    const AsceSummary& asce = evaluation.summary.asce;
+    ASSERT_EQ(asce.probes, 4);
+    ASSERT_TRUE(asce.tau && asce.omega && asce.SOTR && asce.probeValues[0]);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto fixed = [](double v, int decimals) { return FormatLocalFixed(v, 0, decimals); };
+    const ProbeEvaluation& first = evaluation.probes[0];
+    const AsceProbeValues& firstAsce = *asce.probeValues[0];
+    const QString text = AllPagesText(pdf).simplified();
+    for (const QString& expected : {
+             QStringLiteral("Wiederbelüftungsversuch nach ASCE/EWRI 2-06"),
+             QStringLiteral("Luftdruck 980,0 hPa Höhe"),
+             QStringLiteral("Quelle von Pb gemessen"),
+             QStringLiteral("τ = Cs(T) / Cs(20) ") + fixed(*asce.tau, 4),
+             QStringLiteral("Ω = Pb / 1013,25 ") + fixed(*asce.omega, 4),
+             QStringLiteral("SOTR ") + fixed(*asce.SOTR, 1) + QStringLiteral(" kg/h"),
+             QStringLiteral("S1 Nord, 2 m über Sohle ") + fixed(*ValueOf(InfoOf(Quantity::KLa), first), 2) +
+                 u' ' + fixed(*ValueOf(InfoOf(Quantity::CX), first), 2) + u' ' + fixed(firstAsce.kLa20, 2) +
+                 u' ' + fixed(firstAsce.cInf20, 2) + u' ' + fixed(firstAsce.kLa20 * firstAsce.cInf20, 1),
+             QStringLiteral("Hinweise keine"),
+         })
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+
+    const struct {
+        const char* name;
+        QString file;
+        const char* message;
+    } refusals[] = {
+        {"asce", kExamples + QStringLiteral("becken1.vyr"),
+         "kein Versuch mit mehreren Sonden; ihre Berichte sind \"grafik\" und \"liste\"."},
+        {"liste", test, "ein Versuch mit mehreren Sonden; ihre Berichte sind \"versuch\" und \"asce\"."},
+    };
+    for (const auto& refused : refusals) {
+        const QString refusedPdf = path(QStringLiteral("abgelehnt.pdf"));
+        const ProgramRun wrongKind = vyr({QStringLiteral("--report"), QLatin1String(refused.name),
+                                          refused.file, QStringLiteral("-o"), refusedPdf});
+        EXPECT_EQ(wrongKind.exitCode, ReportCommand::SomeFailed) << refused.name;
+        EXPECT_TRUE(wrongKind.err.contains(QString::fromUtf8(refused.message)))
+            << wrongKind.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(refusedPdf)) << refused.name;
+    }
+}
+
 // Calls that are no valid command: exit 2, a German message, nothing written.
 TEST_F(ReportCommandTest, BadArgumentsWriteNothing) {
     const QString file = kExamples + QStringLiteral("becken1.vyr");
@@ -314,7 +386,7 @@ TEST_F(ReportCommandTest, VersionShowsTheProjectVersionAlone) {
 TEST_F(ReportCommandTest, HelpListsTheReportCommand) {
     const ProgramRun run = vyr({QStringLiteral("--help")});
     EXPECT_EQ(run.exitCode, ReportCommand::AllWritten);
-    for (const char* text : {"--report NAME", "--out-dir", "grafik", "liste", "versuch"})
+    for (const char* text : {"--report NAME", "--out-dir", "grafik", "liste", "versuch", "asce"})
         EXPECT_TRUE(run.out.contains(QLatin1String(text))) << text;
 }
 

@@ -5,11 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 
 #include "LocalNumbers.h"
+#include "Quantities.h"
 #include "ReportPdfText.h"
 #include "ReportProduction.h"
 #include "ScriptedDialogs.h"
@@ -122,6 +124,123 @@ TEST(TestReportTest, ShowsEverySummaryValueInItsFormat) {
         EXPECT_EQ(tag(name), expected) << name;
 }
 
+// The texts of the cells of a probe's row in a probe table, tags removed.
+QStringList ProbeRowCells(const QString& table, const QString& probe) {
+    for (QString row : table.split(QStringLiteral("</tr>"))) {
+        if (!row.contains(QStringLiteral("&nbsp;") + probe + u'<')) continue;
+        row.replace(QRegularExpression(QStringLiteral("<td[^>]*>")), QStringLiteral("|"));
+        row.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+        return row.trimmed().split(u'|').mid(1);
+    }
+    return {};
+}
+
+QString Tag(const ReportInput& input, const char* name) {
+    return TestReportReplacement(input, QString::fromLatin1(name),
+                                 [](const QString&, const QSize&) { return QString(); });
+}
+
+// The evaluation by ASCE/EWRI 2-06 under its placeholders: the pressure and its source, the
+// factors and the test's values in their formats, the notes in their order, and "-" for what
+// cannot be computed.
+TEST(TestReportTest, ShowsTheAsceEvaluationAndItsNotes) {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto inputOf = [](const MultiProbeTest& test) {
+        return MakeTestReportInput(test, EvaluateTest(test), QStringLiteral("/daten/versuch.vyrm"));
+    };
+    const auto fixed = [](const std::optional<double>& v, int decimals) {
+        return FormatLocalFixed(v.value(), 0, decimals);
+    };
+
+    // Measured pressure, a temperature within 10 … 30 °C and a shallow tank: no note.
+    MultiProbeTest test = ModelTest(3, 240);
+    test.data.Luftdruck = 980;
+    const ReportInput input = inputOf(test);
+    const AsceSummary& measured = input.test->evaluation.summary.asce;
+    const std::vector<std::pair<const char*, QString>> cases = {
+        {"LUFTDRUCK", QStringLiteral("980,0")},
+        {"HOEHE", QStringLiteral("-")},
+        {"ASCEPB", QStringLiteral("980,0")},
+        {"ASCEPBQUELLE", QStringLiteral("gemessen")},
+        {"ASCETAU", fixed(measured.tau, 4)},
+        {"ASCEOMEGA", fixed(measured.omega, 4)},
+        {"ASCEK", QStringLiteral("3")},
+        {"ASCEKLA20MW", fixed(measured.kLa20Mean, 2)},
+        {"ASCEKLA20VK", fixed(*measured.kLa20Cv * 100, 1)},
+        {"ASCECINF20S", fixed(measured.cInf20Sd, 3)},
+        {"ASCESOTR", fixed(measured.SOTR, 1)},
+        {"ASCESOTE", fixed(measured.SOTE, 1)},
+        {"ASCESOTEM", fixed(measured.SOTEPerMetre, 2)},
+        {"ASCESAE", fixed(measured.SAE, 2)},
+        {"ASCEDE", fixed(measured.DE, 2)},
+        {"ASCEDEHE", fixed(measured.DERatio, 3)},
+        {"ASCEHINWEISE", QStringLiteral("keine")},
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(Tag(input, name), expected) << name;
+
+    // From the elevation, at 31 °C, in a tank deeper than 6 m: the notes in their order, each on
+    // a line of its own.
+    MultiProbeTest deep = ModelTest(3, 240);
+    deep.data.Hoehe = 500;
+    deep.data.Temp = 31;
+    deep.data.EBT = 6.5;
+    const ReportInput deepInput = inputOf(deep);
+    EXPECT_EQ(Tag(deepInput, "ASCEPBQUELLE"), QStringLiteral("Höhe"));
+    EXPECT_EQ(Tag(deepInput, "ASCEHINWEISE"),
+              QStringLiteral("Temperatur außerhalb 10 … 30 °C !<br>"
+                             "Luftdruck aus der Höhe geschätzt<br>"
+                             "Einblastiefe über 6 m: Ω ohne Tiefenkorrektur"));
+
+    // No temperature, and a pressure of 0, which is none: the pressure assumed, everything
+    // computed "-", also each probe's values at standard conditions (its own fit stays).
+    MultiProbeTest bare = ModelTest(3, 240);
+    bare.data.Temp.reset();
+    bare.data.Luftdruck = 0;
+    const ReportInput bareInput = inputOf(bare);
+    EXPECT_EQ(Tag(bareInput, "LUFTDRUCK"), QStringLiteral("-"));
+    EXPECT_EQ(Tag(bareInput, "ASCEPB"), FormatLocalFixed(1013.25, 0, 1));
+    EXPECT_EQ(Tag(bareInput, "ASCEPBQUELLE"), QStringLiteral("angenommen"));
+    EXPECT_EQ(Tag(bareInput, "ASCEHINWEISE"),
+              QStringLiteral("Luftdruck nicht gegeben: 1013,25 hPa angenommen"));
+    for (const char* name : {"ASCETAU", "ASCEOMEGA", "ASCEKLA20MW", "ASCECINF20MW", "ASCESOTR", "ASCEDE"})
+        EXPECT_EQ(Tag(bareInput, name), QStringLiteral("-")) << name;
+    const QStringList bareRow = ProbeRowCells(Tag(bareInput, "ASCESONDEN"), QStringLiteral("S1"));
+    ASSERT_EQ(bareRow.size(), 8);
+    EXPECT_NE(bareRow[2], QStringLiteral("-"));
+    EXPECT_EQ(bareRow.mid(4, 3), QStringList({"-", "-", "-"}));
+}
+
+// The probe table of ASCE/EWRI 2-06: each probe's fitted values and its values at standard
+// conditions with their product; an excluded probe grey with its reason and without values.
+TEST(TestReportTest, AsceProbeTableShowsEachProbesValuesAtStandardConditions) {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    MultiProbeTest test = ModelTest(3, 240);
+    test.data.Luftdruck = 980;
+    test.probes[2].included = false;
+    test.probes[2].reason = "verschmutzt <Algen>";
+    const TestEvaluation evaluation = EvaluateTest(test);
+    const AsceSummary& asce = evaluation.summary.asce;
+    ASSERT_EQ(asce.probes, 2);
+    ASSERT_TRUE(asce.probeValues[0] && !asce.probeValues[2]);
+    const ReportInput input = MakeTestReportInput(test, evaluation, QStringLiteral("/daten/versuch.vyrm"));
+    const QString table = Tag(input, "ASCESONDEN");
+
+    const auto fixed = [](double v, int decimals) { return FormatLocalFixed(v, 0, decimals); };
+    const ProbeEvaluation& first = evaluation.probes[0];
+    const AsceProbeValues& values = *asce.probeValues[0];
+    EXPECT_EQ(ProbeRowCells(table, QStringLiteral("S1")),
+              QStringList({QStringLiteral("&#9679;&nbsp;S1"), QStringLiteral("Position 1"),
+                           fixed(*ValueOf(InfoOf(Quantity::KLa), first), 2),
+                           fixed(*ValueOf(InfoOf(Quantity::CX), first), 2), fixed(values.kLa20, 2),
+                           fixed(values.cInf20, 2), fixed(values.kLa20 * values.cInf20, 1), QString()}));
+    const QStringList excluded = ProbeRowCells(table, QStringLiteral("S3"));
+    ASSERT_EQ(excluded.size(), 8);
+    EXPECT_EQ(excluded.mid(2, 5), QStringList({"-", "-", "-", "-", "-"}));
+    EXPECT_EQ(excluded[7], QStringLiteral("ausgeschlossen: verschmutzt &lt;Algen&gt;"));
+    EXPECT_EQ(table.count(QStringLiteral("color: #808080;")), 8);  // the excluded row's cells alone
+}
+
 struct PageCase {
     const char* name;
     int probes;
@@ -172,5 +291,47 @@ INSTANTIATE_TEST_SUITE_P(Probes, TestReportPages,
                          ::testing::Values(PageCase{"three", 3, 1}, PageCase{"eight", 8, 1},
                                            PageCase{"twelve", 12, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The report by ASCE/EWRI 2-06 keeps a test of up to 8 probes on one page with its chart; beyond,
+// the chart starts the second page. The footer stands on every page. (VYR_KEEP_PDF=1 keeps the
+// PDFs as /tmp/asce-report-N.pdf to look at.)
+TEST(TestReportTest, AsceReportFitsOnePageUpToEightProbes) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "poppler-utils missing";
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ScriptedDialogs dialogs;
+    QTemporaryDir data;
+    for (const auto& [probes, pages] : {std::pair(8, 1), std::pair(12, 2)}) {
+        SCOPED_TRACE(probes);
+        TfrmOutp window;
+        window.setFolders(QStringLiteral(VYR_TEMPLATE_DIR "/"), data.path() + u'/');
+        // Long notes in the probe table, as a probe with a poor range has them.
+        MultiProbeTest test = ModelTest(probes, 240);
+        test.probes[1].position = "Südost-Ecke, 1 m über Sohle, hinter dem Rührwerk";
+        test.probes[1].from = 120;
+        ASSERT_TRUE(window.Execute(MakeTestReportInput(test, QStringLiteral("/daten/versuch.vyrm")),
+                                   QStringLiteral("StdASCE.htm"), true));
+        const QString pdf = data.filePath(QStringLiteral("asce.pdf"));
+        ASSERT_EQ(window.SavePdf(pdf), QString());
+        if (qEnvironmentVariableIsSet("VYR_KEEP_PDF"))
+            QFile::copy(pdf, QStringLiteral("/tmp/asce-report-%1.pdf").arg(probes));
+        ASSERT_EQ(PdfPageCount(pdf), pages);
+        int pictures = 0;
+        for (int page = 1; page <= pages; ++page) {
+            EXPECT_TRUE(PdfPageText(pdf, page).simplified().contains(QStringLiteral("VYR Version 3.00")))
+                << page;
+            pictures += PdfImageCount(pdf, page);
+        }
+        EXPECT_EQ(pictures, 1);
+        EXPECT_TRUE(
+            PdfPageText(pdf, 1).simplified().contains(QStringLiteral("Hinweise Luftdruck nicht gegeben")));
+        // The name proposed for its PDF names the report without the slash of its title.
+        dialogs.clear();
+        window.actPdf->trigger();
+        ASSERT_EQ(dialogs.saveRequests.size(), 1);
+        EXPECT_EQ(dialogs.saveRequests[0].fileName, QStringLiteral("versuch-ASCE-EWRI 2-06.pdf"));
+        window.close();
+    }
+}
 
 }  // namespace
