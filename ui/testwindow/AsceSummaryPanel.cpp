@@ -17,10 +17,12 @@ AsceSummaryPanel::AsceSummaryPanel(QWidget* parent) : QFrame(parent) {
 
     // Where the pressure comes from stands right under it.
     rows_ = NewSummaryRows(AsceSummaryQuantities(), this, Quantity::AscePressure);
-    const QString sourceHint = QStringLiteral("Luftdruck gemessen, aus der Höhe geschätzt\r\noder angenommen");
+    const QString sourceHint =
+        QStringLiteral("Luftdruck gemessen, aus der Höhe geschätzt\r\noder angenommen");
     QLabel* sourceCaption = NewLabel(QString(), QStringLiteral("Quelle"), rows_.box);
     SetHint(sourceCaption, sourceHint);
-    source_ = NewLabel(QStringLiteral("vlAscePbQuelle"), QString(), rows_.box, Qt::AlignRight | Qt::AlignVCenter);
+    source_ =
+        NewLabel(QStringLiteral("vlAscePbQuelle"), QString(), rows_.box, Qt::AlignRight | Qt::AlignVCenter);
     SetHint(source_, sourceHint);
     rows_.grid->addWidget(sourceCaption, rows_.freeRow, 0);
     rows_.grid->addWidget(source_, rows_.freeRow, 1, 1, 2);

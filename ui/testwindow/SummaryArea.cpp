@@ -38,9 +38,10 @@ SummaryArea::SummaryArea(QWidget* parent) : QWidget(parent) {
 
     sideBySide_ = new QCheckBox(QStringLiteral("Nebeneinander"), this);
     sideBySide_->setObjectName(QStringLiteral("cbNebeneinander"));
-    SetHint(sideBySide_,
-            QStringLiteral("Beide Auswertungen nebeneinander zeigen, wo das Fenster breit genug ist\r\n(sonst "
-                           "als Register)"));
+    SetHint(
+        sideBySide_,
+        QStringLiteral("Beide Auswertungen nebeneinander zeigen, wo das Fenster breit genug ist\r\n(sonst "
+                       "als Register)"));
     QFont plain = font();
     plain.setBold(false);
     sideBySide_->setFont(plain);
