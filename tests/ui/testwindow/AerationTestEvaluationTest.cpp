@@ -14,6 +14,7 @@
 #include "AerationTestStrip.h"
 #include "AerationTestWindow.h"
 #include "LocalNumbers.h"
+#include "Quantities.h"
 #include "ScratchDir.h"
 #include "ScriptedDialogs.h"
 #include "TEditFloat.h"
@@ -46,6 +47,11 @@ void ExpectEvaluationOf(const AerationTestWindow& window, const MultiProbeTest& 
 
 QString Shown(const AerationTestWindow& window, const char* name) {
     return window.findChild<QLabel*>(QString::fromLatin1(name))->text();
+}
+
+// A barometric pressure as the panel of the evaluation by ASCE/EWRI 2-06 shows it.
+QString ShownPressure(double hPa) {
+    return FormatLocalFixed(hPa, 0, InfoOf(Quantity::AscePressure).panelDecimals);
 }
 
 class AerationTestEvaluationTest : public ::testing::Test {
@@ -130,7 +136,7 @@ TEST_F(AerationTestEvaluationTest, TheAsceValuesWaitForTheWorkerAndAPressureRefi
     MultiProbeTest small = ModelTest(3, 60);
     small.data.Luftdruck = 950.0;
     window->SetTest(small, false);
-    EXPECT_EQ(Shown(*window, "vlAscePb"), QStringLiteral("950,0"));
+    EXPECT_EQ(Shown(*window, "vlAscePb"), ShownPressure(950));
 
     const MultiProbeTest large = LargeTest(4);
     window->SetTest(large, false);
@@ -140,14 +146,14 @@ TEST_F(AerationTestEvaluationTest, TheAsceValuesWaitForTheWorkerAndAPressureRefi
         EXPECT_TRUE(Shown(*window, name) == QStringLiteral("-") || Shown(*window, name).isEmpty()) << name;
     window->waitForEvaluation();
     ExpectEvaluationOf(*window, large);
-    EXPECT_EQ(Shown(*window, "vlAscePb"), QStringLiteral("1013,3"));
+    EXPECT_EQ(Shown(*window, "vlAscePb"), ShownPressure(1013.25));
 
     TEditFloat* pressure = window->findChild<TEditFloat*>(QStringLiteral("edLuftdruck"));
     pressure->setText(QStringLiteral("990"));
     pressure->Validate();
     EXPECT_FALSE(window->Evaluating());
     EXPECT_TRUE(window->InputModified());
-    EXPECT_EQ(Shown(*window, "vlAscePb"), QStringLiteral("990,0"));
+    EXPECT_EQ(Shown(*window, "vlAscePb"), ShownPressure(990));
     MultiProbeTest withPressure = large;
     withPressure.data.Luftdruck = 990.0;
     ExpectEvaluationOf(*window, withPressure);

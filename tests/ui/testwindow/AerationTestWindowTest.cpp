@@ -37,6 +37,7 @@
 #include "ModifiedFlag.h"
 #include "NativeFileNames.h"
 #include "ProbeTable.h"
+#include "Quantities.h"
 #include "ScratchDir.h"
 #include "ScriptedDialogs.h"
 #include "TEditFloat.h"
@@ -48,6 +49,11 @@
 namespace {
 
 const QString kExample = QStringLiteral(VYR_SOURCE_DIR "/examples/versuch4.vyrm");
+
+// A barometric pressure as the panel of the evaluation by ASCE/EWRI 2-06 shows it.
+QString ShownPressure(double hPa) {
+    return FormatLocalFixed(hPa, 0, InfoOf(Quantity::AscePressure).panelDecimals);
+}
 
 QByteArray Bytes(const QString& file) {
     QFile f(file);
@@ -476,7 +482,7 @@ TEST_F(AerationTestWindowTest, ShowsTheEvaluationByAsceBesideItsOwn) {
 
     const TestEvaluation expected = EvaluateTest(test);
     const AsceSummary& asce = expected.summary.asce;
-    EXPECT_EQ(label("vlAscePb"), QStringLiteral("980,0"));
+    EXPECT_EQ(label("vlAscePb"), ShownPressure(980));
     EXPECT_EQ(label("vlAscePbQuelle"), QStringLiteral("gemessen"));
     EXPECT_EQ(label("vlAsceOmega"), FormatLocalFixed(980.0 / 1013.25, 0, 4));
     EXPECT_EQ(label("vlAsceSonden"), QStringLiteral("4 von 4"));
@@ -509,7 +515,7 @@ TEST_F(AerationTestWindowTest, ShowsTheEvaluationByAsceBesideItsOwn) {
     // Without a temperature nothing of it is computable but the pressure; its notes wrap, and
     // none is cut.
     typeValue("edTemp", QString());
-    EXPECT_EQ(label("vlAscePb"), QStringLiteral("980,0"));
+    EXPECT_EQ(label("vlAscePb"), ShownPressure(980));
     EXPECT_EQ(label("vlAsceTau"), QStringLiteral("-"));
     EXPECT_EQ(label("vlAsceSotr"), QStringLiteral("-"));
     EXPECT_EQ(cell(0, ProbeTable::AsceCINF20), QStringLiteral("-"));
@@ -544,7 +550,7 @@ TEST_F(AerationTestWindowTest, APressureOrElevationTypedUpdatesTheAsceValuesAndI
     typeValue("edLuftdruck", QStringLiteral("950"));
     EXPECT_TRUE(window->InputModified());
     EXPECT_EQ(window->Test().data.Luftdruck, 950.0);
-    EXPECT_EQ(label("vlAscePb"), QStringLiteral("950,0"));
+    EXPECT_EQ(label("vlAscePb"), ShownPressure(950));
     EXPECT_EQ(label("vlAscePbQuelle"), QStringLiteral("gemessen"));
     EXPECT_EQ(asceNotes(), QString());
     const AsceSummary expected = EvaluateTest(window->Test()).summary.asce;
@@ -561,7 +567,7 @@ TEST_F(AerationTestWindowTest, APressureOrElevationTypedUpdatesTheAsceValuesAndI
     // Without the pressure, the elevation gives it.
     typeValue("edLuftdruck", QString());
     typeValue("edHoehe", QStringLiteral("500"));
-    EXPECT_EQ(label("vlAscePb"), FormatLocalFixed(1013.25 * std::pow(1 - 2.25577e-5 * 500, 5.25588), 0, 1));
+    EXPECT_EQ(label("vlAscePb"), ShownPressure(1013.25 * std::pow(1 - 2.25577e-5 * 500, 5.25588)));
     EXPECT_EQ(label("vlAscePbQuelle"), QStringLiteral("Höhe"));
     EXPECT_EQ(asceNotes(), QStringLiteral("Luftdruck aus der Höhe geschätzt"));
     ASSERT_TRUE(window->WriteFile(file));
