@@ -102,9 +102,8 @@ AerationTestWidgets BuildAerationTestWindow(QWidget& window) {
     auto* body = new QHBoxLayout;
     body->setSpacing(AerationTestBodySpacing);
     w.graphArea = CreateGraphArea(window, w);
-    w.sideArea = CreateSidePanel(window, w);
     body->addWidget(w.graphArea, 1);
-    body->addWidget(w.sideArea);
+    body->addWidget(CreateSidePanel(window, w));
     main->addLayout(body, 1);
 
     QList<QWidget*> order = {w.probeTable,

@@ -22,7 +22,6 @@ struct AerationTestWidgets {
     QChartView* kla20ChartView = nullptr;      // "ChartKla20"
     QChartView* residualChartView = nullptr;   // "ChartR"
     QWidget* graphArea = nullptr;              // the charts over the probe table
-    QWidget* sideArea = nullptr;               // the side panel in its scroll area
     ProbeTable* probeTable = nullptr;          // "GridSonden"
     QWidget* sidePanel = nullptr;              // "PanelVersuch": range, cs20 and both summaries
     ProbeRangePanel* rangePanel = nullptr;     // the selected probe

@@ -67,7 +67,6 @@ AerationTestWindow::AerationTestWindow(QWidget* parent) : DocumentWindow(parent)
     summaryArea_ = w.summaryArea;
     sidePanel_ = w.sidePanel;
     graphArea_ = w.graphArea;
-    sideArea_ = w.sideArea;
     busyLabel_ = w.busyLabel;
     probesChartView_ = w.probesChartView;
     kla20ChartView_ = w.kla20ChartView;
@@ -159,9 +158,9 @@ void AerationTestWindow::SetBusy(bool busy) {
     for (QWidget* w : std::initializer_list<QWidget*>{strip_, probeTable_, sidePanel_})
         w->setEnabled(!busy);
     busyLabel_->setVisible(busy);
-    // The values by ASCE/EWRI 2-06 wait for the evaluation under way; none of an older one stands.
-    if (busy) ascePanel_->ShowNothing();
     if (busy) {
+        // The values by ASCE/EWRI 2-06 wait for the evaluation under way; none of an older one stands.
+        ascePanel_->ShowNothing();
         setCursor(Qt::BusyCursor);
     } else {
         unsetCursor();

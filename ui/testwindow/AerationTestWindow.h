@@ -141,8 +141,7 @@ class AerationTestWindow : public DocumentWindow {
     AsceSummaryPanel* ascePanel_ = nullptr;
     SummaryArea* summaryArea_ = nullptr;
     QWidget* sidePanel_ = nullptr;
-    QWidget* graphArea_ = nullptr;
-    QWidget* sideArea_ = nullptr;
+    QWidget* graphArea_ = nullptr;  // the charts over the probe table
     QLabel* busyLabel_ = nullptr;
     QPointer<QWidget> focusBeforeBusy_;  // the focus when an evaluation on a worker began
     QChartView* probesChartView_ = nullptr;
