@@ -161,6 +161,7 @@ void AerationTestWindow::SetBusy(bool busy) {
     if (busy) {
         // The values by ASCE/EWRI 2-06 wait for the evaluation under way; none of an older one stands.
         ascePanel_->ShowNothing();
+        probeTable_->ShowNoAsceValues();
         setCursor(Qt::BusyCursor);
     } else {
         unsetCursor();

@@ -211,6 +211,13 @@ void ProbeTable::ShowProbe(int row, const ProbeSeries& probe, const ProbeEvaluat
     }
 }
 
+void ProbeTable::ShowNoAsceValues() {
+    const FillingScope filling(filling_);
+    for (int row = 0; row < rowCount(); ++row)
+        for (ProbeTable::Column column : kAsceColumns)
+            Cell(row, column)->setText(QString());
+}
+
 void ProbeTable::CellChanged(QTableWidgetItem* cell) {
     if (filling_) return;
     const int row = cell->row();

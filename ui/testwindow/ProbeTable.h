@@ -40,6 +40,9 @@ class ProbeTable : public QTableWidget {
     void ShowProbe(int row, const ProbeSeries& probe, const ProbeEvaluation& evaluation,
                    const std::optional<AsceProbeValues>& asce);
 
+    // Empties every row's values by ASCE/EWRI 2-06 (while the test is being evaluated).
+    void ShowNoAsceValues();
+
     // The probe of the current row; −1 without one.
     int currentProbe() const { return currentRow(); }
 

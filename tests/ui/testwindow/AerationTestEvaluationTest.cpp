@@ -14,6 +14,7 @@
 #include "AerationTestStrip.h"
 #include "AerationTestWindow.h"
 #include "LocalNumbers.h"
+#include "ProbeTable.h"
 #include "Quantities.h"
 #include "ScratchDir.h"
 #include "ScriptedDialogs.h"
@@ -158,12 +159,21 @@ TEST_F(AerationTestEvaluationTest, TheAsceValuesWaitForTheWorkerAndAPressureRefi
     withPressure.data.Luftdruck = 990.0;
     ExpectEvaluationOf(*window, withPressure);
 
-    // A temperature refits every probe, on the worker.
+    // A temperature refits every probe, on the worker; meanwhile no probe shows its values by
+    // ASCE/EWRI 2-06 of the temperature before.
     TEditFloat* temperature = window->findChild<TEditFloat*>(QStringLiteral("edTemp"));
     temperature->setText(QStringLiteral("14"));
     temperature->Validate();
-    EXPECT_TRUE(window->Evaluating());
+    ASSERT_TRUE(window->Evaluating());
+    const QTableWidget* table = window->findChild<QTableWidget*>(QStringLiteral("GridSonden"));
+    EXPECT_EQ(table->item(0, ProbeTable::AsceKLA20)->text(), QString());
+    EXPECT_EQ(table->item(3, ProbeTable::AsceCINF20)->text(), QString());
+    EXPECT_EQ(Shown(*window, "vlAsceKla20Mw"), QStringLiteral("-"));
     window->waitForEvaluation();
+    withPressure.data.Temp = 14.0;
+    ExpectEvaluationOf(*window, withPressure);
+    EXPECT_EQ(table->item(0, ProbeTable::AsceKLA20)->text(),
+              FormatLocalFixed(EvaluateTest(withPressure).summary.asce.probeValues[0]->kLa20, 0, 2));
 }
 
 // The question before closing works while a worker runs, and "Speichern" saves the test.
