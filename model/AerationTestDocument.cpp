@@ -9,10 +9,13 @@
 
 namespace {
 
-// Whether two test data differ in a value that the evaluation takes.
-bool ValuesDiffer(const TestData& a, const TestData& b) {
+// Whether two test data differ in a value that a probe's fit takes (`ofProbes` true) or in one that
+// only the summary takes. A probe is fitted and standardised by the single-probe record's values
+// alone (ConditionsOf); a value the record has no place for (the barometric pressure, the site's
+// elevation) enters only the test's summary.
+bool ValuesDiffer(const TestData& a, const TestData& b, bool ofProbes) {
     for (const TestKey& k : TestKeys())
-        if (k.IsValue() && a.*k.value != b.*k.value) return true;
+        if (k.IsValue() && (k.recordValue != nullptr) == ofProbes && a.*k.value != b.*k.value) return true;
     return false;
 }
 
@@ -49,14 +52,18 @@ Outcome<void> AerationTestDocument::Write(const std::string& utf8Path) {
 }
 
 bool AerationTestDocument::SetTestData(const TestData& data) {
-    const bool values = ValuesDiffer(data, test_.data);
+    const bool probeValues = ValuesDiffer(data, test_.data, true);
+    const bool summaryValues = ValuesDiffer(data, test_.data, false);
     const bool texts = data.Kennung != test_.data.Kennung || data.Datum != test_.data.Datum ||
                        data.VersNr != test_.data.VersNr || data.unknownKeys != test_.data.unknownKeys;
-    if (!values && !texts) return false;
+    if (!probeValues && !summaryValues && !texts) return false;
     test_.data = data;
     modified_ = true;
     // Texts change no evaluation, so an evaluation under way still fits.
-    if (values) MarkAllStale();
+    if (probeValues)
+        MarkAllStale();
+    else if (summaryValues)
+        Changed();
     return true;
 }
 
@@ -99,7 +106,7 @@ bool AerationTestDocument::SetProbePosition(std::size_t index, const std::string
 }
 
 void AerationTestDocument::AddProbes(MultiProbeTest combined) {
-    const bool values = ValuesDiffer(combined.data, test_.data);
+    const bool values = ValuesDiffer(combined.data, test_.data, true);
     const std::size_t kept = std::min(test_.probes.size(), combined.probes.size());
     test_ = std::move(combined);
     modified_ = true;

@@ -11,7 +11,8 @@
 
 // An open test of several probes: the test, the file it came from, whether it has changes that are
 // not saved, and its evaluation. Every change is an operation of the document; it marks stale what
-// it touches (a probe's range: that probe and the summary; a test value: every probe) and nothing
+// it touches (a probe's range: that probe and the summary; a test value: every probe, or only the
+// summary for the barometric pressure and the elevation) and nothing
 // else, and the stale part is evaluated once, either at once (EvaluatePending) or elsewhere from a
 // copy (PendingEvaluation, EvaluateJob, ApplyEvaluation). The evaluation always holds one entry per
 // probe; an entry that is stale is empty or from before the change until it is evaluated.
@@ -36,8 +37,10 @@ class AerationTestDocument {
     Outcome<void> Write(const std::string& utf8Path);
 
     // ---- Changes ----
-    // The test data. A value (temperature, volume, …) changes every probe's evaluation; a text
-    // (plant, date, test number) and unknown keys change no evaluation. False when nothing changed.
+    // The test data. A value (temperature, volume, …) changes every probe's evaluation; the
+    // barometric pressure and the elevation change only the summary (its evaluation by ASCE/EWRI
+    // 2-06); a text (plant, date, test number) and unknown keys change no evaluation. False when
+    // nothing changed.
     bool SetTestData(const TestData& data);
     // A probe's range, 1-based and inclusive; false when it is the same or no such probe.
     bool SetProbeRange(std::size_t index, int from, int to);
@@ -46,7 +49,7 @@ class AerationTestDocument {
     bool SetProbeName(std::size_t index, const std::string& name);
     bool SetProbePosition(std::size_t index, const std::string& position);
     // Takes a test that has the probes of this one followed by new ones (as combining files gives
-    // it): the new probes are to be evaluated; with other test data, every probe.
+    // it): the new probes are to be evaluated; with other values of the probes' fits, every probe.
     void AddProbes(MultiProbeTest combined);
     // Removes a probe; false for none such.
     bool RemoveProbe(std::size_t index);

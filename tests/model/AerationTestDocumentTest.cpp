@@ -45,6 +45,21 @@ void ExpectEvaluatedAfresh(const AerationTestDocument& doc) {
     ASSERT_EQ(held.summary.notes.size(), fresh.summary.notes.size());
     for (std::size_t n = 0; n < fresh.summary.notes.size(); ++n)
         EXPECT_EQ(MessageText(held.summary.notes[n]), MessageText(fresh.summary.notes[n]));
+    // The evaluation by ASCE/EWRI 2-06 of the same test data.
+    const AsceSummary& asce = held.summary.asce;
+    EXPECT_EQ(asce.pressure, fresh.summary.asce.pressure);
+    EXPECT_EQ(asce.pressureSource, fresh.summary.asce.pressureSource);
+    EXPECT_EQ(asce.SOTR, fresh.summary.asce.SOTR);
+    EXPECT_EQ(asce.cInf20Mean, fresh.summary.asce.cInf20Mean);
+    ASSERT_EQ(asce.probeValues.size(), fresh.summary.asce.probeValues.size());
+    for (std::size_t k = 0; k < asce.probeValues.size(); ++k) {
+        EXPECT_EQ(asce.probeValues[k].has_value(), fresh.summary.asce.probeValues[k].has_value()) << k;
+        if (asce.probeValues[k] && fresh.summary.asce.probeValues[k])
+            EXPECT_EQ(asce.probeValues[k]->cInf20, fresh.summary.asce.probeValues[k]->cInf20) << k;
+    }
+    ASSERT_EQ(asce.notes.size(), fresh.summary.asce.notes.size());
+    for (std::size_t n = 0; n < fresh.summary.asce.notes.size(); ++n)
+        EXPECT_EQ(MessageText(asce.notes[n]), MessageText(fresh.summary.asce.notes[n]));
 }
 
 // Each change marks stale what it touches and nothing else: the readings then pending are those of
@@ -69,6 +84,23 @@ TEST(AerationTestDocumentTest, EachChangeEvaluatesWhatItTouchesOnce) {
              return d.SetTestData(data);
          },
          {0, 1, 2, 3},
+         true},
+        // The pressure and the elevation enter only the evaluation by ASCE/EWRI 2-06 of the summary.
+        {"the barometric pressure",
+         [](auto& d) {
+             TestData data = d.Test().data;
+             data.Luftdruck = 980.0;
+             return d.SetTestData(data);
+         },
+         {},
+         true},
+        {"the elevation",
+         [](auto& d) {
+             TestData data = d.Test().data;
+             data.Hoehe = 520.0;
+             return d.SetTestData(data);
+         },
+         {},
          true},
         {"a test text",
          [](auto& d) {

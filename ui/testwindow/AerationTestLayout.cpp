@@ -1,21 +1,23 @@
 #include "AerationTestLayout.h"
 
 #include <QChartView>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QTabBar>
 #include <QVBoxLayout>
-#include <string_view>
 
 #include "AerationTestStrip.h"
 #include "ChartSetup.h"
+#include "FittedScrollArea.h"
 #include "FormControls.h"
 #include "ProbeRangePanel.h"
 #include "ProbeTable.h"
+#include "SummaryArea.h"
 #include "TEditFloat.h"
 #include "TestCharts.h"
-#include "TestKeys.h"
 #include "TestSummaryPanel.h"
 
 namespace {
@@ -57,37 +59,29 @@ QWidget* CreateGraphArea(QWidget& window, AerationTestWidgets& w) {
     return splitter;
 }
 
-// The selected probe's range, cs20 and the summary of the test.
+// The selected probe's range and the two summaries of the test (cs20 beside the program's own),
+// scrolled up and down where the window is not high enough for them.
 QWidget* CreateSidePanel(QWidget& window, AerationTestWidgets& w) {
     auto* side = new QWidget(&window);
     w.sidePanel = side;
     side->setObjectName(QStringLiteral("PanelVersuch"));
-    side->setFixedWidth(270);
+    // As wide as the summaries: one column, or two side by side.
+    side->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* box = new QVBoxLayout(side);
     box->setContentsMargins(2, 2, 4, 2);
     box->setSpacing(6);
 
     w.rangePanel = new ProbeRangePanel(side);
+    w.rangePanel->setSizePolicy(QSizePolicy::Ignored, w.rangePanel->sizePolicy().verticalPolicy());
     box->addWidget(w.rangePanel);
 
-    // cs20 stands beside the summary, not in the strip.
-    const TestKey& csKey = *FindTestKey("CS");
-    const auto text = [](std::string_view t) {
-        return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
-    };
-    auto* cs = new QHBoxLayout;
-    w.csField = NewFloatField(text(csKey.field), side);
-    SetHint(w.csField, text(csKey.hint), csKey.help);
-    cs->addWidget(NewLabel(text(csKey.labelName), text(csKey.label), side));
-    cs->addWidget(w.csField);
-    cs->addWidget(NewLabel(text(csKey.unitName), text(csKey.unit), side));
-    cs->addStretch(1);
-    box->addWidget(NewLabel(QStringLiteral("lbVersuch"), QStringLiteral("Versuch"), side));
-    box->addLayout(cs);
-    w.summaryPanel = new TestSummaryPanel(side);
-    box->addWidget(w.summaryPanel);
+    w.summaryArea = new SummaryArea(side);
+    w.csField = w.summaryArea->csField();
+    w.summaryPanel = w.summaryArea->summaryPanel();
+    w.ascePanel = w.summaryArea->ascePanel();
+    box->addWidget(w.summaryArea);
     box->addStretch(1);
-    return side;
+    return new FittedScrollArea(Qt::Vertical, side, &window);
 }
 
 }  // namespace
@@ -98,19 +92,26 @@ AerationTestWidgets BuildAerationTestWindow(QWidget& window) {
     auto* main = new QVBoxLayout(&window);
     main->setContentsMargins(0, 0, 0, 0);
     main->setSpacing(2);
-    main->addWidget(w.strip);
+    // The strip keeps its fields' room and scrolls where the window is narrower.
+    main->addWidget(new FittedScrollArea(Qt::Horizontal, w.strip, &window));
     w.busyLabel = new QLabel(QStringLiteral("Auswertung läuft …"), &window);
     w.busyLabel->setObjectName(QStringLiteral("lbAuswertungLaeuft"));
     w.busyLabel->setAlignment(Qt::AlignCenter);
     w.busyLabel->hide();
     main->addWidget(w.busyLabel);
     auto* body = new QHBoxLayout;
-    body->setSpacing(2);
-    body->addWidget(CreateGraphArea(window, w), 1);
+    body->setSpacing(AerationTestBodySpacing);
+    w.graphArea = CreateGraphArea(window, w);
+    body->addWidget(w.graphArea, 1);
     body->addWidget(CreateSidePanel(window, w));
     main->addLayout(body, 1);
 
-    QList<QWidget*> order = {w.probeTable, w.rangePanel->rangeStart(), w.rangePanel->rangeEnd(), w.csField};
+    QList<QWidget*> order = {w.probeTable,
+                             w.rangePanel->rangeStart(),
+                             w.rangePanel->rangeEnd(),
+                             w.summaryArea->sideBySideBox(),
+                             w.summaryArea->tabBar(),
+                             w.csField};
     order += w.strip->TabOrder();
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);

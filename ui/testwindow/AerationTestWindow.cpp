@@ -8,10 +8,12 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineEdit>
+#include <QStyle>
 #include <algorithm>
 
 #include "AerationTestLayout.h"
 #include "AerationTestStrip.h"
+#include "AsceSummaryPanel.h"
 #include "ChartSetup.h"
 #include "DialogService.h"
 #include "FormControls.h"
@@ -21,6 +23,8 @@
 #include "ProbeRangePanel.h"
 #include "ProbeTable.h"
 #include "ShownMessages.h"
+#include "SummaryArea.h"
+#include "SummaryLayoutStore.h"
 #include "TEditFloat.h"
 #include "TestCharts.h"
 #include "TestDataFields.h"
@@ -59,7 +63,10 @@ AerationTestWindow::AerationTestWindow(QWidget* parent) : DocumentWindow(parent)
     probeTable_ = w.probeTable;
     rangePanel_ = w.rangePanel;
     summaryPanel_ = w.summaryPanel;
+    ascePanel_ = w.ascePanel;
+    summaryArea_ = w.summaryArea;
     sidePanel_ = w.sidePanel;
+    graphArea_ = w.graphArea;
     busyLabel_ = w.busyLabel;
     probesChartView_ = w.probesChartView;
     kla20ChartView_ = w.kla20ChartView;
@@ -77,6 +84,11 @@ AerationTestWindow::AerationTestWindow(QWidget* parent) : DocumentWindow(parent)
     connect(probeTable_, &ProbeTable::currentProbeChanged, this, &AerationTestWindow::ShowSelectedProbe);
     connect(rangePanel_, &ProbeRangePanel::rangeStartChanged, this, &AerationTestWindow::RangeStartChanged);
     connect(rangePanel_, &ProbeRangePanel::rangeEndChanged, this, &AerationTestWindow::RangeEndChanged);
+
+    // Tabs or columns, as the user last chose.
+    summaryArea_->SetSideBySide(SummaryLayoutStore::sideBySide());
+    connect(summaryArea_, &SummaryArea::sideBySideChosen, this, &SummaryLayoutStore::setSideBySide);
+    connect(summaryArea_, &SummaryArea::sideBySideChosen, this, &AerationTestWindow::FitSummaryColumns);
 
     runner_ = new TestEvaluationRunner(document_, this);
     connect(runner_, &TestEvaluationRunner::busyChanged, this, &AerationTestWindow::SetBusy);
@@ -125,6 +137,20 @@ void AerationTestWindow::waitForEvaluation() {
     runner_->WaitForEvaluation();
 }
 
+void AerationTestWindow::resizeEvent(QResizeEvent* event) {
+    DocumentWindow::resizeEvent(event);
+    FitSummaryColumns();
+}
+
+void AerationTestWindow::FitSummaryColumns() {
+    // The side panel with both columns: its margins and, where it scrolls, its scroll bar.
+    const QMargins margins = sidePanel_->contentsMargins();
+    const int side = margins.left() + SummaryArea::ColumnsWidth + margins.right() +
+                     style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    summaryArea_->SetRoomForColumns(graphArea_->minimumSizeHint().width() + AerationTestBodySpacing + side <=
+                                    width());
+}
+
 // While a worker evaluates, nothing that changes the test takes input, and the window says why.
 void AerationTestWindow::SetBusy(bool busy) {
     // The field being typed into loses the focus while it takes no input, and gets it back.
@@ -133,6 +159,9 @@ void AerationTestWindow::SetBusy(bool busy) {
         w->setEnabled(!busy);
     busyLabel_->setVisible(busy);
     if (busy) {
+        // The values by ASCE/EWRI 2-06 wait for the evaluation under way; none of an older one stands.
+        ascePanel_->ShowNothing();
+        probeTable_->ShowNoAsceValues();
         setCursor(Qt::BusyCursor);
     } else {
         unsetCursor();
@@ -188,7 +217,7 @@ void AerationTestWindow::ShowProbeChange(int index) {
     const auto i = static_cast<std::size_t>(index);
     const MultiProbeTest& test = document_.Test();
     const TestEvaluation& evaluation = document_.Evaluation();
-    probeTable_->ShowProbe(index, test.probes[i], evaluation.probes[i]);
+    ShowProbeRow(index);
     ShowProbe(*probesChartView_->chart(), test, evaluation, i);
     ShowKla20(*kla20ChartView_->chart(), test, evaluation);
     ShowSummary();
@@ -196,6 +225,14 @@ void AerationTestWindow::ShowProbeChange(int index) {
         rangePanel_->ShowNotes(test.probes[i], evaluation.probes[i]);
         ShowProbeResiduals(*residualChartView_->chart(), test.probes[i], evaluation.probes[i], ProbeColor(i));
     }
+}
+
+void AerationTestWindow::ShowProbeRow(int row) {
+    const auto i = static_cast<std::size_t>(row);
+    const TestEvaluation& evaluation = document_.Evaluation();
+    const std::vector<std::optional<AsceProbeValues>>& asce = evaluation.summary.asce.probeValues;
+    probeTable_->ShowProbe(row, document_.Test().probes[i], evaluation.probes[i],
+                           i < asce.size() ? asce[i] : std::nullopt);
 }
 
 void AerationTestWindow::ShowSelectedProbe() {
@@ -213,7 +250,9 @@ void AerationTestWindow::ShowSelectedProbe() {
 }
 
 void AerationTestWindow::ShowSummary() {
-    summaryPanel_->ShowSummary(document_.Evaluation().summary, document_.Test().probes.size());
+    const TestSummary& summary = document_.Evaluation().summary;
+    summaryPanel_->ShowSummary(summary, document_.Test().probes.size());
+    ascePanel_->ShowSummary(summary, document_.Test().probes.size());
 }
 
 void AerationTestWindow::ConnectLegend() {
@@ -259,8 +298,7 @@ void AerationTestWindow::RangeEndChanged(int value) {
 void AerationTestWindow::ProbeIncludedToggled(int row, bool included) {
     if (!SetProbeIncluded(row, included)) {
         // The box goes back to what the probe is.
-        const auto i = static_cast<std::size_t>(row);
-        probeTable_->ShowProbe(row, document_.Test().probes[i], document_.Evaluation().probes[i]);
+        ShowProbeRow(row);
     }
 }
 
@@ -297,7 +335,7 @@ void AerationTestWindow::ProbeNameEdited(int row, const QString& text) {
     if (name.isEmpty() || Characters(name) > static_cast<std::size_t>(MaxProbeNameLength)) {
         DialogService::instance().error(
             this, QStringLiteral("Der Name einer Sonde hat 1 bis %1 Zeichen.").arg(MaxProbeNameLength));
-        probeTable_->ShowProbe(row, document_.Test().probes[i], document_.Evaluation().probes[i]);
+        ShowProbeRow(row);
         return;
     }
     // The name stands in the legend, the α·kLa20 chart and the test's notes.

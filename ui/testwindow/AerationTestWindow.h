@@ -19,10 +19,13 @@ class QChart;
 class QChartView;
 class QCloseEvent;
 class QLabel;
+class QResizeEvent;
 class ProbeRangePanel;
 class ProbeTable;
 class TEditFloat;
 class AerationTestStrip;
+class AsceSummaryPanel;
+class SummaryArea;
 class TestDataFields;
 class TestEvaluationRunner;
 class TestSummaryPanel;
@@ -33,7 +36,8 @@ class TestSummaryPanel;
 // strip on top (the same fields and entry rules as a single-probe document), the chart of every
 // probe's readings and fitted curve, the chart of α·kLa20 per probe with the mean and its
 // interval, the selected probe's residuals, the probe table, the selected probe's range and notes,
-// and the summary of the test with its notes. Every edit re-evaluates what it touches; a large
+// and the summary of the test with its notes beside its evaluation by ASCE/EWRI 2-06 (as two tabs or
+// side by side, as the user last chose). Every edit re-evaluates what it touches; a large
 // evaluation (opening a large test) runs on worker threads while the window says
 // "Auswertung läuft …" and takes no edits.
 class AerationTestWindow : public DocumentWindow {
@@ -97,6 +101,7 @@ class AerationTestWindow : public DocumentWindow {
 
   protected:
     void CommitPendingEdits() override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void ConnectLegend();
@@ -113,8 +118,12 @@ class AerationTestWindow : public DocumentWindow {
     // what changed, shown by `show` at once or by ShowAll when a worker delivers it.
     void Changed(const std::function<void()>& show);
     void SetBusy(bool busy);
+    // The summaries stand side by side only where the charts keep their least width beside them.
+    void FitSummaryColumns();
     void ShowAll();
     void ShowProbeChange(int index);
+    // The probe table's row of a probe as the evaluation stands.
+    void ShowProbeRow(int row);
     void ShowSelectedProbe();
     void ShowSummary();
 
@@ -129,7 +138,10 @@ class AerationTestWindow : public DocumentWindow {
     ProbeTable* probeTable_ = nullptr;
     ProbeRangePanel* rangePanel_ = nullptr;
     TestSummaryPanel* summaryPanel_ = nullptr;
+    AsceSummaryPanel* ascePanel_ = nullptr;
+    SummaryArea* summaryArea_ = nullptr;
     QWidget* sidePanel_ = nullptr;
+    QWidget* graphArea_ = nullptr;  // the charts over the probe table
     QLabel* busyLabel_ = nullptr;
     QPointer<QWidget> focusBeforeBusy_;  // the focus when an evaluation on a worker began
     QChartView* probesChartView_ = nullptr;

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTextDocument>
+#include <iterator>
+#include <utility>
 
 #include "FormControls.h"
 #include "LocalNumbers.h"
@@ -45,6 +47,9 @@ const ColumnLayout kColumns[ProbeTable::ColumnCount] = {
     {"α·kLa20 (95 %)", "Belüftungskoeffizient bei 20 °C, 1/h,\r\nmit dem halben 95 %-Bereich der Anpassung",
      104},
     {"E.E.", "Standardabweichung der gemessenen von den berechneten O2-Konzentrationen, mg/l", 50},
+    // The captions and hints of the values by ASCE/EWRI 2-06 come from the quantity table.
+    {nullptr, nullptr, 92},
+    {nullptr, nullptr, 92},
     {"Hinweise", "Hinweise der Sonde, bei einer ausgeschlossenen Sonde der Grund", 220},
 };
 
@@ -59,6 +64,20 @@ constexpr ResultColumn kResultColumns[] = {{ProbeTable::C0, Quantity::C0},
                                            {ProbeTable::KLA, Quantity::KLa},
                                            {ProbeTable::KLA20, Quantity::KLa20},
                                            {ProbeTable::EE, Quantity::EE}};
+// The columns of a probe's values by ASCE/EWRI 2-06, in the order of AsceProbeQuantities().
+constexpr ProbeTable::Column kAsceColumns[] = {ProbeTable::AsceKLA20, ProbeTable::AsceCINF20};
+
+// A column's caption and hint: its own, or that of its quantity by ASCE/EWRI 2-06.
+std::pair<QString, QString> HeaderOf(int column) {
+    const std::span<const Quantity> asce = AsceProbeQuantities();
+    for (std::size_t k = 0; k < asce.size() && k < std::size(kAsceColumns); ++k) {
+        if (kAsceColumns[k] != column) continue;
+        const QuantityInfo& info = InfoOf(asce[k]);
+        return {FromUtf8View(info.caption),
+                FromUtf8View(info.hint) + QStringLiteral(", ") + FromUtf8View(info.unit)};
+    }
+    return {QString::fromUtf8(kColumns[column].caption), QString::fromUtf8(kColumns[column].hint)};
+}
 
 QIcon ColorIcon(const QColor& color) {
     QPixmap pixmap(12, 12);
@@ -91,8 +110,8 @@ ProbeTable::ProbeTable(QWidget* parent) : QTableWidget(parent) {
     horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setHighlightSections(false);
     for (int c = 0; c < ColumnCount; ++c) {
-        auto* header = new QTableWidgetItem(QString::fromUtf8(kColumns[c].caption));
-        QString hint = QString::fromUtf8(kColumns[c].hint);
+        auto [caption, hint] = HeaderOf(c);
+        auto* header = new QTableWidgetItem(caption);
         header->setToolTip(hint.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         setHorizontalHeaderItem(c, header);
         setColumnWidth(c, kColumns[c].width);
@@ -112,7 +131,7 @@ QTableWidgetItem* ProbeTable::Cell(int row, int column) {
         if (column == Included) flags |= Qt::ItemIsUserCheckable;
         if (column == Name || column == Position) flags |= Qt::ItemIsEditable;
         cell->setFlags(flags);
-        if (column >= Values && column <= EE) cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (column >= Values && column < Notes) cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         setItem(row, column, cell);
     }
     return cell;
@@ -124,13 +143,16 @@ void ProbeTable::ShowTest(const MultiProbeTest& test, const TestEvaluation& eval
     setRowCount(static_cast<int>(test.probes.size()));
     for (int row = 0; row < rowCount(); ++row) {
         const auto i = static_cast<std::size_t>(row);
+        const std::vector<std::optional<AsceProbeValues>>& asce = evaluation.summary.asce.probeValues;
         ShowProbe(row, test.probes[i],
-                  i < evaluation.probes.size() ? evaluation.probes[i] : ProbeEvaluation{});
+                  i < evaluation.probes.size() ? evaluation.probes[i] : ProbeEvaluation{},
+                  i < asce.size() ? asce[i] : std::nullopt);
     }
     if (rowCount() > 0) setCurrentCell(std::clamp(current, 0, rowCount() - 1), Name);
 }
 
-void ProbeTable::ShowProbe(int row, const ProbeSeries& probe, const ProbeEvaluation& e) {
+void ProbeTable::ShowProbe(int row, const ProbeSeries& probe, const ProbeEvaluation& e,
+                           const std::optional<AsceProbeValues>& asce) {
     if (row < 0 || row >= rowCount()) return;
     const FillingScope filling(filling_);
     Cell(row, Included)->setCheckState(probe.included ? Qt::Checked : Qt::Unchecked);
@@ -155,6 +177,12 @@ void ProbeTable::ShowProbe(int row, const ProbeSeries& probe, const ProbeEvaluat
         }
         Cell(row, c.column)->setText(text);
     }
+    // Only a probe that the test's summary takes has values by ASCE/EWRI 2-06.
+    const std::span<const Quantity> asceQuantities = AsceProbeQuantities();
+    for (std::size_t k = 0; k < asceQuantities.size() && k < std::size(kAsceColumns); ++k) {
+        const QuantityInfo& info = InfoOf(asceQuantities[k]);
+        Cell(row, kAsceColumns[k])->setText(Number(ValueOf(info, asce), info.panelDecimals));
+    }
 
     QStringList notes;
     if (!probe.included) {
@@ -175,12 +203,19 @@ void ProbeTable::ShowProbe(int row, const ProbeSeries& probe, const ProbeEvaluat
     notesCell->setForeground(notes.isEmpty() ? QBrush(Qt::black) : QBrush(QColor(200, 0, 0)));
     // An excluded probe's values stand back, and so do those of a fit that gives the test no result.
     const QBrush text = probe.included ? QBrush(Qt::black) : QBrush(QColor(140, 140, 140));
-    for (int c = Name; c <= EE; ++c)
+    for (int c = Name; c < Notes; ++c)
         Cell(row, c)->setForeground(text);
     if (probe.included && !e.valid) {
-        for (int c = C0; c <= EE; ++c)
+        for (int c = C0; c < Notes; ++c)
             Cell(row, c)->setForeground(QBrush(QColor(140, 140, 140)));
     }
+}
+
+void ProbeTable::ShowNoAsceValues() {
+    const FillingScope filling(filling_);
+    for (int row = 0; row < rowCount(); ++row)
+        for (ProbeTable::Column column : kAsceColumns)
+            Cell(row, column)->setText(QString());
 }
 
 void ProbeTable::CellChanged(QTableWidgetItem* cell) {

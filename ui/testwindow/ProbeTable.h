@@ -7,20 +7,41 @@
 
 // The probe table "GridSonden" of a test window: one row per probe with whether it is included
 // (a check box), its name in its colour, position, value count, range, C0, C*, α·kLa, α·kLa20 with
-// its 95 % interval, E.E. and its notes (or the reason it is excluded). A fit that did not
+// its 95 % interval, E.E., its KLa20 and C*∞20 by ASCE/EWRI 2-06 (AsceProbeQuantities) and its notes
+// (or the reason it is excluded). A fit that did not
 // converge shows its values in grey and its stop reason first among the notes: the probe gives
 // the test no result. Name and position are edited in place; the rest follows the test.
 class ProbeTable : public QTableWidget {
     Q_OBJECT
   public:
-    enum Column { Included, Name, Position, Values, From, To, C0, CX, KLA, KLA20, EE, Notes, ColumnCount };
+    enum Column {
+        Included,
+        Name,
+        Position,
+        Values,
+        From,
+        To,
+        C0,
+        CX,
+        KLA,
+        KLA20,
+        EE,
+        AsceKLA20,
+        AsceCINF20,
+        Notes,
+        ColumnCount
+    };
 
     explicit ProbeTable(QWidget* parent = nullptr);
 
     // Fills every row anew (one per probe).
     void ShowTest(const MultiProbeTest& test, const TestEvaluation& evaluation);
-    // Refreshes the row of one probe.
-    void ShowProbe(int row, const ProbeSeries& probe, const ProbeEvaluation& evaluation);
+    // Refreshes the row of one probe; `asce` holds its values by ASCE/EWRI 2-06, if it has them.
+    void ShowProbe(int row, const ProbeSeries& probe, const ProbeEvaluation& evaluation,
+                   const std::optional<AsceProbeValues>& asce);
+
+    // Empties every row's values by ASCE/EWRI 2-06 (while the test is being evaluated).
+    void ShowNoAsceValues();
 
     // The probe of the current row; −1 without one.
     int currentProbe() const { return currentRow(); }

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <QFrame>
-#include <vector>
+#include <cstddef>
 
-#include "Quantities.h"
+#include "SummaryRows.h"
 #include "TestEvaluation.h"
 
-class QLabel;
 class QPlainTextEdit;
 
 // The summary panel "pnlVersuch" of a test window: one line for each of
@@ -24,6 +23,6 @@ class TestSummaryPanel : public QFrame {
     QPlainTextEdit* notesBox() const { return notes_; }
 
   private:
-    std::vector<QLabel*> values_;      // one per line
+    SummaryRows rows_;
     QPlainTextEdit* notes_ = nullptr;  // "KommentarVersuch"
 };

@@ -13,8 +13,12 @@
 
 #include "AerationTestStrip.h"
 #include "AerationTestWindow.h"
+#include "LocalNumbers.h"
+#include "ProbeTable.h"
+#include "Quantities.h"
 #include "ScratchDir.h"
 #include "ScriptedDialogs.h"
+#include "TEditFloat.h"
 #include "TestEvaluationRunner.h"
 #include "TestFile.h"
 #include "TestRecords.h"
@@ -36,6 +40,19 @@ void ExpectEvaluationOf(const AerationTestWindow& window, const MultiProbeTest& 
     for (std::size_t k = 0; k < expected.probes.size(); ++k)
         EXPECT_EQ(window.Evaluation().probes[k].q.kLa20, expected.probes[k].q.kLa20) << k;
     EXPECT_EQ(window.Evaluation().summary.kLa20Mean, expected.summary.kLa20Mean);
+    // The evaluation by ASCE/EWRI 2-06 shown is that of the same test.
+    EXPECT_EQ(window.Evaluation().summary.asce.SOTR, expected.summary.asce.SOTR);
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("vlAsceKla20Mw"))->text(),
+              FormatLocalFixed(*expected.summary.asce.kLa20Mean, 0, 2));
+}
+
+QString Shown(const AerationTestWindow& window, const char* name) {
+    return window.findChild<QLabel*>(QString::fromLatin1(name))->text();
+}
+
+// A barometric pressure as the panel of the evaluation by ASCE/EWRI 2-06 shows it.
+QString ShownPressure(double hPa) {
+    return FormatLocalFixed(hPa, 0, InfoOf(Quantity::AscePressure).panelDecimals);
 }
 
 class AerationTestEvaluationTest : public ::testing::Test {
@@ -111,6 +128,52 @@ TEST_F(AerationTestEvaluationTest, AResultOfATestThatHasChangedSinceIsDropped) {
     ExpectEvaluationOf(*window, small);
     EXPECT_TRUE(window->InputModified());
     EXPECT_TRUE(TakesEdits());
+}
+
+// While a worker evaluates, the evaluation by ASCE/EWRI 2-06 waits with the rest of the side panel
+// and shows no value of the test before. A barometric pressure typed in refits no probe: even a
+// large test shows the new values at once.
+TEST_F(AerationTestEvaluationTest, TheAsceValuesWaitForTheWorkerAndAPressureRefitsNoProbe) {
+    MultiProbeTest small = ModelTest(3, 60);
+    small.data.Luftdruck = 950.0;
+    window->SetTest(small, false);
+    EXPECT_EQ(Shown(*window, "vlAscePb"), ShownPressure(950));
+
+    const MultiProbeTest large = LargeTest(4);
+    window->SetTest(large, false);
+    ASSERT_TRUE(window->Evaluating());
+    EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("pnlAsce"))->isEnabled());
+    for (const char* name : {"vlAscePb", "vlAsceTau", "vlAsceKla20Mw", "vlAsceSotr", "vlAscePbQuelle"})
+        EXPECT_TRUE(Shown(*window, name) == QStringLiteral("-") || Shown(*window, name).isEmpty()) << name;
+    window->waitForEvaluation();
+    ExpectEvaluationOf(*window, large);
+    EXPECT_EQ(Shown(*window, "vlAscePb"), ShownPressure(1013.25));
+
+    TEditFloat* pressure = window->findChild<TEditFloat*>(QStringLiteral("edLuftdruck"));
+    pressure->setText(QStringLiteral("990"));
+    pressure->Validate();
+    EXPECT_FALSE(window->Evaluating());
+    EXPECT_TRUE(window->InputModified());
+    EXPECT_EQ(Shown(*window, "vlAscePb"), ShownPressure(990));
+    MultiProbeTest withPressure = large;
+    withPressure.data.Luftdruck = 990.0;
+    ExpectEvaluationOf(*window, withPressure);
+
+    // A temperature refits every probe, on the worker; meanwhile no probe shows its values by
+    // ASCE/EWRI 2-06 of the temperature before.
+    TEditFloat* temperature = window->findChild<TEditFloat*>(QStringLiteral("edTemp"));
+    temperature->setText(QStringLiteral("14"));
+    temperature->Validate();
+    ASSERT_TRUE(window->Evaluating());
+    const QTableWidget* table = window->findChild<QTableWidget*>(QStringLiteral("GridSonden"));
+    EXPECT_EQ(table->item(0, ProbeTable::AsceKLA20)->text(), QString());
+    EXPECT_EQ(table->item(3, ProbeTable::AsceCINF20)->text(), QString());
+    EXPECT_EQ(Shown(*window, "vlAsceKla20Mw"), QStringLiteral("-"));
+    window->waitForEvaluation();
+    withPressure.data.Temp = 14.0;
+    ExpectEvaluationOf(*window, withPressure);
+    EXPECT_EQ(table->item(0, ProbeTable::AsceKLA20)->text(),
+              FormatLocalFixed(EvaluateTest(withPressure).summary.asce.probeValues[0]->kLa20, 0, 2));
 }
 
 // The question before closing works while a worker runs, and "Speichern" saves the test.

@@ -1,10 +1,12 @@
 // The window of a test of several probes: opening, the range of a probe, excluding a probe, adding
-// probes from measurement files, saving and reopening, and closing with changes.
+// probes from measurement files, saving and reopening, closing with changes, and the evaluation by
+// ASCE/EWRI 2-06 beside the program's own.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QFile>
 #include <QGroupBox>
@@ -15,11 +17,14 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSettings>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QValueAxis>
+#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 
@@ -32,6 +37,7 @@
 #include "ModifiedFlag.h"
 #include "NativeFileNames.h"
 #include "ProbeTable.h"
+#include "Quantities.h"
 #include "ScratchDir.h"
 #include "ScriptedDialogs.h"
 #include "TEditFloat.h"
@@ -43,6 +49,11 @@
 namespace {
 
 const QString kExample = QStringLiteral(VYR_SOURCE_DIR "/examples/versuch4.vyrm");
+
+// A barometric pressure as the panel of the evaluation by ASCE/EWRI 2-06 shows it.
+QString ShownPressure(double hPa) {
+    return FormatLocalFixed(hPa, 0, InfoOf(Quantity::AscePressure).panelDecimals);
+}
 
 QByteArray Bytes(const QString& file) {
     QFile f(file);
@@ -72,6 +83,13 @@ class AerationTestWindowTest : public ::testing::Test {
     QString cell(int row, int column) const { return table()->item(row, column)->text(); }
     QString label(const char* name) const { return find<QLabel>(name)->text(); }
     QString notes() const { return find<QPlainTextEdit>("KommentarVersuch")->toPlainText(); }
+    QString asceNotes() const { return find<QLabel>("KommentarAsce")->text(); }
+    // Types a test value into its field of the strip and confirms it.
+    void typeValue(const char* name, const QString& text) {
+        TEditFloat* field = find<TEditFloat>(name);
+        field->setText(text);
+        field->Validate();
+    }
     // Types a range field's new value as the user does: all of it selected, then the digits.
     void typeInto(const char* name, const QString& digits) {
         QSpinBox* spin = find<QSpinBox>(name);
@@ -450,6 +468,165 @@ TEST_F(AerationTestWindowTest, ClosingAChangedTestAsksFirst) {
     EXPECT_EQ(ReadTestFile(file.toStdString())->data.Kennung, "Becken 3");
     QApplication::processEvents();
     EXPECT_TRUE(window.isNull());
+}
+
+// The evaluation by ASCE/EWRI 2-06 stands beside the program's own: every value of the test, the
+// pressure's source and the notes, and each probe's KLa20 and C*∞20 in the probe table.
+TEST_F(AerationTestWindowTest, ShowsTheEvaluationByAsceBesideItsOwn) {
+    MultiProbeTest test = *ReadTestFile(kExample.toStdString());
+    test.data.Luftdruck = 980.0;
+    const QString file = dir.filePath(QStringLiteral("druck.vyrm"));
+    ASSERT_EQ(ErrorText(WriteTestFile(test, file.toStdString())), "");
+    ASSERT_TRUE(window->ReadFile(file));
+    find<QTabBar>("tabAuswertung")->setCurrentIndex(1);
+
+    const TestEvaluation expected = EvaluateTest(test);
+    const AsceSummary& asce = expected.summary.asce;
+    EXPECT_EQ(label("vlAscePb"), ShownPressure(980));
+    EXPECT_EQ(label("vlAscePbQuelle"), QStringLiteral("gemessen"));
+    EXPECT_EQ(label("vlAsceOmega"), FormatLocalFixed(980.0 / 1013.25, 0, 4));
+    EXPECT_EQ(label("vlAsceSonden"), QStringLiteral("4 von 4"));
+    EXPECT_EQ(label("vlAsceKla20Mw"), FormatLocalFixed(*asce.kLa20Mean, 0, 2));
+    EXPECT_EQ(label("vlAsceCinf20Vk"), FormatLocalFixed(*asce.cInf20Cv * 100, 0, 1));
+    EXPECT_EQ(label("vlAsceSotr"), FormatLocalFixed(*asce.SOTR, 0, 1));
+    EXPECT_EQ(label("vlAsceDeHe"), FormatLocalFixed(*asce.DERatio, 0, 3));
+    EXPECT_EQ(asceNotes(), QString());
+    // The program's own evaluation is as it was.
+    EXPECT_EQ(label("vlKla20Mw"), QStringLiteral("7,73"));
+    EXPECT_EQ(label("vlSotr"), QStringLiteral("129,9"));
+
+    EXPECT_EQ(table()->horizontalHeaderItem(ProbeTable::AsceKLA20)->text(), QStringLiteral("KLa20 (ASCE)"));
+    EXPECT_EQ(table()->horizontalHeaderItem(ProbeTable::AsceCINF20)->text(), QStringLiteral("C*∞20 (ASCE)"));
+    for (int row = 0; row < 4; ++row) {
+        const AsceProbeValues& probe = *asce.probeValues[static_cast<std::size_t>(row)];
+        EXPECT_EQ(cell(row, ProbeTable::AsceKLA20), FormatLocalFixed(probe.kLa20, 0, 2)) << row;
+        EXPECT_EQ(cell(row, ProbeTable::AsceCINF20), FormatLocalFixed(probe.cInf20, 0, 2)) << row;
+    }
+
+    // An excluded probe has no values by ASCE/EWRI 2-06 and leaves that evaluation too.
+    dialogs.textAnswers = {QStringLiteral("Totzone")};
+    table()->item(3, ProbeTable::Included)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(cell(3, ProbeTable::AsceKLA20), QStringLiteral("-"));
+    EXPECT_EQ(cell(3, ProbeTable::AsceCINF20), QStringLiteral("-"));
+    EXPECT_EQ(label("vlAsceSonden"), QStringLiteral("3 von 4"));
+    EXPECT_EQ(label("vlAsceKla20Mw"),
+              FormatLocalFixed(*EvaluateTest(window->Test()).summary.asce.kLa20Mean, 0, 2));
+
+    // Without a temperature nothing of it is computable but the pressure; its notes wrap, and
+    // none is cut.
+    typeValue("edTemp", QString());
+    EXPECT_EQ(label("vlAscePb"), ShownPressure(980));
+    EXPECT_EQ(label("vlAsceTau"), QStringLiteral("-"));
+    EXPECT_EQ(label("vlAsceSotr"), QStringLiteral("-"));
+    EXPECT_EQ(cell(0, ProbeTable::AsceCINF20), QStringLiteral("-"));
+    typeValue("edLuftdruck", QString());
+    typeValue("edHe", QStringLiteral("6,5"));
+    EXPECT_EQ(asceNotes(), QStringLiteral("Luftdruck nicht gegeben: 1013,25 hPa angenommen\n"
+                                          "Einblastiefe über 6 m: Ω ohne Tiefenkorrektur"));
+    QApplication::processEvents();  // the layout follows the new text when the event loop turns
+    const QLabel* notesLabel = find<QLabel>("KommentarAsce");
+    EXPECT_TRUE(notesLabel->wordWrap());
+    EXPECT_GE(notesLabel->height(), notesLabel->heightForWidth(notesLabel->width()));
+}
+
+// The pressure and the elevation are typed into the strip after the other test data: the
+// evaluation by ASCE/EWRI 2-06 follows at once, the test counts as changed, and the file keeps them.
+TEST_F(AerationTestWindowTest, APressureOrElevationTypedUpdatesTheAsceValuesAndIsSaved) {
+    const QString file = dir.filePath(QStringLiteral("versuch4.vyrm"));
+    ASSERT_TRUE(QFile::copy(kExample, file));
+    ASSERT_TRUE(window->ReadFile(file));
+    find<QTabBar>("tabAuswertung")->setCurrentIndex(1);
+    EXPECT_EQ(label("vlAscePbQuelle"), QStringLiteral("angenommen"));
+    EXPECT_EQ(asceNotes(), QStringLiteral("Luftdruck nicht gegeben: 1013,25 hPa angenommen"));
+
+    // The keyboard reaches the two fields after the plant, the last of the others.
+    find<QLineEdit>("edKennung")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>("edLuftdruck"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>("edHoehe"));
+
+    const double kLa20Before = *window->Evaluation().probes[0].q.kLa20;
+    typeValue("edLuftdruck", QStringLiteral("950"));
+    EXPECT_TRUE(window->InputModified());
+    EXPECT_EQ(window->Test().data.Luftdruck, 950.0);
+    EXPECT_EQ(label("vlAscePb"), ShownPressure(950));
+    EXPECT_EQ(label("vlAscePbQuelle"), QStringLiteral("gemessen"));
+    EXPECT_EQ(asceNotes(), QString());
+    const AsceSummary expected = EvaluateTest(window->Test()).summary.asce;
+    EXPECT_EQ(label("vlAsceCinf20Mw"), FormatLocalFixed(*expected.cInf20Mean, 0, 2));
+    EXPECT_EQ(cell(1, ProbeTable::AsceCINF20), FormatLocalFixed(expected.probeValues[1]->cInf20, 0, 2));
+    // The program's own evaluation takes no pressure.
+    EXPECT_EQ(*window->Evaluation().probes[0].q.kLa20, kLa20Before);
+    EXPECT_EQ(label("vlKla20Mw"), QStringLiteral("7,73"));
+
+    ASSERT_TRUE(window->WriteFile(file));
+    EXPECT_TRUE(Bytes(file).contains("\"LUFTDRUCK\": 950"));
+    EXPECT_EQ(ReadTestFile(file.toStdString())->data.Luftdruck, 950.0);
+
+    // Without the pressure, the elevation gives it.
+    typeValue("edLuftdruck", QString());
+    typeValue("edHoehe", QStringLiteral("500"));
+    EXPECT_EQ(label("vlAscePb"), ShownPressure(1013.25 * std::pow(1 - 2.25577e-5 * 500, 5.25588)));
+    EXPECT_EQ(label("vlAscePbQuelle"), QStringLiteral("Höhe"));
+    EXPECT_EQ(asceNotes(), QStringLiteral("Luftdruck aus der Höhe geschätzt"));
+    ASSERT_TRUE(window->WriteFile(file));
+    const MultiProbeTest saved = *ReadTestFile(file.toStdString());
+    EXPECT_EQ(saved.data.Luftdruck, std::nullopt);
+    EXPECT_EQ(saved.data.Hoehe, 500.0);
+}
+
+// Tabs or side by side: the user's choice holds for the windows opened after it; where the window
+// is too narrow for two columns, the two stand as tabs until it is wide enough again.
+TEST_F(AerationTestWindowTest, TheChoiceOfTabsOrColumnsIsRemembered) {
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "KQ", "VYR").remove("TestSummariesSideBySide");
+    const auto shows = [](const AerationTestWindow& w, const char* name) {
+        const QWidget* widget = w.findChild<QWidget*>(QString::fromLatin1(name));
+        return widget && widget->isVisible();
+    };
+    // The first window knows no choice: tabs, the program's own evaluation first.
+    AerationTestWindow first;
+    first.resize(1200, 800);
+    first.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
+    EXPECT_TRUE(shows(first, "tabAuswertung"));
+    EXPECT_TRUE(shows(first, "pnlVersuch"));
+    EXPECT_FALSE(shows(first, "pnlAsce"));
+    first.findChild<QTabBar*>(QStringLiteral("tabAuswertung"))->setCurrentIndex(1);
+    EXPECT_FALSE(shows(first, "pnlVersuch"));
+    EXPECT_TRUE(shows(first, "pnlAsce"));
+
+    QCheckBox* sideBySide = first.findChild<QCheckBox*>(QStringLiteral("cbNebeneinander"));
+    QTest::mouseClick(sideBySide, Qt::LeftButton);
+    EXPECT_TRUE(sideBySide->isChecked());
+    for (const char* name : {"pnlVersuch", "pnlAsce", "lbVersuch", "lbAsce"})
+        EXPECT_TRUE(shows(first, name)) << name;
+    EXPECT_FALSE(shows(first, "tabAuswertung"));
+
+    AerationTestWindow second;
+    second.resize(1200, 800);
+    second.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
+    EXPECT_TRUE(second.findChild<QCheckBox*>(QStringLiteral("cbNebeneinander"))->isChecked());
+    EXPECT_TRUE(shows(second, "pnlVersuch"));
+    EXPECT_TRUE(shows(second, "pnlAsce"));
+    // Too narrow for both beside the charts: tabs, until there is room again.
+    second.resize(760, 800);
+    QApplication::processEvents();
+    EXPECT_TRUE(shows(second, "tabAuswertung"));
+    EXPECT_FALSE(shows(second, "pnlVersuch") && shows(second, "pnlAsce"));
+    second.resize(1200, 800);
+    QApplication::processEvents();
+    EXPECT_TRUE(shows(second, "pnlVersuch"));
+    EXPECT_TRUE(shows(second, "pnlAsce"));
+
+    QTest::mouseClick(sideBySide, Qt::LeftButton);
+    AerationTestWindow third;
+    third.resize(1200, 800);
+    third.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&third));
+    EXPECT_FALSE(third.findChild<QCheckBox*>(QStringLiteral("cbNebeneinander"))->isChecked());
+    EXPECT_TRUE(shows(third, "tabAuswertung"));
 }
 
 // A report that fails: the preview shows nothing, the print says so, as in the document window.
