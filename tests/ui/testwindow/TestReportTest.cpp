@@ -160,7 +160,7 @@ TEST(TestReportTest, ShowsTheAsceEvaluationAndItsNotes) {
     const std::vector<std::pair<const char*, QString>> cases = {
         {"LUFTDRUCK", QStringLiteral("980,0")},
         {"HOEHE", QStringLiteral("-")},
-        {"ASCEPB", QStringLiteral("980,0")},
+        {"ASCEPB", QStringLiteral("980,00")},
         {"ASCEPBQUELLE", QStringLiteral("gemessen")},
         {"ASCETAU", fixed(measured.tau, 4)},
         {"ASCEOMEGA", fixed(measured.omega, 4)},
@@ -199,7 +199,7 @@ TEST(TestReportTest, ShowsTheAsceEvaluationAndItsNotes) {
     bare.data.Luftdruck = 0;
     const ReportInput bareInput = inputOf(bare);
     EXPECT_EQ(Tag(bareInput, "LUFTDRUCK"), QStringLiteral("-"));
-    EXPECT_EQ(Tag(bareInput, "ASCEPB"), FormatLocalFixed(1013.25, 0, 1));
+    EXPECT_EQ(Tag(bareInput, "ASCEPB"), FormatLocalFixed(1013.25, 0, 2));
     EXPECT_EQ(Tag(bareInput, "ASCEPBQUELLE"), QStringLiteral("angenommen"));
     EXPECT_EQ(Tag(bareInput, "ASCEHINWEISE"),
               QStringLiteral("Luftdruck nicht gegeben: 1013,25 hPa angenommen"));
