@@ -3,6 +3,7 @@
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
 
 #include "Saturation.h"
@@ -70,7 +71,18 @@ TCsDialog::TCsDialog(QWidget* parent) : QDialog(parent) {
         ++row;
     }
     grid->setRowMinimumHeight(row++, 8);
-    grid->addWidget(lbCsDIN, row, 0, 1, 3);
+    grid->addWidget(lbCsDIN, row++, 0, 1, 3);
+    // The result goes into "cs20" of the active document with one press.
+    btTakeCs = new QPushButton(QStringLiteral("In cs20 übernehmen"), this);
+    btTakeCs->setObjectName(QStringLiteral("btTakeCs"));
+    btTakeCs->setToolTip(
+        QStringLiteral("Den Sättigungswert in das Feld cs20 des aktiven Dokuments übernehmen"));
+    btTakeCs->setAutoDefault(false);
+    grid->addWidget(btTakeCs, row, 0, 1, 3, Qt::AlignRight);
+    connect(btTakeCs, &QPushButton::clicked, this, [this] {
+        emit takeCs(Cs());
+        accept();
+    });
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(edTCS, &QDoubleSpinBox::valueChanged, this, &TCsDialog::AnyChange);
@@ -86,6 +98,11 @@ void TCsDialog::FormCreate() {
     edPa->setValue(1013.0);
     edHb->setValue(35);
     AnyChange();
+}
+
+double TCsDialog::Cs() const {
+    const double cs = SaturationCsPT(edTCS->value(), edPa->value(), edHE->value(), edHb->value());
+    return QString::number(cs, 'f', 2).toDouble();
 }
 
 void TCsDialog::AnyChange() {

@@ -4,6 +4,7 @@
 
 class QDoubleSpinBox;
 class QLabel;
+class QPushButton;
 class QSpinBox;
 
 // The oxygen saturation calculator: cs p,t in mg/l for a water temperature, an air pressure and a
@@ -18,6 +19,14 @@ class TCsDialog : public QDialog {
     QDoubleSpinBox* edHE;   // submergence, m
     QSpinBox* edHb;         // reference depth, % of the submergence
     QLabel* lbCsDIN;        // the result
+    QPushButton* btTakeCs;  // "In cs20 übernehmen": the result into the active document
+
+    // The result as shown, rounded to two decimals.
+    double Cs() const;
+
+  signals:
+    // "In cs20 übernehmen" was pressed; the dialog closes after it.
+    void takeCs(double cs);
 
   private:
     void FormCreate();

@@ -71,6 +71,17 @@ std::optional<QPointF> ProbeReadings::extent() const {
     return most;
 }
 
+std::optional<double> ProbeReadings::lowest() const {
+    std::optional<double> low;
+    for (const Probe& p : probes_) {
+        if (!p.shown) continue;
+        for (const QList<QPointF>* points : {&p.inRange, &p.outside})
+            for (const QPointF& point : *points)
+                low = std::min(low.value_or(0.0), point.y());
+    }
+    return low;
+}
+
 void ProbeReadings::setProbes(std::vector<Probe> probes) {
     probes_ = std::move(probes);
     update();

@@ -40,6 +40,8 @@ class ProbeReadings : public QGraphicsObject {
     const std::vector<Probe>& probes() const { return probes_; }
     // The largest time and value of the readings drawn (at least 0 each); nothing without any.
     std::optional<QPointF> extent() const;
+    // The lowest reading of the shown probes, or 0 when none is below 0 (nothing without one).
+    std::optional<double> lowest() const;
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

@@ -91,7 +91,8 @@ void FitProbesAxes(QChart& chart) {
     const std::optional<QPointF> extent = ReadingsOf(chart)->extent();
     // The axis values are seconds from the start.
     SetTimeAxisRange(*TimeAxis(chart), 0, extent ? extent->x() : 60);
-    SetNiceRange(*LeftAxis(chart), 0, extent ? extent->y() : 10);
+    // A reading below 0 (a probe's offset) is drawn too.
+    SetNiceRange(*LeftAxis(chart), ReadingsOf(chart)->lowest().value_or(0.0), extent ? extent->y() : 10);
 }
 
 // The legend entry of a probe in its colour, greyed while the probe is hidden.

@@ -38,6 +38,11 @@ QString FromRecordText(const std::string& bytes) {
     return QString::fromStdString(Cp1252ToUtf8(bytes));
 }
 
+// A field's place in the keyboard order: row by row, left to right, as the strip is read.
+int PlaceInRows(const StripPlace& place) {
+    return place.row * 1000 + place.column;
+}
+
 // The date as the record holds it; nothing when the text is no date.
 QDate ParseRecordDate(const QString& text) {
     const QString t = text.trimmed();
@@ -95,8 +100,11 @@ AerationTestStrip::AerationTestStrip(Keys keys, QWidget* parent) : QFrame(parent
         field->setObjectName(Utf8(k.field));
         SetHint(field, Utf8(k.hint), k.help);
         grid->addWidget(StripLabel(k.labelName, k.label, this, right), k.strip.row, k.strip.column);
-        grid->addWidget(field, k.strip.row, k.strip.column + 1, 1, span);
-        tabOrder_.push_back({k.strip.tab, field});
+        // The plant text takes the room that the window gives the strip; the date and the number
+        // keep their size beside it.
+        grid->addWidget(field, k.strip.row, k.strip.column + 1, 1, span,
+                        field == edKennung ? Qt::Alignment() : Qt::AlignLeft | Qt::AlignVCenter);
+        tabOrder_.push_back({PlaceInRows(k.strip), field});
     }
 
     // The values, in the order of the layout.
@@ -113,13 +121,15 @@ AerationTestStrip::AerationTestStrip(Keys keys, QWidget* parent) : QFrame(parent
         grid->addWidget(field, k->strip.row, k->strip.column + 1);
         grid->addWidget(StripLabel(k->unitName, k->unit, this), k->strip.row, k->strip.column + 2);
         valueFields_.push_back({field, k});
-        tabOrder_.push_back({k->strip.tab, field});
+        tabOrder_.push_back({PlaceInRows(k->strip), field});
         connect(field, &QLineEdit::textChanged, this, &AerationTestStrip::entryChanged);
         connect(field, &TEditFloat::OnValidate, this, &AerationTestStrip::FloatFieldValidated);
     }
     std::stable_sort(tabOrder_.begin(), tabOrder_.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    grid->setColumnStretch(16, 1);
+    // The last column under the plant text widens with the window, so that the plant text does;
+    // the values stay together to the right of it.
+    grid->setColumnStretch(3, 1);
 
     connect(edKennung, &QLineEdit::textChanged, this, &AerationTestStrip::entryChanged);
     connect(edDatum, &QDateEdit::dateChanged, this, &AerationTestStrip::entryChanged);

@@ -46,10 +46,12 @@ ResultPage::ResultPage(QWidget* parent) : QWidget(parent) {
     Kommentar = new QPlainTextEdit(this);
     Kommentar->setObjectName(QStringLiteral("Kommentar"));
     Kommentar->setReadOnly(true);
-    Kommentar->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A long note wraps at the box's width, within a word too where it must: nothing is cut and
+    // nothing scrolls sideways.
+    Kommentar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Kommentar->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // Each note on one line; the box scrolls sideways for a long one.
-    Kommentar->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Kommentar->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Kommentar->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QPalette notes = Kommentar->palette();
     notes.setColor(QPalette::Base, QColor(240, 240, 240));
     notes.setColor(QPalette::Text, Qt::red);

@@ -97,14 +97,15 @@ QList<QChartView*> TMDIChild::ChartViews() const {
 }
 
 void TMDIChild::SetTabOrder() {
-    // The graph area, the right-hand pages, then the test strip.
+    // The graph area, which has the focus first, the test strip row by row, then the right-hand
+    // pages.
     QList<QWidget*> order;
     for (QChartView* view : ChartViews())
         order.append(view);
+    order += Panel1->TabOrder();
     order.append(PageControl1->tabBar());
     order += TabSheetM->TabOrder();
     order += TabSheetE->TabOrder();
-    order += Panel1->TabOrder();
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

@@ -83,14 +83,14 @@ AerationTestWindow* AerationTestCommands::MakeTestWindow(QWidget* parent, bool c
     auto* window = new AerationTestWindow(parent);
     window->setDocumentMenu(MenuTest);
     // Counted as the frame counts its windows once this one was added.
-    if (caption) window->setWindowTitle(DocumentCaption(UnnamedDocumentName(host_.DocumentCount() + 1)));
+    if (caption) window->setWindowTitle(DocumentCaption(host_.NewDocumentName(1)));
     return window;
 }
 
 AerationTestWindow* AerationTestCommands::NewTest() {
     AerationTestWindow* window = MakeTestWindow(nullptr, false);
     host_.AddDocumentWindow(window);
-    window->setWindowTitle(DocumentCaption(UnnamedDocumentName(host_.DocumentCount())));
+    window->setWindowTitle(DocumentCaption(host_.NewDocumentName(0)));
     host_.UpdateActions();
     return window;
 }
@@ -110,10 +110,10 @@ void AerationTestCommands::OpenImportedTest(const MultiProbeTest& test, const QS
     AerationTestWindow* window =
         OpenTest(test, QStringLiteral("Import: %1").arg(QString::fromStdString(test.data.Kennung)));
     // Without a source file (a pasted table) it is named as a new document is.
-    window->setProposedFileName(!proposedFileName.isEmpty() ? proposedFileName
-                                                            : host_.Folders().DataDir() + QLatin1Char('/') +
-                                                                  UnnamedDocumentName(host_.DocumentCount()) +
-                                                                  QStringLiteral(".vyrm"));
+    window->setProposedFileName(!proposedFileName.isEmpty()
+                                    ? proposedFileName
+                                    : host_.Folders().DataDir() + QLatin1Char('/') +
+                                          host_.NewDocumentName(0) + QStringLiteral(".vyrm"));
 }
 
 void AerationTestCommands::AddProbesExecute() {
@@ -121,8 +121,9 @@ void AerationTestCommands::AddProbesExecute() {
     if (!window) return;
     FileDialogRequest request;
     request.title = QStringLiteral("Sonden hinzufügen");
-    request.directory = host_.Folders().DataDir();
-    request.fileName = addFileName_;
+    // Probes are mostly found beside their test; the name chosen last is offered in that folder.
+    request.directory = DocumentFolder(*window, host_.Folders().DataDir());
+    if (QFileInfo(addFileName_).path() == request.directory) request.fileName = addFileName_;
     request.filter = QStringLiteral("VYR-Dateien (*.vyr);;Alle Dateien (*)");
     request.defaultSuffix = QStringLiteral("vyr");
     request.multiple = true;

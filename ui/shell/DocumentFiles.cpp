@@ -44,6 +44,12 @@ bool SameFile(const QString& a, const QString& b) {
     return AbsoluteFileName(a) == AbsoluteFileName(b);
 }
 
+QString DocumentFolder(const DocumentWindow& document, const QString& fallback) {
+    for (const QString& name : {document.FileId(), document.ProposedFileName()})
+        if (!name.isEmpty()) return QFileInfo(AbsoluteFileName(name)).path();
+    return fallback;
+}
+
 QString SaveFilterFor(const QString& suffix) {
     QStringList own, others;
     for (const DocumentFileType& type : kDocumentFileTypes)

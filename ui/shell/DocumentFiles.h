@@ -16,6 +16,10 @@ QString UnnamedDocumentName(int number);
 // or, for a file that is not there (any more), the same path.
 bool SameFile(const QString& a, const QString& b);
 
+// The folder that a file dialog for a document starts in: the folder of its file, else of the
+// source it came from, else `fallback`.
+QString DocumentFolder(const DocumentWindow& document, const QString& fallback);
+
 // The filter of the save dialog for documents of the suffix `suffix`: their own files first, then
 // those of the other documents, then all files.
 QString SaveFilterFor(const QString& suffix);

@@ -16,8 +16,11 @@ class DocumentHost {
     virtual QMdiSubWindow* AddDocumentWindow(DocumentWindow* document) = 0;
     // The active document window, or nullptr.
     virtual DocumentWindow* ActiveDocument() const = 0;
-    // How many document windows are open; a new document is named by it (UnnamedDocumentName).
+    // How many document windows are open.
     virtual int DocumentCount() const = 0;
+    // The name of a new document: "Noname<n>" numbered by the open windows, `windowsToCome` not
+    // yet added included, or the next number whose name no open window bears.
+    virtual QString NewDocumentName(int windowsToCome) const = 0;
     virtual const AppFolders& Folders() const = 0;
     // The window that dialogs stand in front of and that new windows belong to until they are shown.
     virtual QWidget& DialogParent() = 0;

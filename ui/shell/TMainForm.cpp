@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
@@ -26,6 +27,7 @@
 #include "TAboutBox.h"
 #include "TCalculatorDialog.h"
 #include "TCsDialog.h"
+#include "TEditFloat.h"
 
 // Set when the program is built (VYR_HOMEPAGE_URL); without one the command is hidden.
 const char* const kHomepageUrl = VYR_HOMEPAGE_URL;
@@ -109,11 +111,12 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::FormShow() {
-    if (FEnvironment.arguments.isEmpty()) return;
-    const QString first = FEnvironment.arguments.first();
-    if (first.isEmpty()) return;
-    // A name relative to the starting folder would not find the file again from the recent list.
-    OpenFile(AbsoluteFileName(first));
+    // Every file named opens, in the order named; the last one is active.
+    for (const QString& name : FEnvironment.arguments) {
+        if (name.isEmpty()) continue;
+        // A name relative to the starting folder would not find the file again from the recent list.
+        OpenFile(AbsoluteFileName(name));
+    }
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -162,6 +165,12 @@ int TMainForm::DocumentCount() const {
 QMdiSubWindow* TMainForm::AddDocumentWindow(DocumentWindow* document) {
     QMdiSubWindow* sub = FMdiArea->addSubWindow(document);
     sub->setWindowIcon(AppIcon(AppIconKind::Program));
+    // The frame's "Schließen" carries the keys that close a document (Strg+W, Strg+F4); the
+    // window's own menu keeps its entry without them, so that the keys are not claimed twice.
+    if (QMenu* windowMenu = sub->systemMenu())
+        for (QAction* entry : windowMenu->actions())
+            for (const QKeySequence& key : FileClose->shortcuts())
+                if (entry->shortcuts().contains(key)) entry->setShortcuts({});
     connect(sub, &QObject::destroyed, this, &TMainForm::UpdateActions, Qt::QueuedConnection);
     // "Speichern" in a document's question before closing saves as the frame's command does.
     document->setSaveCommand([this, document] { return SaveDocument(document, false); });
@@ -259,4 +268,18 @@ void TMainForm::ShowHelp(int helpContext) {
 
 void TMainForm::HelpContextExecute() {
     ShowHelp(HelpWindow::HelpContextOf(QApplication::focusWidget()));
+}
+
+TEditFloat* TMainForm::ActiveCsField() const {
+    DocumentWindow* document = ActiveDocument();
+    return document ? document->findChild<TEditFloat*>(QStringLiteral("edCS")) : nullptr;
+}
+
+void TMainForm::TakeCs(double cs) {
+    TEditFloat* field = ActiveCsField();
+    if (!field) return;
+    QLocale numbers = field->locale();
+    numbers.setNumberOptions(QLocale::OmitGroupSeparator);
+    field->setText(numbers.toString(cs, 'f', 2));
+    field->Validate();
 }

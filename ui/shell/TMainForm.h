@@ -22,6 +22,7 @@ class ReportMenus;
 class TAboutBox;
 class TCalculatorDialog;
 class TCsDialog;
+class TEditFloat;
 class TMDIChild;
 
 // The address of the product homepage, opened by "Homepage"; empty when none was set at build time.
@@ -44,6 +45,7 @@ class TMainForm : public QMainWindow, public DocumentHost {
     // The document windows, in the order they were opened.
     QList<DocumentWindow*> Documents() const;
     int DocumentCount() const override;
+    QString NewDocumentName(int windowsToCome) const override;
     // Puts a document window (a measurement or a test) into the frame, maximized and active.
     QMdiSubWindow* AddDocumentWindow(DocumentWindow* document) override;
     QWidget& DialogParent() override { return *this; }
@@ -147,6 +149,10 @@ class TMainForm : public QMainWindow, public DocumentHost {
     void HelpAboutExecute();
     void HelpHomepageExecute();
     void HelpContextExecute();
+    // The "cs20" field of the active document, or nullptr.
+    TEditFloat* ActiveCsField() const;
+    // Enters a saturation value into "cs20" of the active document as typing it would.
+    void TakeCs(double cs);
 
     ShellEnvironment FEnvironment;
     AppFolders FFolders;

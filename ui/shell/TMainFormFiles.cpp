@@ -41,8 +41,8 @@ TMDIChild* TMainForm::MakeMeasurementWindow(QWidget* parent) {
 TMDIChild* TMainForm::NewMeasurementWindow() {
     TMDIChild* child = MakeMeasurementWindow();
     AddDocumentWindow(child);
-    // Named by the count of open windows, the new one included; a name may repeat after a close.
-    child->setWindowTitle(DocumentCaption(UnnamedDocumentName(DocumentCount())));
+    // Named by the count of open windows, the new one included, unless another window bears that name.
+    child->setWindowTitle(DocumentCaption(NewDocumentName(0)));
     return child;
 }
 
@@ -50,6 +50,16 @@ DocumentWindow* TMainForm::MakeWindowForFile(const QString& fileName, QWidget* p
     // A test of several probes starts with the caption of a new test; a measurement without one.
     if (IsTestFile(FileNamePath(fileName))) return FTestCommands->MakeTestWindow(parent, true);
     return MakeMeasurementWindow(parent);
+}
+
+QString TMainForm::NewDocumentName(int windowsToCome) const {
+    QStringList taken;
+    for (QMdiSubWindow* sub : FMdiArea->subWindowList())
+        if (sub->widget()) taken.append(QString(sub->widget()->windowTitle()).remove(QStringLiteral("[*]")));
+    int number = DocumentCount() + windowsToCome;
+    while (taken.contains(UnnamedDocumentName(number)))
+        ++number;
+    return UnnamedDocumentName(number);
 }
 
 QMdiSubWindow* TMainForm::SubWindowOfFile(const QString& fileName) const {
@@ -142,8 +152,15 @@ void TMainForm::FileSaveAsExecute() {
 
 bool TMainForm::SaveDocument(DocumentWindow* document, bool askName) {
     if (!document) return false;
-    QString name = document->FileId();
+    const QString previous = document->FileId();
+    QString name = previous;
     if (askName || name.isEmpty()) name = AskDocumentSaveName(*this, *document, FFolders.DataDir());
     if (name.isEmpty()) return false;
-    return document->WriteFile(name);
+    if (!document->WriteFile(name)) return false;
+    // A file saved under a new name is one the user will want to open again.
+    if (previous.isEmpty() || !SameFile(previous, name)) {
+        FRecentMenu->add(document->FileId().isEmpty() ? name : document->FileId());
+        UpdateActions();
+    }
+    return true;
 }

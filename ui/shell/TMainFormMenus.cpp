@@ -3,6 +3,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QShortcut>
 #include <optional>
 
@@ -44,8 +45,8 @@ void TMainForm::CreateActions() {
          Qt::CTRL | Qt::Key_S, AppIconKind::FileSave},
         {&TMainForm::FileSaveAs, "FileSaveAs", "Speichern &unter...", "Speichern unter",
          "Eine Datei unter einem anderen Namen speichern", "Datei", none, std::nullopt},
-        {&TMainForm::FileExit, "FileExit", "&Beenden", "Beenden", "Das Programm beenden", "Datei", none,
-         std::nullopt},
+        {&TMainForm::FileExit, "FileExit", "&Beenden", "Beenden", "Das Programm beenden", "Datei",
+         Qt::CTRL | Qt::Key_Q, std::nullopt},
         {&TMainForm::EditCut, "EditCut", "&Ausschneiden", "Ausschneiden",
          "Das markierte Objekt in die Zwischenablage verschieben", "Bearbeiten", Qt::CTRL | Qt::Key_X,
          AppIconKind::EditCut},
@@ -86,6 +87,9 @@ void TMainForm::CreateActions() {
         this->*command.action = action;
     }
 
+    // A document closes by either key that desktops use for it.
+    FileClose->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)});
+
     // The edit commands and F1 have no menu entries: the frame itself carries their shortcuts.
     addActions({EditCut, EditCopy, EditPaste, HelpContext});
 
@@ -102,7 +106,11 @@ void TMainForm::CreateActions() {
     connect(EditCopy, &QAction::triggered, this, &TMainForm::EditCopyExecute);
     connect(EditPaste, &QAction::triggered, this, &TMainForm::EditPasteExecute);
     connect(ExtraCalculator, &QAction::triggered, FCalculator, &QDialog::exec);
-    connect(ExtraCS, &QAction::triggered, FCsDialog.get(), &QDialog::exec);
+    connect(ExtraCS, &QAction::triggered, this, [this] {
+        FCsDialog->btTakeCs->setEnabled(ActiveCsField() != nullptr);
+        FCsDialog->exec();
+    });
+    connect(FCsDialog.get(), &TCsDialog::takeCs, this, &TMainForm::TakeCs);
     connect(HelpAbout, &QAction::triggered, this, &TMainForm::HelpAboutExecute);
     connect(HelpHomepage, &QAction::triggered, this, &TMainForm::HelpHomepageExecute);
     HelpHomepage->setVisible(*kHomepageUrl != '\0');

@@ -15,6 +15,7 @@
 #include "FormControls.h"
 #include "ProbeRangePanel.h"
 #include "ProbeTable.h"
+#include "SplitterStore.h"
 #include "SummaryArea.h"
 #include "TEditFloat.h"
 #include "TestCharts.h"
@@ -22,11 +23,19 @@
 
 namespace {
 
+// A splitter that the user drags: it opens where it was left, in any test window.
+void RememberPositions(QSplitter& splitter) {
+    const QByteArray stored = SplitterStore::state(splitter.objectName());
+    if (!stored.isEmpty()) splitter.restoreState(stored);
+    QObject::connect(&splitter, &QSplitter::splitterMoved, &splitter,
+                     [&splitter] { SplitterStore::setState(splitter.objectName(), splitter.saveState()); });
+}
+
 // The charts above the probe table: all probes on top, α·kLa20 and the residuals below.
 QWidget* CreateGraphArea(QWidget& window, AerationTestWidgets& w) {
     auto* splitter = new QSplitter(Qt::Vertical, &window);
     splitter->setObjectName(QStringLiteral("SplitterVersuch"));
-    splitter->setHandleWidth(3);
+    splitter->setHandleWidth(5);
     splitter->setChildrenCollapsible(false);
     w.probesChartView = NewChartView(CreateProbesChart(), splitter);
     SetHint(w.probesChartView,
@@ -35,7 +44,7 @@ QWidget* CreateGraphArea(QWidget& window, AerationTestWidgets& w) {
                 "blendet die Sonde aus oder ein)"),
             1301);
     auto* lower = new QSplitter(Qt::Horizontal, splitter);
-    lower->setHandleWidth(3);
+    lower->setObjectName(QStringLiteral("SplitterDiagramme"));
     lower->setChildrenCollapsible(false);
     w.kla20ChartView = NewChartView(CreateKla20Chart(), lower);
     SetHint(w.kla20ChartView,
@@ -45,6 +54,7 @@ QWidget* CreateGraphArea(QWidget& window, AerationTestWidgets& w) {
     SetHint(w.residualChartView, QStringLiteral("Residuen der gewählten Sonde"), 1203);
     lower->addWidget(w.kla20ChartView);
     lower->addWidget(w.residualChartView);
+    lower->setHandleWidth(5);
     w.probeTable = new ProbeTable(splitter);
     QFont plain = window.font();
     plain.setBold(false);
@@ -52,10 +62,13 @@ QWidget* CreateGraphArea(QWidget& window, AerationTestWidgets& w) {
     splitter->addWidget(w.probesChartView);
     splitter->addWidget(lower);
     splitter->addWidget(w.probeTable);
-    splitter->setStretchFactor(0, 5);
+    // The table shows about eight probes at first; the user drags the dividers from there.
+    splitter->setStretchFactor(0, 4);
     splitter->setStretchFactor(1, 3);
-    splitter->setStretchFactor(2, 2);
-    splitter->setSizes({340, 200, 150});
+    splitter->setStretchFactor(2, 3);
+    splitter->setSizes({300, 180, 200});
+    RememberPositions(*splitter);
+    RememberPositions(*lower);
     return splitter;
 }
 
@@ -106,13 +119,14 @@ AerationTestWidgets BuildAerationTestWindow(QWidget& window) {
     body->addWidget(CreateSidePanel(window, w));
     main->addLayout(body, 1);
 
-    QList<QWidget*> order = {w.probeTable,
-                             w.rangePanel->rangeStart(),
-                             w.rangePanel->rangeEnd(),
-                             w.summaryArea->sideBySideBox(),
-                             w.summaryArea->tabBar(),
-                             w.csField};
-    order += w.strip->TabOrder();
+    // The strip row by row, then the page: table, range, the summaries and cs20.
+    QList<QWidget*> order = w.strip->TabOrder();
+    order += {w.probeTable,
+              w.rangePanel->rangeStart(),
+              w.rangePanel->rangeEnd(),
+              w.summaryArea->sideBySideBox(),
+              w.summaryArea->tabBar(),
+              w.csField};
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
     return w;

@@ -33,6 +33,6 @@ struct AerationTestWidgets {
 
 // Lays out the window: the strip, the busy note, the charts over the probe table, and the side
 // panel; the strip scrolls sideways and the side panel up and down where the window is too small
-// for them. Sets the order of the Tab key (table, range, the choice of tabs or columns, the tabs,
-// cs20, then the strip's fields).
+// for them. Sets the order of the Tab key (the strip's fields row by row, then the table, range,
+// the choice of tabs or columns, the tabs and cs20).
 AerationTestWidgets BuildAerationTestWindow(QWidget& window);

@@ -47,6 +47,10 @@ ProbeRangePanel::ProbeRangePanel(QWidget* parent) : QGroupBox(parent) {
     notes_ = new QPlainTextEdit(this);
     notes_->setObjectName(QStringLiteral("KommentarSonde"));
     notes_->setReadOnly(true);
+    // A long note wraps at the box's width, within a word too where it must.
+    notes_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    notes_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    notes_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     SetHint(notes_, QStringLiteral("Hinweise zur gewählten Sonde"), 1303);
     QPalette notes = notes_->palette();
     notes.setColor(QPalette::Base, QColor(240, 240, 240));

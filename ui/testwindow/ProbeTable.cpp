@@ -149,17 +149,31 @@ void ProbeTable::ShowTest(const MultiProbeTest& test, const TestEvaluation& eval
                   i < asce.size() ? asce[i] : std::nullopt);
     }
     if (rowCount() > 0) setCurrentCell(std::clamp(current, 0, rowCount() - 1), Name);
+    FitColumnsToContent();
+}
+
+void ProbeTable::FitColumnsToContent() {
+    // Every column but the notes, which take the rest of the width, is as wide as its widest
+    // entry or its caption: a meter's serial number shows whole, and so does every value.
+    for (int c = 0; c < Notes; ++c)
+        resizeColumnToContents(c);
 }
 
 void ProbeTable::ShowProbe(int row, const ProbeSeries& probe, const ProbeEvaluation& e,
                            const std::optional<AsceProbeValues>& asce) {
     if (row < 0 || row >= rowCount()) return;
+    // A probe shown by itself, not as a part of the whole test, may widen its columns.
+    const bool byItself = !filling_;
     const FillingScope filling(filling_);
     Cell(row, Included)->setCheckState(probe.included ? Qt::Checked : Qt::Unchecked);
     QTableWidgetItem* name = Cell(row, Name);
     name->setText(QString::fromStdString(probe.name));
     name->setIcon(ColorIcon(ProbeColor(static_cast<std::size_t>(row))));
-    Cell(row, Position)->setText(QString::fromStdString(probe.position));
+    // The whole name and position also where the user has made their column narrow.
+    name->setToolTip(name->text());
+    QTableWidgetItem* position = Cell(row, Position);
+    position->setText(QString::fromStdString(probe.position));
+    position->setToolTip(position->text());
     Cell(row, Values)->setText(QString::number(probe.values.size()));
     Cell(row, From)->setText(QString::number(probe.from));
     Cell(row, To)->setText(QString::number(probe.to));
@@ -209,6 +223,7 @@ void ProbeTable::ShowProbe(int row, const ProbeSeries& probe, const ProbeEvaluat
         for (int c = C0; c < Notes; ++c)
             Cell(row, c)->setForeground(QBrush(QColor(140, 140, 140)));
     }
+    if (byItself) FitColumnsToContent();
 }
 
 void ProbeTable::ShowNoAsceValues() {

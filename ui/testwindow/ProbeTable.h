@@ -57,6 +57,7 @@ class ProbeTable : public QTableWidget {
 
   private:
     void CellChanged(QTableWidgetItem* item);
+    void FitColumnsToContent();
     QTableWidgetItem* Cell(int row, int column);
 
     bool filling_ = false;  // the program is writing cells

@@ -19,6 +19,10 @@ TestSummaryPanel::TestSummaryPanel(QWidget* parent) : QFrame(parent) {
     notes_ = new QPlainTextEdit(this);
     notes_->setObjectName(QStringLiteral("KommentarVersuch"));
     notes_->setReadOnly(true);
+    // A long note wraps at the box's width, within a word too where it must.
+    notes_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    notes_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    notes_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     SetHint(notes_, QStringLiteral("Hinweise zum Versuch"), 1304);
     QPalette notes = notes_->palette();
     notes.setColor(QPalette::Base, QColor(240, 240, 240));

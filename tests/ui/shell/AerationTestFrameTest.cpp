@@ -185,6 +185,17 @@ TEST_F(AerationTestFrameTest, OpensAProbeAsAThinnedSingleMeasurement) {
         dialogs.confirmations().first().startsWith(QStringLiteral("Die Ursprungsdatei enthält  241 Werte")));
 }
 
+// "Sonden hinzufügen..." starts in the folder of the test's file, where its probes mostly are.
+TEST_F(AerationTestFrameTest, AddProbesStartsInTheTestsFolder) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath("docs/site"));
+    const QString test = copy(kTestExample, "site/v.vyrm");
+    auto form = makeForm();
+    ASSERT_TRUE(form->OpenFile(test));
+    form->TestCommands()->TestAddProbes->trigger();
+    ASSERT_EQ(dialogs.openRequests.size(), 1);
+    EXPECT_EQ(dialogs.openRequests.first().directory, dir.filePath("docs/site"));
+}
+
 TEST_F(AerationTestFrameTest, DropAndCommandLineTakeTestFilesToo) {
     const QString test = copy(kTestExample, "versuch4.vyrm");
     env.arguments = {test};

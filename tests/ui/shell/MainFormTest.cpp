@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "AerationTestCommands.h"
 #include "AerationTestWindow.h"
 #include "FrameWindows.h"
 #include "HelpWindow.h"
@@ -34,6 +36,7 @@
 #include "ScriptedDialogs.h"
 #include "TAboutBox.h"
 #include "TCsDialog.h"
+#include "TEditFloat.h"
 #include "TMDIChild.h"
 #include "TMainForm.h"
 
@@ -110,7 +113,9 @@ class MainFormTest : public ::testing::Test {
     std::unique_ptr<QSettings> settings;
 };
 
-TEST_F(MainFormTest, NewDocumentsNamedByOpenWindowCount) {
+// A new document is numbered by the open windows; a number that an open window bears already is
+// passed over, so that two windows never share a name.
+TEST_F(MainFormTest, NewDocumentsNamedByOpenWindowCountAndNeverTwice) {
     auto form = makeForm();
     for (int i = 0; i < 3; ++i)
         form->FileNew->trigger();
@@ -120,7 +125,12 @@ TEST_F(MainFormTest, NewDocumentsNamedByOpenWindowCount) {
     form->MdiArea()->subWindowList().at(1)->close();
     QApplication::processEvents();
     form->FileNew->trigger();
-    EXPECT_EQ(titles(*form), QStringList({"Noname1", "Noname3", "Noname3"}));
+    EXPECT_EQ(titles(*form), QStringList({"Noname1", "Noname3", "Noname4"}));
+    // A new test is named by the same rule.
+    form->MdiArea()->subWindowList().at(0)->close();
+    QApplication::processEvents();
+    form->TestCommands()->FileNewTest->trigger();
+    EXPECT_EQ(titles(*form), QStringList({"Noname3", "Noname4", "Noname5"}));
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
@@ -371,16 +381,22 @@ TEST_F(MainFormTest, QuitQuestionNamesTheDocumentAndSpeichernSavesFirst) {
     EXPECT_TRUE(QFile::exists(env.recentFilesFile));
 }
 
-TEST_F(MainFormTest, FirstArgumentOpenedWhenFrameIsShown) {
-    const QString a = testFile("A.vyr");
-    env.arguments = {a, testFile("B.vyr")};
+TEST_F(MainFormTest, EveryArgumentOpensWhenFrameIsShown) {
+    const QString a = testFile("A.vyr"), b = testFile("B.vyr");
+    const QString test = dir.filePath("docs/T.vyrm");
+    ASSERT_TRUE(QFile::copy(kTestExample, test));
+    // A file that cannot be read is reported and the others open all the same.
+    env.arguments = {a, test, dir.filePath("docs/gone.vyr"), b};
     auto form = makeForm();
     QApplication::processEvents();
     EXPECT_TRUE(form->MdiArea()->subWindowList().isEmpty());
     form->show();
     QApplication::processEvents();
-    EXPECT_EQ(titles(*form), QStringList({a}));
-    EXPECT_EQ(form->Recent().items(), QStringList({a}));
+    EXPECT_EQ(titles(*form), QStringList({a, test, b}));
+    EXPECT_EQ(form->Recent().items(), QStringList({a, test, b}));
+    EXPECT_EQ(ActiveMDIChild(*form)->FileId(), b);
+    EXPECT_EQ(dialogs.errors().size(), 1);
+    dialogs.messages.clear();
 
     // A relative name is taken from the starting folder and kept in full.
     const QString previous = QDir::currentPath();
@@ -483,7 +499,8 @@ TEST_F(MainFormTest, SaveAsksForNameOnlyWithoutFileName) {
     EXPECT_TRUE(QFile::exists(target));
     EXPECT_EQ(ActiveMDIChild(*form)->FileId(), target);
     EXPECT_EQ(titles(*form), QStringList({target}));
-    EXPECT_TRUE(form->Recent().isEmpty());
+    // The name chosen for the new document makes it a file to open again.
+    EXPECT_EQ(form->Recent().items(), QStringList({target}));
 
     QFile::remove(target);
     form->FileSave->trigger();
@@ -605,4 +622,128 @@ TEST_F(MainFormTest, AboutBoxAndSaturationCalculatorShownModally) {
     QWidget* calculator = closeModalShownBy(form->ExtraCalculator);
     ASSERT_NE(calculator, nullptr);
     EXPECT_EQ(calculator->windowTitle(), QStringLiteral("Taschenrechner"));
+}
+
+// Strg+W and Strg+F4 close the active document, Strg+Q quits; each asks first about unsaved changes.
+TEST_F(MainFormTest, CloseAndQuitKeysAskAboutUnsavedChanges) {
+    auto form = makeForm();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)}) {
+        SCOPED_TRACE(key.toString().toStdString());
+        form->FileNew->trigger();
+        auto* kennung = ActiveMDIChild(*form)->findChild<QLineEdit*>("edKennung");
+        ASSERT_NE(kennung, nullptr);
+        kennung->setFocus();
+        kennung->setText("x");
+        dialogs.unsavedAnswers = {UnsavedChangesChoice::Cancel};
+        QTest::keySequence(kennung, key);
+        QApplication::processEvents();
+        EXPECT_EQ(form->MdiArea()->subWindowList().size(), 1);
+        EXPECT_EQ(dialogs.unsavedQuestions().size(), 1);
+
+        dialogs.unsavedAnswers = {UnsavedChangesChoice::Discard};
+        QTest::keySequence(kennung, key);
+        QApplication::processEvents();
+        EXPECT_TRUE(form->MdiArea()->subWindowList().isEmpty());
+        dialogs.messages.clear();
+    }
+
+    form->FileNew->trigger();
+    auto* kennung = ActiveMDIChild(*form)->findChild<QLineEdit*>("edKennung");
+    kennung->setFocus();
+    kennung->setText("x");
+    dialogs.unsavedAnswers = {UnsavedChangesChoice::Cancel};
+    QTest::keySequence(kennung, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QApplication::processEvents();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(dialogs.unsavedQuestions().size(), 1);
+    dialogs.unsavedAnswers = {UnsavedChangesChoice::Discard};
+    QTest::keySequence(kennung, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QApplication::processEvents();
+    EXPECT_FALSE(form->isVisible());
+}
+
+// A file saved under a new name joins the recent list; saving it again under its own name changes
+// nothing there.
+TEST_F(MainFormTest, SavedUnderANewNameJoinsTheRecentList) {
+    auto form = makeForm();
+    const QString a = testFile("A.vyr");
+    form->OpenFile(a);
+    const QString b = dir.filePath("docs/B.vyr");
+    dialogs.saveAnswers = {b};
+    form->FileSaveAs->trigger();
+    EXPECT_EQ(form->Recent().items(), QStringList({a, b}));
+    form->FileSave->trigger();
+    EXPECT_EQ(form->Recent().items(), QStringList({a, b}));
+
+    // A new document's first save is under a new name too; it starts in the data folder.
+    form->FileNew->trigger();
+    const QString c = dir.filePath("docs/C.vyr");
+    dialogs.saveAnswers = {c};
+    form->FileSave->trigger();
+    EXPECT_EQ(form->Recent().items(), QStringList({a, b, c}));
+    EXPECT_TRUE(form->FileRecent->menuAction()->isEnabled());
+    // "Speichern unter" starts in the folder of the document's file.
+    QDir(dir.path()).mkpath("docs/sub");
+    const QString d = dir.filePath("docs/sub/D.vyr");
+    ASSERT_TRUE(QFile::copy(kExample, d));
+    form->OpenFile(d);
+    form->FileSaveAs->trigger();
+    EXPECT_EQ(dialogs.saveRequests.last().directory, dir.filePath("docs/sub"));
+}
+
+TEST_F(MainFormTest, EscClosesTheManual) {
+    ASSERT_TRUE(QFile::copy(VYR_SOURCE_DIR "/resources/help/VYRW.html", dir.filePath("bin/VYRW.html")));
+    auto form = makeForm();
+    form->show();
+    form->HelpManual->trigger();
+    auto* help = form->findChild<HelpWindow*>();
+    ASSERT_NE(help, nullptr);
+    QApplication::setActiveWindow(help);
+    ASSERT_TRUE(help->isVisible());
+    QTest::keyClick(help->Browser, Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible());
+}
+
+// "In cs20 übernehmen" enters the calculator's value into "cs20" of the active document, a
+// measurement or a test, which then counts as changed; without a document the button is off.
+TEST_F(MainFormTest, SaturationValueIsTakenIntoTheActiveDocumentsCs20) {
+    auto form = makeForm();
+    form->show();
+    TCsDialog* csDialog = form->CsDialog();
+    auto* take = csDialog->findChild<QPushButton*>("btTakeCs");
+    ASSERT_NE(take, nullptr);
+    // Presses the button while the dialog is shown; whether it was enabled.
+    const auto pressTake = [&] {
+        bool enabled = false;
+        QTimer::singleShot(0, [&] {
+            enabled = take->isEnabled();
+            if (enabled)
+                take->click();
+            else
+                csDialog->reject();
+        });
+        form->ExtraCS->trigger();
+        return enabled;
+    };
+    EXPECT_FALSE(pressTake());
+
+    csDialog->edTCS->setValue(12.5);
+    const QString shown = csDialog->lbCsDIN->text().section(u'=', 1).section(u'm', 0, 0).trimmed();
+    form->FileNew->trigger();
+    form->TestCommands()->FileNewTest->trigger();
+    for (DocumentWindow* document : {static_cast<DocumentWindow*>(ActiveTestWindow(*form)),
+                                     static_cast<DocumentWindow*>(MDIChildren(*form).first())}) {
+        form->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(document->parentWidget()));
+        ASSERT_EQ(form->ActiveDocument(), document);
+        EXPECT_TRUE(pressTake());
+        auto* cs = document->findChild<TEditFloat*>("edCS");
+        ASSERT_NE(cs, nullptr);
+        EXPECT_EQ(cs->text(), shown);
+        EXPECT_DOUBLE_EQ(cs->Value(), csDialog->Cs());
+        EXPECT_TRUE(document->isWindowModified());
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty());
 }

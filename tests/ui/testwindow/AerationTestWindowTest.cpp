@@ -539,10 +539,11 @@ TEST_F(AerationTestWindowTest, APressureOrElevationTypedUpdatesTheAsceValuesAndI
     EXPECT_EQ(label("vlAscePbQuelle"), QStringLiteral("angenommen"));
     EXPECT_EQ(asceNotes(), QStringLiteral("Luftdruck nicht gegeben: 1013,25 hPa angenommen"));
 
-    // The keyboard reaches the two fields after the plant, the last of the others.
-    find<QLineEdit>("edKennung")->setFocus();
+    // The keyboard reaches the two fields at the end of their rows.
+    find<QLineEdit>("edLeitf")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), find<QWidget>("edLuftdruck"));
+    find<QLineEdit>("edHe")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), find<QWidget>("edHoehe"));
 
