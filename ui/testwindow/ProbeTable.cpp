@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTextDocument>
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -52,6 +53,9 @@ const ColumnLayout kColumns[ProbeTable::ColumnCount] = {
     {nullptr, nullptr, 92},
     {"Hinweise", "Hinweise der Sonde, bei einer ausgeschlossenen Sonde der Grund", 220},
 };
+
+// The widest that the position column is made, pixels.
+constexpr int kWidestPosition = 180;
 
 // The columns of a probe's result and the quantity each shows; ProbeTableInterval with the
 // half-width of its 95 % interval.
@@ -157,6 +161,8 @@ void ProbeTable::FitColumnsToContent() {
     // entry or its caption: a meter's serial number shows whole, and so does every value.
     for (int c = 0; c < Notes; ++c)
         resizeColumnToContents(c);
+    // A long position, free text, leaves room for the values; its tool tip shows it whole.
+    setColumnWidth(Position, std::min(columnWidth(Position), kWidestPosition));
 }
 
 void ProbeTable::ShowProbe(int row, const ProbeSeries& probe, const ProbeEvaluation& e,

@@ -13,10 +13,10 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QValueAxis>
 #include <algorithm>
 #include <memory>
@@ -64,11 +64,10 @@ TEST(AerationTestLayoutTest, TabGoesThroughTheStripRowByRowThenIntoThePage) {
         QStringList expected;
     };
     const Case cases[] = {
-        {"test",
-         kStripKeys + QStringList{"edLuftdruck", "edDatum", "edVersNr", "edLeistung", "edQLuft", "edHe",
-                                  "edHoehe", "GridSonden"}},
-        {"measurement",
-         kStripKeys + QStringList{"edDatum", "edVersNr", "edLeistung", "edQLuft", "edHe", "PageControl1Tabs"}},
+        {"test", kStripKeys + QStringList{"edLuftdruck", "edDatum", "edVersNr", "edLeistung", "edQLuft",
+                                          "edHe", "edHoehe", "GridSonden"}},
+        {"measurement", kStripKeys + QStringList{"edDatum", "edVersNr", "edLeistung", "edQLuft", "edHe",
+                                                 "PageControl1Tabs"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
@@ -128,13 +127,19 @@ TEST(AerationTestLayoutTest, ProbeColumnsFitTheirContent) {
     auto* table = window.findChild<QTableWidget*>("GridSonden");
     ASSERT_NE(table, nullptr);
     const QFontMetrics metrics(table->font());
-    for (int column : {int(ProbeTable::Name), int(ProbeTable::KLA20), int(ProbeTable::Position)}) {
+    for (int column : {int(ProbeTable::Name), int(ProbeTable::KLA20)}) {
         SCOPED_TRACE(column);
         for (int row = 0; row < table->rowCount(); ++row)
-            EXPECT_GE(table->columnWidth(column), metrics.horizontalAdvance(table->item(row, column)->text()) +
-                                                      (column == ProbeTable::Name ? 16 : 0));
+            EXPECT_GE(table->columnWidth(column),
+                      metrics.horizontalAdvance(table->item(row, column)->text()) +
+                          (column == ProbeTable::Name ? 16 : 0));
     }
     EXPECT_EQ(table->item(1, ProbeTable::Name)->toolTip(), QStringLiteral("SN-123456789012-Tank"));
+    // A long position stays narrower and is read whole in its tool tip.
+    t.probes[2].position = std::string(60, 'p');
+    window.SetTest(t, false);
+    EXPECT_LT(table->columnWidth(ProbeTable::Position), metrics.horizontalAdvance(QString(60, u'p')));
+    EXPECT_EQ(table->item(2, ProbeTable::Position)->toolTip(), QString(60, u'p'));
 }
 
 // A reading below 0 lies within the chart of all probes.
