@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTextBrowser>
+#include <QTextDocument>
 
 #include "LocalNumbers.h"
 #include "Quantities.h"
@@ -267,7 +267,7 @@ TEST_P(TestReportPages, FitOnePageUpToEightProbesWithTheFooterOnEveryPage) {
     ASSERT_TRUE(window.Execute(MakeTestReportInput(test, QStringLiteral("/daten/versuch.vyrm")),
                                QStringLiteral("StdVersuch.htm"), true));
     EXPECT_TRUE(window.isVisible());
-    EXPECT_TRUE(window.HtmlViewer1->toPlainText().contains(QStringLiteral("KA Musterstadt, Becken 2")));
+    EXPECT_TRUE(window.pageDocument()->toPlainText().contains(QStringLiteral("KA Musterstadt, Becken 2")));
 
     const QString pdf = data.filePath(QStringLiteral("versuch.pdf"));
     ASSERT_EQ(window.SavePdf(pdf), QString());
