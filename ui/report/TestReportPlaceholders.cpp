@@ -90,8 +90,10 @@ QString ProbeTable(const TestReportData& data) {
     for (const Quantity q : ProbeReportQuantities()) {
         html += QStringLiteral("<th align=\"right\">") + FromUtf8View(ShortRichCaption(InfoOf(q))) +
                 QStringLiteral("</th>");
-        // The half-width of the 95 % confidence interval, in the unit of the value before it.
-        if (q == ProbeTableInterval) html += QStringLiteral("<th align=\"right\">±&nbsp;Halbbreite</th>");
+        // The half-width of the 95 % confidence interval, headed by the unit of the value before it.
+        if (q == ProbeTableInterval)
+            html += QStringLiteral("<th align=\"right\">±&nbsp;") + FromUtf8View(InfoOf(q).unit) +
+                    QStringLiteral("</th>");
     }
     // The header is repeated on every page the table runs onto.
     html += QStringLiteral("<th align=\"left\" width=\"25%\">Hinweise</th></tr></thead>\n");

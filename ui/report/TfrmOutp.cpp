@@ -216,9 +216,10 @@ void TfrmOutp::FitIntoFrame() {
     const QSize frameSize = frameGeometry().size();
     const QSize border = frameSize - size();
     const int height = std::max(400, area.height() * 92 / 100 - border.height());
+    // A page wide, and never narrower than the tool bar with all its buttons.
     const int pageWidth = (height - ToolBar->sizeHint().height()) * 210 / 297 + 40;
-    const int width =
-        std::clamp(pageWidth, std::min(520, area.width()), area.width() * 96 / 100 - border.width());
+    const int widest = std::max(200, area.width() * 96 / 100 - border.width());
+    const int width = std::min(std::max(pageWidth, ToolBar->sizeHint().width()), widest);
     resize(width, height);
     QRect place(QPoint(), QSize(width, height) + border);
     place.moveCenter(area.center());
