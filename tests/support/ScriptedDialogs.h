@@ -12,7 +12,7 @@
 // scripted file names, so that no test ever waits on a modal window.
 class ScriptedDialogs : public DialogService {
   public:
-    enum class Kind { Error, Confirm, Question, UnsavedChanges, Information };
+    enum class Kind { Error, Confirm, Question, UnsavedChanges, Information, Offer };
     struct Message {
         Kind kind;
         QString text;
@@ -45,6 +45,16 @@ class ScriptedDialogs : public DialogService {
     // Answers of askText: taken from the front, then nothing (cancelled); its labels, in order.
     QList<std::optional<QString>> textAnswers;
     QStringList textRequests;
+    // Answers of offer(): taken from the front, then offerDefault ("Abbrechen", as in the real
+    // box); the actions offered, in order.
+    QList<bool> offerAnswers;
+    bool offerDefault = false;
+    QStringList offeredActions;
+    // Answers of the print dialog: taken from the front, then printDefault (print); the page
+    // counts it was shown with, in order.
+    QList<bool> printAnswers;
+    bool printDefault = true;
+    QList<int> printDialogs;
 
     void error(QWidget*, const QString& text) override { messages.append({Kind::Error, text}); }
     bool confirm(QWidget*, const QString& text) override {
@@ -74,6 +84,16 @@ class ScriptedDialogs : public DialogService {
         return textAnswers.isEmpty() ? std::nullopt : textAnswers.takeFirst();
     }
 
+    bool offer(QWidget*, const QString& text, const QString& action) override {
+        messages.append({Kind::Offer, text});
+        offeredActions.append(action);
+        return offerAnswers.isEmpty() ? offerDefault : offerAnswers.takeFirst();
+    }
+    bool choosePrinter(QWidget*, QPrinter&, int pageCount) override {
+        printDialogs.append(pageCount);
+        return printAnswers.isEmpty() ? printDefault : printAnswers.takeFirst();
+    }
+
     // The texts of the messages of one kind, in order.
     QStringList texts(Kind kind) const {
         QStringList result;
@@ -85,5 +105,9 @@ class ScriptedDialogs : public DialogService {
     QStringList confirmations() const { return texts(Kind::Confirm); }
     QStringList questions() const { return texts(Kind::Question); }
     QStringList unsavedQuestions() const { return texts(Kind::UnsavedChanges); }
-    void clear() { messages.clear(), openRequests.clear(), saveRequests.clear(), textRequests.clear(); }
+    QStringList offers() const { return texts(Kind::Offer); }
+    void clear() {
+        messages.clear(), openRequests.clear(), saveRequests.clear(), textRequests.clear();
+        offeredActions.clear(), printDialogs.clear();
+    }
 };

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 #include "NativeFileNames.h"
@@ -101,6 +103,27 @@ class QtDialogService final : public DialogService {
         dialog.setInputMode(QInputDialog::TextInput);
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         return dialog.textValue().trimmed();
+    }
+
+    bool offer(QWidget* parent, const QString& text, const QString& action) override {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::NoButton,
+                        parent);
+        ShowAsPlainText(box);
+        QPushButton* chosen = box.addButton(action, QMessageBox::AcceptRole);
+        QPushButton* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+        box.setDefaultButton(cancel);
+        box.setEscapeButton(cancel);
+        box.exec();
+        return box.clickedButton() == chosen;
+    }
+
+    bool choosePrinter(QWidget* parent, QPrinter& printer, int pageCount) override {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setWindowTitle(QStringLiteral("Drucken"));
+        dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile |
+                          QAbstractPrintDialog::PrintShowPageSize);
+        if (pageCount > 0) dialog.setMinMax(1, pageCount);
+        return dialog.exec() == QDialog::Accepted;
     }
 
   private:

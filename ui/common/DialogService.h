@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 // What a file dialog is asked for. The filter is Qt's form: "VYR-Dateien (*.vyr);;Alle Dateien (*)".
@@ -47,6 +48,12 @@ class DialogService {
     // A box that asks for one line of text, with OK and Cancel: the text (trimmed) when the user
     // picked OK, nothing when cancelled.
     virtual std::optional<QString> askText(QWidget* parent, const QString& title, const QString& label) = 0;
+    // A box that says why something cannot be done and offers another way: a button named
+    // `action` and "Abbrechen", the default button; true when the user picked the action.
+    virtual bool offer(QWidget* parent, const QString& text, const QString& action) = 0;
+    // The system's print dialog for the printer (printer, copies, page range of `pageCount`
+    // pages), which it sets up as chosen; false when cancelled, and then nothing is to be printed.
+    virtual bool choosePrinter(QWidget* parent, QPrinter& printer, int pageCount) = 0;
 
     // The service in use (the real dialogs unless another one was installed).
     static DialogService& instance();

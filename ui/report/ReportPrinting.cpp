@@ -4,7 +4,9 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -74,7 +76,7 @@ class ReportDocument final : public QTextDocument {
 }  // namespace
 
 ReportPage LoadReportPage(const QString& html, QHash<QString, QImage> pictures) {
-    ReportPage page{html, std::move(pictures)};
+    ReportPage page{html, std::move(pictures), QString()};
     ReportDocument doc;
     doc.setHtml(html);
     for (const QString& name : ImageNames(doc)) {
@@ -98,47 +100,95 @@ QTextDocument* CreateReportDocument(const ReportPage& page) {
     return doc;
 }
 
-void DrawReportFooter(QPainter& painter, const QRectF& printable, const QRectF& body, double unit) {
+void DrawReportFooter(QPainter& painter, const QRectF& printable, const QRectF& body, double unit,
+                      const ReportFooter& footer, int page, int pages) {
     painter.save();
     QFont font(QStringLiteral("Arial"), 8);
     font.setStyleHint(QFont::SansSerif);
     painter.setFont(font);
     painter.setPen(Qt::black);
-    const QPointF topLeft(printable.left() + 85 * unit, body.bottom() + 40 * unit);
-    painter.drawText(QRectF(topLeft, QSizeF(0, 0)), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
-                     QString::fromLatin1(ReportFooterText));
+    const double top = body.bottom() + 40 * unit;
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip;
+    const QFontMetricsF metrics(font, painter.device());
+    const double gap = 24 * unit;
+
+    // The page number stands at the right edge of the body, the rest at the left.
+    const QString number = QStringLiteral("Seite %1 von %2").arg(page).arg(pages);
+    const double numberLeft = body.right() - metrics.horizontalAdvance(number);
+    painter.drawText(QRectF(QPointF(numberLeft, top), QSizeF(0, 0)), flags, number);
+
+    double left = printable.left() + 85 * unit;
+    const QString program = QString::fromLatin1(ReportFooterText);
+    painter.drawText(QRectF(QPointF(left, top), QSizeF(0, 0)), flags, program);
+    left += metrics.horizontalAdvance(program) + gap;
+    if (footer.printDate.isValid()) {
+        const QString date = footer.printDate.toString(QStringLiteral("dd.MM.yyyy"));
+        painter.drawText(QRectF(QPointF(left, top), QSizeF(0, 0)), flags, date);
+        left += metrics.horizontalAdvance(date) + gap;
+    }
+    // A long name is shortened in its middle so that it never runs into the page number.
+    const QString name = metrics.elidedText(footer.fileName, Qt::ElideMiddle, numberLeft - gap - left);
+    if (!name.isEmpty()) painter.drawText(QRectF(QPointF(left, top), QSizeF(0, 0)), flags, name);
     painter.restore();
 }
 
-bool PrintReport(QTextDocument& doc, QPagedPaintDevice& device) {
+namespace {
+
+// The page body and the printable area of the device, in device units, after the report's margins
+// were set; nothing when the device does not take them.
+struct PageFrame {
+    QRectF body;
+    QRectF printable;
+    double unit = 1;
+};
+
+std::optional<PageFrame> SetUpPage(QTextDocument& doc, QPagedPaintDevice& device) {
     // The painter's origin is the corner of the paper; the margins are kept by the page body.
     QPageLayout layout = device.pageLayout();
     layout.setMode(QPageLayout::FullPageMode);
     layout.setUnits(QPageLayout::Millimeter);
     layout.setMargins(QMarginsF(20, 10, 10, 20));
-    if (!device.setPageLayout(layout)) return false;
+    if (!device.setPageLayout(layout)) return std::nullopt;
+
+    const int resolution = device.logicalDpiY();
+    layout = device.pageLayout();
+    const QRectF paper = layout.fullRectPixels(resolution);
+    PageFrame frame;
+    frame.body = paper.marginsRemoved(QMarginsF(layout.marginsPixels(resolution)));
+    QPageLayout hardware = layout;
+    hardware.setMargins(layout.minimumMargins());
+    frame.printable = paper.marginsRemoved(QMarginsF(hardware.marginsPixels(resolution)));
+    frame.unit = resolution / 96.0;
+
+    doc.documentLayout()->setPaintDevice(&device);
+    doc.setDocumentMargin(0);
+    doc.setPageSize(frame.body.size());
+    return frame;
+}
+
+}  // namespace
+
+int ReportPageCount(QTextDocument& doc, QPagedPaintDevice& device) {
+    return SetUpPage(doc, device) ? doc.pageCount() : 0;
+}
+
+bool PrintReport(QTextDocument& doc, QPagedPaintDevice& device, const ReportFooter& footer) {
+    const std::optional<PageFrame> frame = SetUpPage(doc, device);
+    if (!frame) return false;
+    const QRectF& body = frame->body;
+    const int pages = doc.pageCount();
+    const QPageRanges ranges = device.pageRanges();
 
     QPainter painter;
     if (!painter.begin(&device)) return false;
     // Chart pictures are line drawings: kept lossless in a PDF rather than JPEG-compressed.
     painter.setRenderHint(QPainter::LosslessImageRendering);
 
-    const int resolution = device.logicalDpiY();
-    layout = device.pageLayout();
-    const QRectF paper = layout.fullRectPixels(resolution);
-    const QRectF body = paper.marginsRemoved(QMarginsF(layout.marginsPixels(resolution)));
-    QPageLayout hardware = layout;
-    hardware.setMargins(layout.minimumMargins());
-    const QRectF printable = paper.marginsRemoved(QMarginsF(hardware.marginsPixels(resolution)));
-    const double unit = resolution / 96.0;
-
-    doc.documentLayout()->setPaintDevice(&device);
-    doc.setDocumentMargin(0);
-    doc.setPageSize(body.size());
-
-    const int pages = doc.pageCount();
+    bool first = true;
     for (int i = 0; i < pages; ++i) {
-        if (i > 0 && !device.newPage()) return false;
+        if (!ranges.isEmpty() && !ranges.contains(i + 1)) continue;
+        if (!first && !device.newPage()) return false;
+        first = false;
         painter.save();
         painter.translate(body.left(), body.top() - i * body.height());
         QAbstractTextDocumentLayout::PaintContext context;
@@ -146,9 +196,13 @@ bool PrintReport(QTextDocument& doc, QPagedPaintDevice& device) {
         painter.setClipRect(context.clip);
         doc.documentLayout()->draw(&painter, context);
         painter.restore();
-        DrawReportFooter(painter, printable, body, unit);
+        DrawReportFooter(painter, frame->printable, body, frame->unit, footer, i + 1, pages);
     }
     return painter.end();
+}
+
+ReportFooter FooterOf(const ReportPage& page) {
+    return {page.fileName, QDate::currentDate()};
 }
 
 namespace {
@@ -167,7 +221,7 @@ QByteArray ReportPdf(const ReportPage& page) {
         writer.setResolution(1200);
         writer.setCreator(QString::fromLatin1(ReportFooterText));
         writer.setTitle(doc->metaInformation(QTextDocument::DocumentTitle));
-        if (!PrintReport(*doc, writer)) return {};
+        if (!PrintReport(*doc, writer, FooterOf(page))) return {};
     }
     return bytes;
 }

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <QFileInfo>
+
 #include "TemplateProducer.h"
 #include "TestReportPlaceholders.h"
 
@@ -31,11 +33,21 @@ QString FillReportTag(const ReportInput& input, const QString& tag, ReportPictur
                              [&](ReportChart chart) { return DrawChartPicture(input, chart, pictures); });
 }
 
-ReportPage ProduceReportPage(const ReportInput* input, const QString& templateFile) {
+namespace {
+
+ReportPage FillPage(const ReportInput* input, const QString& templateFile) {
     if (input && input->test) return ProduceTestReportPage(*input, templateFile);
     ReportPictures pictures;
     const QString html = ProduceFromFile(templateFile, [&](const QString& tag, const QStringList&) {
         return input ? FillReportTag(*input, tag, pictures) : QString();
     });
     return LoadReportPage(html, std::move(pictures));
+}
+
+}  // namespace
+
+ReportPage ProduceReportPage(const ReportInput* input, const QString& templateFile) {
+    ReportPage page = FillPage(input, templateFile);
+    if (input) page.fileName = QFileInfo(input->fileName).fileName();
+    return page;
 }

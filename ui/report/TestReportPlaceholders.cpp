@@ -81,17 +81,22 @@ QString ProbeNotes(const ProbeSeries& p, const ProbeEvaluation& e) {
 
 // The probe table: one row per probe, an excluded one grey with its reason.
 QString ProbeTable(const TestReportData& data) {
-    QString html = ProbeTableStart() +
-                   QStringLiteral(
-                       "<tr><th align=\"left\">Sonde</th><th align=\"left\" width=\"18%\">Position</th><th "
-                       "align=\"right\">Werte</th>"
-                       "<th align=\"right\">Bereich</th>");
+    QString html =
+        ProbeTableStart() +
+        QStringLiteral(
+            "<thead><tr><th align=\"left\">Sonde</th><th align=\"left\" width=\"18%\">Position</th><th "
+            "align=\"right\">Werte</th>"
+            "<th align=\"right\">Bereich</th>");
     for (const Quantity q : ProbeReportQuantities()) {
         html += QStringLiteral("<th align=\"right\">") + FromUtf8View(ShortRichCaption(InfoOf(q))) +
                 QStringLiteral("</th>");
-        if (q == ProbeTableInterval) html += QStringLiteral("<th align=\"right\">± 95&nbsp;%</th>");
+        // The half-width of the 95 % confidence interval, headed by the unit of the value before it.
+        if (q == ProbeTableInterval)
+            html += QStringLiteral("<th align=\"right\">±&nbsp;") + FromUtf8View(InfoOf(q).unit) +
+                    QStringLiteral("</th>");
     }
-    html += QStringLiteral("<th align=\"left\" width=\"25%\">Hinweise</th></tr>\n");
+    // The header is repeated on every page the table runs onto.
+    html += QStringLiteral("<th align=\"left\" width=\"25%\">Hinweise</th></tr></thead>\n");
     const std::size_t n = data.test.probes.size();
     for (std::size_t i = 0; i < n; ++i) {
         const ProbeSeries& p = data.test.probes[i];
@@ -137,7 +142,7 @@ QString AsceProbeTable(const TestReportData& data) {
     QString html =
         ProbeTableStart() +
         QStringLiteral(
-            "<tr><th align=\"left\">Sonde</th><th align=\"left\" width=\"22%\">Position</th>"
+            "<thead><tr><th align=\"left\">Sonde</th><th align=\"left\" width=\"22%\">Position</th>"
             "<th align=\"right\">K<sub>L</sub>a<sub>T</sub></th><th align=\"right\">C*<sub>∞</sub></th>"
             "<th align=\"right\">K<sub>L</sub>a<sub>20</sub></th><th align=\"right\">C*<sub>∞20</sub></th>"
             "<th align=\"right\">K<sub>L</sub>a<sub>20</sub> · C*<sub>∞20</sub></th>"
@@ -145,7 +150,7 @@ QString AsceProbeTable(const TestReportData& data) {
     html += QStringLiteral(
                 "<tr><th></th><th></th><th align=\"right\">%1</th><th align=\"right\">%2</th>"
                 "<th align=\"right\">%3</th><th align=\"right\">%4</th><th align=\"right\">g/(m³·h)</th>"
-                "<th></th></tr>\n")
+                "<th></th></tr></thead>\n")
                 .arg(unit(kLaT), unit(cInf), unit(kLa20), unit(cInf20));
     const std::size_t n = data.test.probes.size();
     for (std::size_t i = 0; i < n; ++i) {

@@ -55,6 +55,15 @@ QAction* ReportMenus::action(ReportKind kind, bool preview) const {
 }
 
 void ReportMenus::UpdateActions(const DocumentWindow* active) {
-    for (const Command& command : commands_)
-        command.action->setEnabled(active && active->OffersReport(command.kind));
+    // Strg+P prints the first report that the active document offers: the chart report of a
+    // measurement, the test report of a test.
+    bool printKeyGiven = false;
+    for (const Command& command : commands_) {
+        const bool offered = active && active->OffersReport(command.kind);
+        command.action->setEnabled(offered);
+        if (command.preview) continue;
+        const bool takesKey = offered && !printKeyGiven;
+        command.action->setShortcut(takesKey ? QKeySequence(QKeySequence::Print) : QKeySequence());
+        printKeyGiven = printKeyGiven || takesKey;
+    }
 }

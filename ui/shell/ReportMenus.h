@@ -12,7 +12,8 @@ class QMenu;
 
 // The report commands under "Drucken" and "Druckvorschau", one of each for every report of the
 // table of reports, in its order. Each hands the active document's report to the document
-// (PrintReport), and is enabled while the active document offers that report.
+// (PrintReport), and is enabled while the active document offers that report. Strg+P prints the
+// active document's first report.
 class ReportMenus : public QObject {
     Q_OBJECT
   public:
@@ -22,7 +23,8 @@ class ReportMenus : public QObject {
     // The command that prints (or previews) the report `kind`.
     QAction* action(ReportKind kind, bool preview) const;
 
-    // Enables the commands for the active document (none: all disabled).
+    // Enables the commands for the active document (none: all disabled) and gives Strg+P to the
+    // first report it offers.
     void UpdateActions(const DocumentWindow* active);
 
   private:

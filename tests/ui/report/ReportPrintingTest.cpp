@@ -2,10 +2,12 @@
 
 #include <memory>
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPageRanges>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -126,25 +128,30 @@ class PrintReportTest : public ::testing::Test {
             GTEST_SKIP() << "pdftotext is not installed";
     }
 
-    QString printToPdf(const QString& html) {
+    QString printToPdf(const QString& html, const ReportFooter& footer = {}, const QPageRanges& ranges = {}) {
         const QString pdf = dir.filePath(QStringLiteral("bericht.pdf"));
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageRanges(ranges);
         std::unique_ptr<QTextDocument> doc(CreateReportDocument(LoadReportPage(html)));
-        EXPECT_TRUE(PrintReport(*doc, printer));
+        EXPECT_TRUE(PrintReport(*doc, printer, footer));
         return pdf;
+    }
+    // A report of that many lines.
+    static QString Lines(int count) {
+        QString html = QStringLiteral("<p>Erste Zeile</p>");
+        for (int i = 0; i < count; ++i)
+            html += QStringLiteral("<p>Zeile %1</p>").arg(i);
+        return html;
     }
 
     QTemporaryDir dir;
 };
 
 TEST_F(PrintReportTest, FooterOnEveryPageAtItsPlace) {
-    QString html = QStringLiteral("<p>Erste Zeile</p>");
-    for (int i = 0; i < 150; ++i)
-        html += QStringLiteral("<p>Zeile %1</p>").arg(i);
-    const QString pdf = printToPdf(html);
+    const QString pdf = printToPdf(Lines(150));
 
     const double paperHeight = 841.89;                       // A4, pt
     const double bodyBottom = paperHeight - 20 / 25.4 * 72;  // 2 cm bottom margin
@@ -174,6 +181,48 @@ TEST_F(PrintReportTest, FooterOnEveryPageAtItsPlace) {
     const QRectF first = PdfWordBox(pdf, 1, QStringLiteral("Erste"));
     EXPECT_NEAR(first.left(), 20 / 25.4 * 72, 1.5);
     EXPECT_NEAR(first.top(), 10 / 25.4 * 72, 6);
+}
+
+// Each page's footer numbers it within the report and names the file and the print date beside
+// the program; the page number stands at the right edge of the body, clear of the rest. A range
+// of pages (the print dialog's choice) prints those pages with their numbers in the whole report.
+TEST_F(PrintReportTest, FooterNumbersThePagesAndNamesFileAndDate) {
+    const ReportFooter footer{QStringLiteral("Becken 1 & 2.vyr"), QDate(2026, 3, 7)};
+    struct Case {
+        int lines;
+        QPageRanges ranges;
+        QList<int> numbers;  // of the pages printed
+        int of;
+    };
+    QPageRanges lastTwo;
+    lastTwo.addRange(2, 3);
+    for (const Case& c : {Case{3, {}, {1}, 1}, Case{90, {}, {1, 2, 3}, 3}, Case{90, lastTwo, {2, 3}, 3}}) {
+        SCOPED_TRACE(c.lines);
+        const QString pdf = printToPdf(Lines(c.lines), footer, c.ranges);
+        ASSERT_EQ(PdfPageCount(pdf), c.numbers.size());
+        for (int page = 1; page <= c.numbers.size(); ++page) {
+            const QString text = PdfPageText(pdf, page).simplified();
+            const QString number = QStringLiteral("Seite %1 von %2").arg(c.numbers[page - 1]).arg(c.of);
+            EXPECT_TRUE(
+                text.contains(QStringLiteral("VYR Version 3.00 07.03.2026 Becken 1 & 2.vyr ") + number))
+                << text.toStdString();
+            const QRectF seite = PdfWordBox(pdf, page, QStringLiteral("Seite"));
+            const QRectF name = PdfWordBox(pdf, page, QStringLiteral("2.vyr"));
+            const QList<PdfWord> words = PdfWords(pdf, page);
+            ASSERT_FALSE(words.isEmpty());
+            EXPECT_EQ(words.last().text, QString::number(c.of));
+            EXPECT_NEAR(words.last().box.right(), 595.28 - 10 / 25.4 * 72, 1.5);
+            EXPECT_GT(seite.left(), name.right() + 10);
+        }
+        EXPECT_EQ(PdfPageText(pdf, 1).contains(QStringLiteral("Erste Zeile")), c.ranges.isEmpty());
+    }
+
+    // A name too long for the line is shortened in its middle, never over the page number.
+    const QString pdf =
+        printToPdf(Lines(3), {QString(300, u'x') + QStringLiteral(".vyr"), QDate(2026, 3, 7)});
+    const QString text = PdfPageText(pdf, 1).simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("…"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(".vyr Seite 1 von 1"))) << text.toStdString();
 }
 
 TEST_F(PrintReportTest, PicturesArePrintedAfterTheirFilesAreGone) {

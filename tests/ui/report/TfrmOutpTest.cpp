@@ -11,12 +11,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLocale>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
-#include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
@@ -81,8 +83,16 @@ class TfrmOutpTest : public ::testing::Test {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
     }
-    QString pageText() const { return frm.HtmlViewer1->document()->toPlainText(); }
+    QString pageText() const { return frm.pageDocument()->toPlainText(); }
+    // A template of three pages.
+    void writeLongTemplate(const char* name) {
+        QByteArray text = "<p>Anfang</p>";
+        for (int i = 0; i < 90; ++i)
+            text += "<p>Zeile " + QByteArray::number(i) + "</p>";
+        writeTemplate(name, text);
+    }
 
+    ScriptedDialogs dialogs;  // every box and the print dialog answered without a window
     QTemporaryDir programDir;
     QTemporaryDir dataDir;
     TfrmOutp frm;
@@ -102,7 +112,7 @@ TEST_F(TfrmOutpTest, PreviewShowsPageWithChartsAndWritesNoFile) {
 
     // The user's text shows as typed; the pictures are the page's own resources.
     EXPECT_TRUE(pageText().contains(QStringLiteral("[KA Musterstadt <Becken 1> & 2]")));
-    const QTextDocument& page = *frm.HtmlViewer1->document();
+    const QTextDocument& page = *frm.pageDocument();
     const QString series = QStringLiteral("vyrchart:ChartF.png");
     const QString residuals = QStringLiteral("vyrchart:ChartR.png");
     EXPECT_EQ(PageImages(page), QStringList({series, residuals, series}));
@@ -134,12 +144,12 @@ TEST_F(TfrmOutpTest, ReportsTouchNothingInTheDataFolder) {
     };
     const QStringList before = entries(dataDir.path());
 
-    ScriptedDialogs dialogs;
     child.GrafikDrucken(true);
     child.ListeDrucken(true);
-    printerPresent = false;  // printing fails after the page was produced
+    printerPresent = false;  // no printer once the page was produced
     child.GrafikDrucken(false);
-    EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("Der Bericht konnte nicht gedruckt werden.")});
+    EXPECT_EQ(dialogs.offers(), QStringList{QStringLiteral("Es ist kein Drucker eingerichtet.")});
+    EXPECT_TRUE(dialogs.errors().isEmpty());
     EXPECT_EQ(entries(dataDir.path()), before);
     EXPECT_EQ(QFileInfo(picture("MFR1.png")).symLinkTarget(), dataDir.filePath(QStringLiteral("victim.txt")));
     EXPECT_TRUE(QFileInfo(picture("MFR2.png")).isSymLink());
@@ -155,7 +165,7 @@ TEST_F(TfrmOutpTest, ReportsTouchNothingInTheDataFolder) {
         frm.hide();
         child.GrafikDrucken(true);
         ASSERT_TRUE(frm.isVisible()) << folder.toStdString();
-        const QTextDocument& page = *frm.HtmlViewer1->document();
+        const QTextDocument& page = *frm.pageDocument();
         ASSERT_EQ(PageImages(page).size(), 2);
         for (const QString& name : PageImages(page))
             EXPECT_FALSE(page.resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>().isNull());
@@ -178,9 +188,72 @@ TEST_F(TfrmOutpTest, EachWindowPrintsOnItsOwnPrinter) {
     TfrmOutp withoutPrinter;
     withoutPrinter.setFolders(programDir.path() + u'/', dataDir.path() + u'/');
     withoutPrinter.setPrinterFactory([]() -> std::unique_ptr<QPrinter> { return nullptr; });
-    EXPECT_THROW(withoutPrinter.Execute(std::nullopt, QStringLiteral("t.htm"), false), std::exception);
+    EXPECT_TRUE(withoutPrinter.Execute(std::nullopt, QStringLiteral("t.htm"), false));
+    EXPECT_EQ(dialogs.offers(), QStringList{QStringLiteral("Es ist kein Drucker eingerichtet.")});
+    EXPECT_TRUE(dialogs.printDialogs.isEmpty());
     EXPECT_TRUE(frm.Execute(std::nullopt, QStringLiteral("t.htm"), false));
     EXPECT_EQ(printed, 1);
+    EXPECT_EQ(dialogs.printDialogs, QList<int>{1});
+    EXPECT_EQ(dataFiles(), QStringList{QStringLiteral("druck.pdf")});
+}
+
+// Printing asks the print dialog first, with the report's number of pages; cancelled, nothing is
+// printed and nothing is said. Without a printer the window says so and offers the PDF instead.
+TEST_F(TfrmOutpTest, PrintingAsksThePrintDialogOrOffersAPdf) {
+    writeLongTemplate("lang.htm");
+    dialogs.printAnswers = {false};
+    EXPECT_TRUE(frm.Execute(std::nullopt, QStringLiteral("lang.htm"), false));
+    EXPECT_EQ(dialogs.printDialogs, QList<int>{3});
+    EXPECT_TRUE(dataFiles().isEmpty());
+    frm.Execute(std::nullopt, QStringLiteral("lang.htm"), true);
+    dialogs.printAnswers = {false};
+    frm.actDrucken->trigger();
+    EXPECT_EQ(dialogs.printDialogs, QList<int>({3, 3}));
+    EXPECT_TRUE(dataFiles().isEmpty());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    printerPresent = false;
+    const QString target = dataDir.filePath(QStringLiteral("statt.pdf"));
+    for (const bool savePdf : {false, true}) {
+        SCOPED_TRACE(savePdf);
+        dialogs.clear();
+        dialogs.offerAnswers = {savePdf};
+        dialogs.saveAnswers = {target};
+        frm.actDrucken->trigger();
+        EXPECT_EQ(dialogs.offers(), QStringList{QStringLiteral("Es ist kein Drucker eingerichtet.")});
+        EXPECT_EQ(dialogs.offeredActions, QStringList{QStringLiteral("Als PDF speichern...")});
+        EXPECT_TRUE(dialogs.printDialogs.isEmpty());
+        EXPECT_EQ(dialogs.saveRequests.size(), savePdf ? 1 : 0);
+        EXPECT_EQ(QFileInfo::exists(target), savePdf);
+    }
+    EXPECT_TRUE(dialogs.errors().isEmpty());
+}
+
+// The preview shows the pages as printed and leafs through them one by one.
+TEST_F(TfrmOutpTest, PreviewShowsThePagesAndLeafsThroughThem) {
+    writeLongTemplate("lang.htm");
+    ASSERT_TRUE(frm.Execute(std::nullopt, QStringLiteral("lang.htm"), true));
+    ASSERT_EQ(frm.Preview->pageCount(), 3);
+    EXPECT_EQ(frm.lbSeiten->text(), QStringLiteral("von 3"));
+    EXPECT_EQ(frm.edSeite->value(), 1);
+    EXPECT_FALSE(frm.actVorigeSeite->isEnabled());
+    frm.actNaechsteSeite->trigger();
+    EXPECT_EQ(frm.Preview->currentPage(), 2);
+    EXPECT_EQ(frm.edSeite->value(), 2);
+    frm.actLetzteSeite->trigger();
+    EXPECT_EQ(frm.Preview->currentPage(), 3);
+    EXPECT_FALSE(frm.actNaechsteSeite->isEnabled());
+    frm.edSeite->setValue(1);
+    EXPECT_EQ(frm.Preview->currentPage(), 1);
+    const qreal zoom = frm.Preview->zoomFactor();
+    frm.actVergroessern->trigger();
+    EXPECT_GT(frm.Preview->zoomFactor(), zoom);
+
+    // A shorter report replaces the pages of the open preview.
+    writeTemplate("kurz.htm", "<p>kurz</p>");
+    frm.Execute(std::nullopt, QStringLiteral("kurz.htm"), true);
+    EXPECT_EQ(frm.Preview->pageCount(), 1);
+    EXPECT_EQ(frm.lbSeiten->text(), QStringLiteral("von 1"));
 }
 
 TEST_F(TfrmOutpTest, SecondPreviewReplacesThePage) {
@@ -222,7 +295,6 @@ const FailureCase failureCases[] = {
     {"MissingTemplate", nullptr, true, true},
     {"IndexNoInteger", "<#DIAGMESSREIHE><#DIAGRESIDUEN><#T_A>", true, true},
     {"NameWithUnderscore", "<#DIAGMESSREIHE><#MY_TAG>", false, true},
-    {"NoPrinter", "<#DIAGMESSREIHE><#DIAGRESIDUEN>", false, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Failures, TfrmOutpFailureTest, ::testing::ValuesIn(failureCases),
@@ -230,13 +302,12 @@ INSTANTIATE_TEST_SUITE_P(Failures, TfrmOutpFailureTest, ::testing::ValuesIn(fail
 
 // The report commands of the document collect and evaluate first and swallow every failure.
 TEST_F(TfrmOutpTest, DocumentReportCommandsEvaluateAndSayOnlyThatAPrintFailed) {
-    ScriptedDialogs dialogs;
     child.GrafikDrucken(true);
     ASSERT_TRUE(frm.isVisible());
     EXPECT_NEAR(child.Daten.E.kLa, 6.0, 0.01);
     EXPECT_TRUE(pageText().contains(QStringLiteral("KA Musterstadt <Becken 1> & 2")));
     EXPECT_TRUE(pageText().contains(QStringLiteral("6,00")));  // kLa, 1/h
-    EXPECT_EQ(PageImages(*frm.HtmlViewer1->document()).size(), 2);
+    EXPECT_EQ(PageImages(*frm.pageDocument()).size(), 2);
 
     child.ListeDrucken(true);
     EXPECT_TRUE(pageText().contains(QStringLiteral("1740")));  // T_30, s
@@ -335,7 +406,6 @@ TEST_F(TfrmOutpPdfTest, StandardReportsKeepManyNotesOnOnePage) {
 }
 
 TEST_F(TfrmOutpPdfTest, PreviewSavesPdfThroughTheDialogService) {
-    ScriptedDialogs dialogs;
     child.setFileId(dataDir.filePath(QStringLiteral("becken1.vyr")));
     child.GrafikDrucken(true);
 
@@ -364,7 +434,7 @@ TEST_F(TfrmOutpPdfTest, PreviewSavesPdfThroughTheDialogService) {
     dialogs.clear();
     printerPresent = false;
     frm.actDrucken->trigger();
-    EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("Der Bericht konnte nicht gedruckt werden.")});
+    EXPECT_EQ(dialogs.offers(), QStringList{QStringLiteral("Es ist kein Drucker eingerichtet.")});
     frm.actSchliessen->trigger();
     EXPECT_FALSE(frm.isVisible());
 }
@@ -373,7 +443,6 @@ TEST_F(TfrmOutpPdfTest, PreviewSavesPdfThroughTheDialogService) {
 // user planted in a shared sticky folder: the message names the file, which stays as it was, and
 // nothing is left beside it.
 TEST_F(TfrmOutpTest, PdfIsNeverWrittenThroughSpecialTargets) {
-    ScriptedDialogs dialogs;
     child.GrafikDrucken(true);
     const QString shared = dataDir.filePath(QStringLiteral("tmp"));
     ASSERT_TRUE(QDir().mkpath(shared));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -35,9 +36,10 @@ class ProbeDocument : public DocumentWindow {
     void PasteAny() override { ++pastes; }
     QString FileSuffix() const override { return QStringLiteral("vyrm"); }
     QString StatusNote() const override { return QStringLiteral("Jeder 2. Wert"); }
-    ReportDocument ReportedDocument() const override { return ReportDocument::Test; }
+    ReportDocument ReportedDocument() const override { return reported; }
     ReportInput reportInput() override { return {}; }
 
+    ReportDocument reported = ReportDocument::Test;
     QStringList written;
     int pastes = 0;
 };
@@ -125,6 +127,34 @@ TEST(FrameDocumentTest, ReportMenusFollowTheTableOfReports) {
     EXPECT_EQ(form.FilePreviewTest->statusTip(),
               QStringLiteral("Den Bericht des Versuchs mit mehreren Sonden anzeigen"));
     EXPECT_TRUE(form.FilePreviewGraph->statusTip().isEmpty());
+}
+
+// Strg+P prints the report of the active document's kind: the test report of a test, the chart
+// report of a measurement; no other print command holds the key meanwhile.
+TEST(FrameDocumentTest, PrintKeyPrintsTheActiveDocumentsReport) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ScriptedDialogs dialogs;
+    TMainForm form(ScratchShellEnvironment(dir));
+    form.show();
+    const auto holders = [&form] {
+        QStringList names;
+        for (QAction* a : form.FilePrint->actions())
+            if (a->shortcut() == QKeySequence(QKeySequence::Print)) names.append(a->objectName());
+        for (QAction* a : form.FilePreview->actions())
+            if (!a->shortcut().isEmpty()) names.append(a->objectName());
+        return names;
+    };
+    EXPECT_TRUE(holders().isEmpty());
+    auto* test = new ProbeDocument;
+    form.AddDocumentWindow(test);
+    form.UpdateActions();
+    EXPECT_EQ(holders(), QStringList{"FilePrintTest"});
+    auto* measurement = new ProbeDocument;
+    measurement->reported = ReportDocument::Measurement;
+    form.AddDocumentWindow(measurement);
+    form.UpdateActions();
+    EXPECT_EQ(holders(), QStringList{"FilePrintGraph"});
 }
 
 }  // namespace

@@ -308,8 +308,10 @@ TEST_F(FrameUseTest, PrintWithoutPrinterSaysSoOnBothPaths) {
     form->FilePrintGraph->trigger();
     form->FilePreviewGraph->trigger();
     frmOutp.actDrucken->trigger();
-    EXPECT_EQ(dialogs.errors(), QStringList({"Der Bericht konnte nicht gedruckt werden.",
-                                             "Der Bericht konnte nicht gedruckt werden."}));
+    EXPECT_EQ(dialogs.offers(),
+              QStringList({"Es ist kein Drucker eingerichtet.", "Es ist kein Drucker eingerichtet."}));
+    EXPECT_EQ(dialogs.offeredActions, QStringList({"Als PDF speichern...", "Als PDF speichern..."}));
+    EXPECT_TRUE(dialogs.errors().isEmpty());
 }
 
 }  // namespace

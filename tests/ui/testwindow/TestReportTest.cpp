@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTextBrowser>
+#include <QTextDocument>
 
 #include "LocalNumbers.h"
 #include "Quantities.h"
@@ -267,7 +267,7 @@ TEST_P(TestReportPages, FitOnePageUpToEightProbesWithTheFooterOnEveryPage) {
     ASSERT_TRUE(window.Execute(MakeTestReportInput(test, QStringLiteral("/daten/versuch.vyrm")),
                                QStringLiteral("StdVersuch.htm"), true));
     EXPECT_TRUE(window.isVisible());
-    EXPECT_TRUE(window.HtmlViewer1->toPlainText().contains(QStringLiteral("KA Musterstadt, Becken 2")));
+    EXPECT_TRUE(window.pageDocument()->toPlainText().contains(QStringLiteral("KA Musterstadt, Becken 2")));
 
     const QString pdf = data.filePath(QStringLiteral("versuch.pdf"));
     ASSERT_EQ(window.SavePdf(pdf), QString());
@@ -291,6 +291,40 @@ INSTANTIATE_TEST_SUITE_P(Probes, TestReportPages,
                          ::testing::Values(PageCase{"three", 3, 1}, PageCase{"eight", 8, 1},
                                            PageCase{"twelve", 12, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A probe table too long for one page repeats its header on the next page, and every page is
+// numbered in the whole report.
+TEST(TestReportTest, ALongProbeTableRepeatsItsHeader) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "poppler-utils missing";
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ScriptedDialogs dialogs;
+    QTemporaryDir data;
+    for (const char* templateName : {"StdVersuch.htm", "StdASCE.htm"}) {
+        SCOPED_TRACE(templateName);
+        TfrmOutp window;
+        window.setFolders(QStringLiteral(VYR_TEMPLATE_DIR "/"), data.path() + u'/');
+        MultiProbeTest test = ModelTest(40, 240);
+        for (ProbeSeries& probe : test.probes)
+            probe.position = "Südost-Ecke, 1 m über Sohle, hinter dem Rührwerk";
+        ASSERT_TRUE(window.Execute(MakeTestReportInput(test, QStringLiteral("/daten/versuch.vyrm")),
+                                   QLatin1String(templateName), true));
+        const QString pdf = data.filePath(QStringLiteral("lang.pdf"));
+        ASSERT_EQ(window.SavePdf(pdf), QString());
+        const int pages = PdfPageCount(pdf);
+        ASSERT_GE(pages, 2);
+        int withProbes = 0;
+        for (int page = 1; page <= pages; ++page) {
+            const QString text = PdfPageText(pdf, page).simplified();
+            EXPECT_TRUE(text.contains(QStringLiteral("Seite %1 von %2").arg(page).arg(pages))) << page;
+            if (!text.contains(QStringLiteral("Rührwerk"))) continue;
+            ++withProbes;
+            EXPECT_TRUE(text.contains(QStringLiteral("Sonde Position"))) << page;
+        }
+        EXPECT_GE(withProbes, 2);
+        window.close();
+    }
+}
 
 // The report by ASCE/EWRI 2-06 keeps a test of up to 8 probes on one page with its chart; beyond,
 // the chart starts the second page. The footer stands on every page. (VYR_KEEP_PDF=1 keeps the
