@@ -107,7 +107,9 @@ constexpr std::array kWordings{
                    "Zeile {0}: Keine Messwerte: keine Zeile ab Zeile {1} enthält einen gültigen "
                    "Sauerstoffwert (Zeile {2}: {3})."},
     MessageWording{MessageCode::ImportTimeGoesBack, "ImportTimeGoesBack",
-                   "Zeile {0}: Die Zeit geht zurück (Sonde {1}: früher als in Zeile {2})."},
+                   "Zeile {0}: Die Zeit geht zurück (Sonde {1}: früher als in Zeile {2}). Geht die Uhr "
+                   "bei der Umstellung auf die Winterzeit zurück, den Messtakt (Intervall in Sekunden) "
+                   "angeben: er ersetzt die Zeitspalte."},
     MessageWording{MessageCode::ImportSingleReading, "ImportSingleReading",
                    "Zeile {0}: Nur ein Messwert: eine Reihe braucht mindestens zwei."},
     MessageWording{MessageCode::ImportSingleReadingOfProbe, "ImportSingleReadingOfProbe",

@@ -179,6 +179,9 @@ ImportResult ImportText(std::string_view bytes, const ImportSettings& settings, 
     const DecodedText text = DecodeText(bytes, settings.encoding);
     det.encoding = text.encoding;
     det.byteOrderMark = text.byteOrderMark;
+    ImportDetection& automatic = r.automatic;
+    automatic.encoding = settings.encoding ? DetectEncoding(bytes) : det.encoding;
+    automatic.byteOrderMark = HasByteOrderMark(bytes, automatic.encoding);
     if (const auto binary = FirstBinaryLine(text.utf8))
         return fail(*binary, at(*binary, MessageCode::ImportBinaryData));
 
@@ -200,6 +203,19 @@ ImportResult ImportText(std::string_view bytes, const ImportSettings& settings, 
         headerIndex = *settings.headerLine == 0 ? -2 : *settings.headerLine - 1;
     }
     const std::optional<TableShape> shape = DetectTableShape(lines, settings.delimiter, headerIndex);
+    // The delimiter and the header line that the detection finds where a setting gives them.
+    const std::optional<TableShape> ownDelimiter =
+        settings.delimiter ? DetectTableShape(lines, std::nullopt, headerIndex) : shape;
+    std::optional<TableShape> ownHeader =
+        settings.headerLine ? DetectTableShape(lines, settings.delimiter, std::nullopt) : shape;
+    // A given delimiter that splits nothing: the header line of the detection's own delimiter.
+    if (!ownHeader && !settings.headerLine) ownHeader = ownDelimiter;
+    if (ownDelimiter && ownHeader) {
+        r.automaticShapeFound = true;
+        automatic.delimiter = ownDelimiter->delimiter;
+        automatic.sepLine = ownDelimiter->sepLine;
+        automatic.headerLine = ownHeader->headerIndex + 1;
+    }
     if (!shape) return fail(1, at(1, MessageCode::ImportNoTable, {LineText(det.lineCount)}));
     r.shapeFound = true;
     det.delimiter = shape->delimiter;
@@ -235,10 +251,26 @@ ImportResult ImportText(std::string_view bytes, const ImportSettings& settings, 
         SplitRow(lines[i], shape->delimiter, fields, scratch);
         sample.push_back(DetectionFields(fields, tableColumns));
     }
-    det.decimal = settings.decimal.value_or(DetectDecimal(sample, shape->delimiter));
+    automatic.decimal = DetectDecimal(sample, shape->delimiter);
+    det.decimal = settings.decimal.value_or(automatic.decimal);
 
     const int planLine = det.headerLine > 0 ? det.headerLine : det.firstDataLine;
     Outcome<ColumnPlan> planned = PlanColumns(header, sample, det.decimal, settings, planLine);
+    // The columns and the time format that the detection chooses where settings name them.
+    ImportSettings ownColumns = settings;
+    ownColumns.time.clear();
+    ownColumns.oxygen.clear();
+    ownColumns.temperature.reset();
+    ownColumns.sensor.reset();
+    ownColumns.timeFormat.reset();
+    const Outcome<ColumnPlan> ownPlan =
+        ownColumns == settings ? planned : PlanColumns(header, sample, det.decimal, ownColumns, planLine);
+    if (ownPlan) {
+        for (std::size_t c = 0; c < ownPlan->roles.size(); ++c)
+            automatic.columns.push_back(
+                {static_cast<int>(c) + 1, c < header.size() ? header[c] : std::string(), ownPlan->roles[c]});
+        automatic.time = ownPlan->time;
+    }
     if (!planned) return fail(planLine, planned.error());
     const ColumnPlan& plan = *planned;
     for (std::size_t c = 0; c < plan.roles.size(); ++c)

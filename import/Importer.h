@@ -61,6 +61,13 @@ struct ImportResult {
 
     bool shapeFound = false;  // the detection got as far as the table's shape
     ImportDetection detection;
+    // What the detection itself chose for each setting, also where a setting overrides it (each
+    // as if that setting alone were left open): what "automatisch" stands for. The encoding, the
+    // delimiter, the header line and the decimal separator once the shape is found
+    // (automaticShapeFound); the columns and the time format once they are planned (columns not
+    // empty).
+    ImportDetection automatic;
+    bool automaticShapeFound = false;
     std::vector<ImportedProbe> probes;    // in the order of their first reading in the file
     std::optional<double> temperature;    // °C: mean over the kept readings that have one, to 1e-9
     std::string date;                     // "dd.mm.yyyy" of the first reading; "" without dates

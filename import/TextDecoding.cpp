@@ -92,23 +92,36 @@ bool IsValidUtf8(std::string_view bytes) {
     return true;
 }
 
-DecodedText DecodeText(std::string_view bytes, std::optional<TextEncoding> given) {
-    static constexpr std::string_view utf8Bom = "\xEF\xBB\xBF";
-    static constexpr std::string_view utf16LeBom = "\xFF\xFE";
-    static constexpr std::string_view utf16BeBom = "\xFE\xFF";
-    DecodedText d;
-    TextEncoding e = TextEncoding::Utf8;
-    if (given) {
-        e = *given;
-    } else if (StartsWith(bytes, utf8Bom)) {
-        e = TextEncoding::Utf8;
-    } else if (StartsWith(bytes, utf16LeBom)) {
-        e = TextEncoding::Utf16LE;
-    } else if (StartsWith(bytes, utf16BeBom)) {
-        e = TextEncoding::Utf16BE;
-    } else {
-        e = IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+namespace {
+constexpr std::string_view utf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view utf16LeBom = "\xFF\xFE";
+constexpr std::string_view utf16BeBom = "\xFE\xFF";
+}  // namespace
+
+TextEncoding DetectEncoding(std::string_view bytes) {
+    if (StartsWith(bytes, utf8Bom)) return TextEncoding::Utf8;
+    if (StartsWith(bytes, utf16LeBom)) return TextEncoding::Utf16LE;
+    if (StartsWith(bytes, utf16BeBom)) return TextEncoding::Utf16BE;
+    return IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+}
+
+bool HasByteOrderMark(std::string_view bytes, TextEncoding encoding) {
+    switch (encoding) {
+        case TextEncoding::Utf8:
+            return StartsWith(bytes, utf8Bom);
+        case TextEncoding::Utf16LE:
+            return StartsWith(bytes, utf16LeBom);
+        case TextEncoding::Utf16BE:
+            return StartsWith(bytes, utf16BeBom);
+        case TextEncoding::Windows1252:
+            break;
     }
+    return false;
+}
+
+DecodedText DecodeText(std::string_view bytes, std::optional<TextEncoding> given) {
+    DecodedText d;
+    const TextEncoding e = given ? *given : DetectEncoding(bytes);
     d.encoding = e;
     switch (e) {
         case TextEncoding::Utf8:

@@ -13,6 +13,11 @@ struct DecodedText {
     bool byteOrderMark = false;  // the file began with the byte-order mark of its encoding
 };
 
+// The encoding that DecodeText chooses for the bytes when none is given.
+TextEncoding DetectEncoding(std::string_view bytes);
+// Whether the bytes begin with the byte-order mark of an encoding (Windows-1252 has none).
+bool HasByteOrderMark(std::string_view bytes, TextEncoding encoding);
+
 // Reads the bytes as text. Without a given encoding: a byte-order mark decides (UTF-8, UTF-16 LE,
 // UTF-16 BE); else bytes that form valid UTF-8 are UTF-8, and anything else is Windows-1252.
 // A malformed sequence of UTF-16 or of a given UTF-8 becomes U+FFFD.

@@ -223,7 +223,10 @@ TEST(TestEvalText, ShowsTheProbesTheSummaryAndTheNotes) {
          {"Kennung          KA Musterstadt, Becken 2\n", "Sonden           4\n", "  Sonde  Position  ",
           "  S4     Südost-Ecke, 1 m über Sohle    241  7 … 241   5,46",
           "Hinweise der Sonden\n  S4: Bereichsende unter 98 % von C* !\n", "  Sonden mit Ergebnis  ",
-          "  95-%-Vertrauensbereich  ", "Hinweise\n  Sonde S4 weicht um 12 % vom Mittel ab !\n"}) {
+          "  95-%-Vertrauensbereich  ", "Hinweise\n  Sonde S4 weicht um 12 % vom Mittel ab !\n",
+          // One unit per quantity: E.E. is a concentration; the specific rate with a middle dot.
+          "   1/h      1/h  mg/l   mg/l   mg/l    kg/h       %             1/h\n",
+          "  α·SSOTR                       30,06  g/(m³·m)\n"}) {
         EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
     }
 }

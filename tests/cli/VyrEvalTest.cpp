@@ -321,7 +321,9 @@ TEST(VyrEvalText, ShowsTheResultPanelInGerman) {
     EXPECT_NE(text.find("Kennung          KA Musterstadt, Belebungsbecken 1"), std::string::npos);
     EXPECT_NE(text.find("Temperatur       12,3 °C"), std::string::npos);
     EXPECT_NE(text.find("  α·kLa           5,45  1/h"), std::string::npos);
-    EXPECT_NE(text.find("  E.E.           0,045  -"), std::string::npos);
+    // One unit per quantity: E.E. is a concentration; the specific rate with a middle dot.
+    EXPECT_NE(text.find("  E.E.           0,045  mg/l\n"), std::string::npos);
+    EXPECT_NE(text.find("  α·SSOTR        26,46  g/(m³·m)\n"), std::string::npos);
     EXPECT_NE(text.find("Hinweise: keine"), std::string::npos);
     EXPECT_NE(text.find("Güte der Anpassung\n  Punkte         50 (47 Freiheitsgrade)\n"), std::string::npos);
     EXPECT_NE(text.find("  95 %-Bereiche\n    C0             0,40 ± 0,05  mg/l\n"), std::string::npos);

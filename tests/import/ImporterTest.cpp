@@ -306,6 +306,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "Keine Spalte mit gelöstem Sauerstoff"},
         BadCase{"time_backwards", "zeit_zurueck.csv", "", 6, MessageCode::ImportTimeGoesBack,
                 "Die Zeit geht zurück"},
+        // The clock set back an hour at the end of summer time: the message names the way out.
+        BadCase{"clock_set_back_at_the_end_of_summer_time", "",
+                "Datum;Uhrzeit;O2 [mg/l]\n27.10.2024;02:58:00;1,0\n27.10.2024;02:59:00;1,2\n"
+                "27.10.2024;02:00:00;1,4\n27.10.2024;02:01:00;1,6\n",
+                4, MessageCode::ImportTimeGoesBack,
+                "Geht die Uhr bei der Umstellung auf die Winterzeit zurück, den Messtakt (Intervall in "
+                "Sekunden) angeben"},
         BadCase{"single_reading", "ein_wert.csv", "", 2, MessageCode::ImportSingleReading,
                 "Nur ein Messwert"},
         BadCase{"bare_column_without_interval", "spalte_ohne_kopf.txt", "", 1,

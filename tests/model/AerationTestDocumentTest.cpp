@@ -54,8 +54,9 @@ void ExpectEvaluatedAfresh(const AerationTestDocument& doc) {
     ASSERT_EQ(asce.probeValues.size(), fresh.summary.asce.probeValues.size());
     for (std::size_t k = 0; k < asce.probeValues.size(); ++k) {
         EXPECT_EQ(asce.probeValues[k].has_value(), fresh.summary.asce.probeValues[k].has_value()) << k;
-        if (asce.probeValues[k] && fresh.summary.asce.probeValues[k])
+        if (asce.probeValues[k] && fresh.summary.asce.probeValues[k]) {
             EXPECT_EQ(asce.probeValues[k]->cInf20, fresh.summary.asce.probeValues[k]->cInf20) << k;
+        }
     }
     ASSERT_EQ(asce.notes.size(), fresh.summary.asce.notes.size());
     for (std::size_t n = 0; n < fresh.summary.asce.notes.size(); ++n)

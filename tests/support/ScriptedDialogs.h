@@ -12,7 +12,7 @@
 // scripted file names, so that no test ever waits on a modal window.
 class ScriptedDialogs : public DialogService {
   public:
-    enum class Kind { Error, Confirm, Question, UnsavedChanges, Information, Offer };
+    enum class Kind { Error, Confirm, Question, UnsavedChanges, Information, Offer, Choice };
     struct Message {
         Kind kind;
         QString text;
@@ -39,6 +39,10 @@ class ScriptedDialogs : public DialogService {
     // unsavedDefault ("Verwerfen", so that a test's closing windows go without saving).
     QList<UnsavedChangesChoice> unsavedAnswers;
     UnsavedChangesChoice unsavedDefault = UnsavedChangesChoice::Discard;
+    // Answers to choose(), as indexes of its buttons: taken from the front, then its last button
+    // (the default, as in the real box); the buttons of each question, in order (clear() keeps them).
+    QList<int> choiceAnswers;
+    QList<QStringList> choiceButtons;
     // Answers of the open and save dialogs: taken from the front, then nothing (cancelled).
     QList<QStringList> openAnswers;
     QStringList saveAnswers;
@@ -68,6 +72,11 @@ class ScriptedDialogs : public DialogService {
     UnsavedChangesChoice askUnsavedChanges(QWidget*, const QString& text) override {
         messages.append({Kind::UnsavedChanges, text});
         return unsavedAnswers.isEmpty() ? unsavedDefault : unsavedAnswers.takeFirst();
+    }
+    int choose(QWidget*, const QString& text, const QStringList& buttons) override {
+        messages.append({Kind::Choice, text});
+        choiceButtons.append(buttons);
+        return choiceAnswers.isEmpty() ? static_cast<int>(buttons.size()) - 1 : choiceAnswers.takeFirst();
     }
     void information(QWidget*, const QString& text) override { messages.append({Kind::Information, text}); }
     QStringList openFileNames(QWidget*, const FileDialogRequest& request) override {
@@ -106,6 +115,7 @@ class ScriptedDialogs : public DialogService {
     QStringList questions() const { return texts(Kind::Question); }
     QStringList unsavedQuestions() const { return texts(Kind::UnsavedChanges); }
     QStringList offers() const { return texts(Kind::Offer); }
+    QStringList choices() const { return texts(Kind::Choice); }
     void clear() {
         messages.clear(), openRequests.clear(), saveRequests.clear(), textRequests.clear();
         offeredActions.clear(), printDialogs.clear();

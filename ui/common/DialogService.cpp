@@ -66,6 +66,22 @@ class QtDialogService final : public DialogService {
         }
     }
 
+    int choose(QWidget* parent, const QString& text, const QStringList& buttons) override {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Frage"), text, QMessageBox::NoButton, parent);
+        ShowAsPlainText(box);
+        QList<QPushButton*> pushButtons;
+        for (qsizetype i = 0; i < buttons.size(); ++i)
+            pushButtons.append(box.addButton(
+                buttons[i], i + 1 == buttons.size() ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
+        if (!pushButtons.isEmpty()) {
+            box.setDefaultButton(pushButtons.last());
+            box.setEscapeButton(pushButtons.last());
+        }
+        box.exec();
+        const qsizetype picked = pushButtons.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
+        return picked < 0 ? static_cast<int>(buttons.size()) - 1 : static_cast<int>(picked);
+    }
+
     void information(QWidget* parent, const QString& text) override {
         QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::Ok,
                         parent);

@@ -38,6 +38,9 @@ class DialogService {
     // The question before a changed document closes, with "Speichern", "Verwerfen" and
     // "Abbrechen"; "Abbrechen" is the default button and the answer of Escape.
     virtual UnsavedChangesChoice askUnsavedChanges(QWidget* parent, const QString& text) = 0;
+    // A question box with the given buttons, in order; the last one is the default button and the
+    // answer of Escape. The index of the button picked.
+    virtual int choose(QWidget* parent, const QString& text, const QStringList& buttons) = 0;
     // An information box with one OK button.
     virtual void information(QWidget* parent, const QString& text) = 0;
     // The open dialog; the chosen files in the dialog's order, empty when cancelled.

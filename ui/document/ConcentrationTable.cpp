@@ -25,6 +25,15 @@ class CellEntryDelegate : public QStyledItemDelegate {
         return editor;
     }
 
+    // A reading shows two decimals; the cell keeps the number as entered or read, which the
+    // editor, the evaluation and a copy take.
+    QString displayText(const QVariant& value, const QLocale& locale) const override {
+        if (const NumberReading reading = ReadNumberText(value.toString());
+            reading.kind == NumberReading::Kind::Number)
+            return FormatLocalFixed(reading.value, 0, 2);
+        return QStyledItemDelegate::displayText(value, locale);
+    }
+
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
         if (const auto* edit = qobject_cast<QLineEdit*>(editor))
             table_->takeEntry(index.row() + 1, edit->text());

@@ -281,7 +281,10 @@ void ImportDialog::ShowResult(bool encodingChanged) {
         lbStatus->setText(SummaryText());
     } else {
         lbStatus->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
-        lbStatus->setText(FromUtf8View(MessageText(r.error())));
+        // The message names the file that it is about; a pasted table has none.
+        const QString why = FromUtf8View(MessageText(r.error()));
+        lbStatus->setText(source_.clipboard ? why
+                                            : QStringLiteral("Datei \"%1\": %2").arg(source_.caption, why));
     }
     btnAccept->setEnabled(r.ok());
 }

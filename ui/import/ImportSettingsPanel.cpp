@@ -126,9 +126,9 @@ std::vector<ColumnName> ToColumnNames(const QVariant& data) {
 }
 
 // The columns of a role, as "automatisch: …" shows them.
-QString DetectedColumns(const ImportResult& r, ColumnRole role, const QStringList& columns) {
+QString DetectedColumns(const ImportDetection& d, ColumnRole role, const QStringList& columns) {
     QStringList found;
-    for (const DetectedColumn& c : r.detection.columns)
+    for (const DetectedColumn& c : d.columns)
         if (c.role == role) found.append(columns.value(c.number - 1, QString::number(c.number)));
     return found.isEmpty() ? QStringLiteral("keine") : found.join(QStringLiteral(", "));
 }
@@ -300,20 +300,22 @@ void ImportSettingsPanel::setSettings(const ImportSettings& s) {
 }
 
 void ImportSettingsPanel::showDetection(const ImportResult& r, const QStringList& columns) {
-    const ImportDetection& d = r.detection;
+    // What the detection chose itself, not what a setting made of it.
+    const ImportDetection& d = r.automatic;
+    const bool shapeFound = r.automaticShapeFound;
     const auto automatic = [](QComboBox* box, const QString& detected) {
         box->setItemText(0, detected.isEmpty() ? kAutomatic : kAutomatic + QStringLiteral(": ") + detected);
     };
     automatic(cbEncoding,
               EncodingText(d.encoding) + (d.byteOrderMark ? QStringLiteral(" mit BOM") : QString()));
-    automatic(cbDelimiter, r.shapeFound ? DelimiterText(d.delimiter) +
-                                              (d.sepLine ? QStringLiteral(" (Zeile sep=)") : QString())
-                                        : QString());
+    automatic(cbDelimiter, shapeFound ? DelimiterText(d.delimiter) +
+                                            (d.sepLine ? QStringLiteral(" (Zeile sep=)") : QString())
+                                      : QString());
     automatic(cbDecimal, r.shapeFound ? DecimalText(d.decimal) : QString());
     edHeaderLine->setSpecialValueText(
-        !r.shapeFound ? kAutomatic
-                      : kAutomatic + QStringLiteral(": ") +
-                            (d.headerLine > 0 ? QString::number(d.headerLine) : QStringLiteral("keine")));
+        !shapeFound ? kAutomatic
+                    : kAutomatic + QStringLiteral(": ") +
+                          (d.headerLine > 0 ? QString::number(d.headerLine) : QStringLiteral("keine")));
 
     FillColumnChoices(cbTimeColumn, columns, false);
     FillColumnChoices(cbDateColumn, columns, false);
@@ -321,12 +323,12 @@ void ImportSettingsPanel::showDetection(const ImportResult& r, const QStringList
     FillColumnChoices(cbTemperatureColumn, columns, true);
     FillColumnChoices(cbSensorColumn, columns, true);
     const bool planned = !d.columns.empty();
-    automatic(cbTimeColumn, planned ? DetectedColumns(r, ColumnRole::Time, columns) : QString());
-    automatic(cbDateColumn, planned ? DetectedColumns(r, ColumnRole::Date, columns) : QString());
-    automatic(cbOxygenColumn, planned ? DetectedColumns(r, ColumnRole::Oxygen, columns) : QString());
+    automatic(cbTimeColumn, planned ? DetectedColumns(d, ColumnRole::Time, columns) : QString());
+    automatic(cbDateColumn, planned ? DetectedColumns(d, ColumnRole::Date, columns) : QString());
+    automatic(cbOxygenColumn, planned ? DetectedColumns(d, ColumnRole::Oxygen, columns) : QString());
     automatic(cbTemperatureColumn,
-              planned ? DetectedColumns(r, ColumnRole::Temperature, columns) : QString());
-    automatic(cbSensorColumn, planned ? DetectedColumns(r, ColumnRole::Sensor, columns) : QString());
+              planned ? DetectedColumns(d, ColumnRole::Temperature, columns) : QString());
+    automatic(cbSensorColumn, planned ? DetectedColumns(d, ColumnRole::Sensor, columns) : QString());
     automatic(cbTimeFormat, planned ? TimeFormatText(d.time) : QString());
 }
 

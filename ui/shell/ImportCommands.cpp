@@ -93,12 +93,16 @@ std::optional<PreparedImport> ImportCommands::Prepare(
 
 bool ImportCommands::OfferTablePaste(const QString& text) {
     if (!HasSeveralColumns(text)) return false;
-    if (!DialogService::instance().confirm(
-            &frame_,
-            QStringLiteral("Die Zwischenablage enthält eine Tabelle mit mehreren Spalten.\n"
-                           "Mit \"OK\" wird sie importiert (Dialog \"Importieren\"), mit "
-                           "\"Abbrechen\" wie eine Spalte von Messwerten in die Tabelle eingefügt.")))
-        return false;
+    enum Answer { Import, AsOneColumn, Cancel };
+    const int answer = DialogService::instance().choose(
+        &frame_,
+        QStringLiteral("Die Zwischenablage enthält eine Tabelle mit mehreren Spalten.\n"
+                       "Sie kann importiert (Dialog \"Importieren\") oder wie eine Spalte von Messwerten "
+                       "in die Tabelle eingefügt werden."),
+        {QStringLiteral("Importieren..."), QStringLiteral("Als eine Spalte einfügen"),
+         QStringLiteral("Abbrechen")});
+    if (answer == AsOneColumn) return false;
+    if (answer != Import) return true;
     std::optional<PreparedImport> prepared = Prepare(
         QStringLiteral("Zwischenablage"),
         [source = ClipboardImportSource(text)](std::stop_token stop) { return PrepareImport(source, stop); });

@@ -35,8 +35,10 @@ class ImportCommands : public QObject {
     // "Importieren" (ImportProgress) shows that it is busy and offers "Abbrechen", which leaves
     // everything as it was. The dialog shown, or nullptr.
     ImportDialog* ImportFile(const QString& fileName);
-    // A clipboard text of several columns: asks whether to import it and, if so, shows the dialog
-    // on it. false when the text is no such table or the user declines (then it is pasted as usual).
+    // A clipboard text of several columns: asks whether to import it ("Importieren...", which shows
+    // the dialog on it), to paste it as one column ("Als eine Spalte einfügen") or to leave it
+    // ("Abbrechen"). false when the text is no such table or is to be pasted as usual; true when
+    // the import took it or the user cancelled (then nothing changes).
     bool OfferTablePaste(const QString& text);
     // What "Übernehmen" does with an import that succeeded. The new document's first save
     // proposes the source's name in its folder; one from the clipboard (no file) is named as a

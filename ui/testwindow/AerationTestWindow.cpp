@@ -57,6 +57,7 @@ std::size_t Characters(const QString& s) {
 
 AerationTestWindow::AerationTestWindow(QWidget* parent) : DocumentWindow(parent) {
     SetUpDocumentWindow(*this);
+    setProperty("helpContext", 1300);  // F1 outside a field with its own topic: the test chapter
     const AerationTestWidgets w = BuildAerationTestWindow(*this);
     strip_ = w.strip;
     csField_ = w.csField;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScatterSeries>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QValueAxis>
@@ -94,7 +95,7 @@ TEST_F(WindowTest, ControlsCarryNamesHintsAndHelpContexts) {
     for (const char* name : {"vl00", "vl05", "vl10", "hl00", "hl010", "hl20", "hl210", "lbAnz", "lbEinhQL",
                              "EinhVol", "Kommentar", "pnlRes", "Panel1", "Splitter1"})
         EXPECT_NE(child->findChild<QWidget*>(name), nullptr) << name;
-    EXPECT_EQ(label("hl28"), "g/(m³*m)");
+    EXPECT_EQ(label("hl28"), "g/(m³·m)");
     EXPECT_EQ(label("hl210"), "kg/kWh");
     EXPECT_EQ(label("lbEinhLeitf"), "µS/cm");
     EXPECT_EQ(label("hl01"), "α·k<sub>L</sub>a");
@@ -144,6 +145,25 @@ TEST_F(WindowTest, ClickOnARawPointSelectsItsRowAndCommitsTheRowLeft) {
     EXPECT_EQ(grid()->currentRow(), 4);
     EXPECT_EQ(child->LastRow(), 5);
     EXPECT_FALSE(PointVisible(raw, 1));
+}
+
+// Readings show two decimals; the cell, and so the evaluation, keeps the number as entered.
+TEST_F(WindowTest, TableShowsReadingsWithTwoDecimals) {
+    enterSeries({QStringLiteral("0,864"), QStringLiteral("7.5"), QStringLiteral("12"),
+                 QStringLiteral("-0,254"), QStringLiteral("1.500")});
+    const auto shown = [this](int row) {
+        const QModelIndex index = grid()->model()->index(row - 1, 0);
+        const auto* delegate = qobject_cast<QStyledItemDelegate*>(grid()->itemDelegateForIndex(index));
+        return delegate ? delegate->displayText(index.data(), QLocale()) : QStringLiteral("no delegate");
+    };
+    EXPECT_EQ(shown(1), QStringLiteral("0,86"));
+    EXPECT_EQ(shown(2), QStringLiteral("7,50"));
+    EXPECT_EQ(shown(3), QStringLiteral("12,00"));
+    EXPECT_EQ(shown(4), QStringLiteral("-0,25"));
+    EXPECT_EQ(shown(5), QStringLiteral("1.500"));  // either 1,5 or 1500: shown as written
+    EXPECT_EQ(shown(6), QString());
+    EXPECT_EQ(cell(1), QStringLiteral("0,864"));
+    EXPECT_EQ(child->seriesByName("SeriesM")->at(0).y(), 0.864);
 }
 
 TEST_F(WindowTest, TableShowsWholeRowsOnly) {

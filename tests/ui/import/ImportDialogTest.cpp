@@ -166,17 +166,26 @@ TEST(ImportDialogSettings, AChangedSettingImportsAgain) {
     EXPECT_EQ(dialog.importResult()->probes[0].values[1], 0.864);
     EXPECT_EQ(dialog.readingsModel()->rowCount(), 8);
     EXPECT_EQ(dialog.chart()->chart()->series().size(), 1);
+    // "automatisch" still names what the detection found, not the choice.
+    EXPECT_EQ(oxygen->itemText(0), QStringLiteral("automatisch: 2: DO1, 3: DO2"));
+    auto* decimal = Find<QComboBox>(dialog, "cbDecimal");
+    EXPECT_EQ(decimal->itemText(0), QStringLiteral("automatisch: Punkt ."));
+    decimal->setCurrentIndex(decimal->findData(QStringLiteral(",")));
+    dialog.Reparse();
+    EXPECT_EQ(decimal->itemText(0), QStringLiteral("automatisch: Punkt ."));
+    decimal->setCurrentIndex(0);
 
     // A delimiter that splits nothing: the message with its line, nothing to take.
     auto* delimiter = Find<QComboBox>(dialog, "cbDelimiter");
     delimiter->setCurrentIndex(delimiter->findData(QStringLiteral(";")));
     dialog.Reparse();
     EXPECT_FALSE(dialog.importResult()->ok());
-    EXPECT_TRUE(dialog.statusLabel()->text().startsWith(QStringLiteral("Zeile ")))
+    EXPECT_TRUE(dialog.statusLabel()->text().startsWith(QStringLiteral("Datei \"labor_tage.txt\": Zeile ")))
         << dialog.statusLabel()->text().toStdString();
     EXPECT_FALSE(dialog.acceptButton()->isEnabled());
     EXPECT_EQ(dialog.readingsModel()->rowCount(), 0);
     EXPECT_TRUE(dialog.chart()->chart()->series().isEmpty());
+    EXPECT_EQ(delimiter->itemText(0), QStringLiteral("automatisch: Tabulator"));
 
     // Back to the detection: as at first, but for the chosen column.
     delimiter->setCurrentIndex(0);
@@ -206,12 +215,20 @@ TEST(ImportDialogSettings, ImportRunsOffTheGuiThreadAndStops) {
 }
 
 TEST(ImportDialogSettings, ErrorsThatSettingsMendStayInTheDialog) {
-    // Times that go back: the message names the line; "Übernehmen" takes nothing.
+    // Times that go back: the message names the file and the line; "Übernehmen" takes nothing.
     ImportDialog dialog(Source("zeit_zurueck.csv"));
-    EXPECT_EQ(dialog.statusLabel()->text().toStdString(), MessageText(dialog.importResult()->error()));
-    EXPECT_TRUE(dialog.statusLabel()->text().startsWith(QStringLiteral("Zeile 6:")));
+    EXPECT_EQ(dialog.statusLabel()->text().toStdString(),
+              "Datei \"zeit_zurueck.csv\": " + MessageText(dialog.importResult()->error()));
+    EXPECT_TRUE(
+        dialog.statusLabel()->text().startsWith(QStringLiteral("Datei \"zeit_zurueck.csv\": Zeile 6:")));
     dialog.accept();
     EXPECT_NE(dialog.result(), QDialog::Accepted);
+
+    // The way out that the message names: a Messtakt in place of the times.
+    Find<QLineEdit>(dialog, "edInterval")->setText(QStringLiteral("5"));
+    dialog.Reparse();
+    EXPECT_TRUE(dialog.importResult()->ok()) << dialog.statusLabel()->text().toStdString();
+    EXPECT_TRUE(dialog.acceptButton()->isEnabled());
 }
 
 // Serial numbers of a hand-held meter's export begin with "<" or ">" where the meter marks them.

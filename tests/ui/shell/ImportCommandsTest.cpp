@@ -298,14 +298,26 @@ TEST_F(ImportCommandsTest, ATablePastedIntoADocumentIsOfferedToTheImport) {
     grid->setFocus();
     grid->setCurrentCell(0, 0);
     ASSERT_EQ(QApplication::focusWidget(), grid);
+    const QStringList answers = {QStringLiteral("Importieren..."), QStringLiteral("Als eine Spalte einfügen"),
+                                 QStringLiteral("Abbrechen")};
 
-    // Declined: pasted into the table as a column, where a line of two numbers is no value, so
-    // nothing is pasted.
+    // "Abbrechen" (also the default answer): nothing is pasted, nothing is said, no dialog opens.
     QApplication::clipboard()->setText(
         QStringLiteral("0\t0,40\n60\t0,74\n120\t1,06\n180\t1,37\n240\t1,67\n"));
-    dialogs.confirmAnswers = {false};
     form->EditPaste->trigger();
-    ASSERT_EQ(dialogs.confirmations().size(), 1);
+    ASSERT_EQ(dialogs.choices().size(), 1);
+    EXPECT_EQ(dialogs.choiceButtons, QList<QStringList>{answers});
+    EXPECT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(ShownDialog(*form), nullptr);
+    EXPECT_TRUE(grid->item(0, 0)->text().isEmpty());
+    EXPECT_FALSE(child->InputModified());
+
+    // "Als eine Spalte einfügen": pasted into the table as a column, where a line of two numbers
+    // is no value, so nothing is pasted.
+    dialogs.clear();
+    dialogs.choiceAnswers = {1};
+    form->EditPaste->trigger();
+    ASSERT_EQ(dialogs.choices().size(), 1);
     EXPECT_EQ(ShownDialog(*form), nullptr);
     ASSERT_EQ(dialogs.errors().size(), 1);
     EXPECT_TRUE(dialogs.errors().first().contains(QStringLiteral("0,40\" ist keine Zahl")))
@@ -313,14 +325,15 @@ TEST_F(ImportCommandsTest, ATablePastedIntoADocumentIsOfferedToTheImport) {
     EXPECT_TRUE(grid->item(1, 0)->text().isEmpty());
     EXPECT_FALSE(child->InputModified());
 
-    // Taken: the dialog on the clipboard text; the document stays as it was.
+    // "Importieren...": the dialog on the clipboard text; the document stays as it was.
     dialogs.clear();
     form->FileNew->trigger();
     child = ActiveMDIChild(*form);
     grid = child->findChild<QTableWidget*>("GridKonz");
     grid->setFocus();
+    dialogs.choiceAnswers = {0};
     form->EditPaste->trigger();
-    ASSERT_EQ(dialogs.confirmations().size(), 1);
+    ASSERT_EQ(dialogs.choices().size(), 1);
     ImportDialog* dialog = ShownDialog(*form);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Importieren - Zwischenablage"));
@@ -333,13 +346,12 @@ TEST_F(ImportCommandsTest, ATablePastedIntoADocumentIsOfferedToTheImport) {
 
     // Into the table's open cell editor alike.
     dialogs.clear();
-    dialogs.confirmAnswers = {false};
     grid->setFocus();
     grid->setCurrentCell(4, 0);
     grid->editItem(grid->item(4, 0));
     ASSERT_TRUE(grid->isAncestorOf(QApplication::focusWidget()));
     form->EditPaste->trigger();
-    EXPECT_EQ(dialogs.confirmations().size(), 1);
+    EXPECT_EQ(dialogs.choices().size(), 1);
 
     // One column of numbers is pasted without a question.
     dialogs.clear();

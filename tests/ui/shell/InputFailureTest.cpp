@@ -132,7 +132,7 @@ TEST_F(InputFailureTest, EveryOpenImportAndPasteSurvivesALackOfMemory) {
              grid->setFocus();
              grid->setCurrentCell(0, 0);
              QApplication::clipboard()->setText(QStringLiteral("1;2\n3;4\n") + QString(2000000, u';'));
-             dialogs.confirmAnswers = {true};
+             dialogs.choiceAnswers = {0};  // "Importieren..."
              form->EditPaste->trigger();
          },
          QString()},

@@ -604,6 +604,46 @@ TEST_F(MainFormTest, F1OpensTheManualAtTheFieldsTopic) {
     EXPECT_TRUE(help->Browser->source().fragment().isEmpty());
 }
 
+// In a test window F1 opens the manual's chapter on tests, or the topic of a part that has one.
+TEST_F(MainFormTest, F1InATestWindowOpensTheTestChapter) {
+    auto form = makeForm();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QFile::copy(VYR_SOURCE_DIR "/resources/help/VYRW.html", dir.filePath("bin/VYRW.html")));
+    QFile file(dir.filePath("bin/VYRW.html"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString manual = QString::fromUtf8(file.readAll());
+    ASSERT_TRUE(form->OpenFile(QStringLiteral(VYR_SOURCE_DIR "/examples/versuch4.vyrm")));
+    auto* window = qobject_cast<AerationTestWindow*>(form->MdiArea()->activeSubWindow()->widget());
+    ASSERT_NE(window, nullptr);
+
+    struct Case {
+        const char* focused;  // object name; "" for the window itself
+        const char* topic;
+        const char* heading;
+    };
+    for (const Case& c :
+         {Case{"", "1300", "Versuche mit mehreren Sonden"}, Case{"GridSonden", "1302", "Sondentabelle"},
+          Case{"KommentarVersuch", "1304", "Hinweise zum Versuch"}, Case{"edVolumen", "1005", "Volumen"}}) {
+        SCOPED_TRACE(c.focused);
+        QWidget* focused = *c.focused ? window->findChild<QWidget*>(QLatin1String(c.focused)) : window;
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(HelpWindow::HelpContextOf(focused), QString::fromLatin1(c.topic).toInt());
+        focused->setFocus();
+        form->HelpContext->trigger();
+        auto* help = form->findChild<HelpWindow*>();
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->Browser->source().fragment(), QLatin1String(c.topic));
+        // The manual holds the anchor once, at the heading of its section.
+        const QString anchor = QStringLiteral("<a name=\"%1\"></a>").arg(QLatin1String(c.topic));
+        ASSERT_EQ(manual.count(anchor), 1);
+        const qsizetype at = manual.indexOf(anchor);
+        EXPECT_TRUE(manual.mid(at, manual.indexOf(QStringLiteral("</h"), at) - at)
+                        .contains(QString::fromUtf8(c.heading)));
+    }
+    EXPECT_TRUE(dialogs.errors().isEmpty());
+}
+
 TEST_F(MainFormTest, AboutBoxAndSaturationCalculatorShownModally) {
     auto form = makeForm();
     form->show();
