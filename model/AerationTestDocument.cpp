@@ -130,6 +130,16 @@ bool AerationTestDocument::RemoveProbe(std::size_t index) {
     return true;
 }
 
+bool AerationTestDocument::InsertProbe(std::size_t index, ProbeSeries probe) {
+    if (index > test_.probes.size()) return false;
+    const auto at = static_cast<std::ptrdiff_t>(index);
+    test_.probes.insert(test_.probes.begin() + at, std::move(probe));
+    evaluation_.probes.insert(evaluation_.probes.begin() + at, ProbeEvaluation{});
+    staleProbes_.insert(staleProbes_.begin() + at, true);
+    Changed();
+    return true;
+}
+
 // ---- Evaluation ---------------------------------------------------------------------------
 
 void AerationTestDocument::Changed() {

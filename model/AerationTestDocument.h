@@ -26,6 +26,9 @@ class AerationTestDocument {
     // The file's name (UTF-8 path); empty while the test has none.
     const std::string& FileName() const { return fileName_; }
     bool Modified() const { return modified_; }
+    // Whether the test has changes that are not saved, as the window's undo says (back at the
+    // state saved, none).
+    void SetModified(bool modified) { modified_ = modified; }
 
     // Takes a test that has no file of its own (a new or an imported one); with `modified` it counts
     // as changed. Everything is to be evaluated.
@@ -53,6 +56,9 @@ class AerationTestDocument {
     void AddProbes(MultiProbeTest combined);
     // Removes a probe; false for none such.
     bool RemoveProbe(std::size_t index);
+    // Puts a probe in at `index` (at most the count of probes), as taking back its removal does; it
+    // is to be evaluated. False past the end.
+    bool InsertProbe(std::size_t index, ProbeSeries probe);
 
     // ---- Evaluation ----
     // Each change of what the evaluation takes counts up the revision; a result evaluated from a

@@ -112,6 +112,15 @@ TEST(AerationTestDocumentTest, EachChangeEvaluatesWhatItTouchesOnce) {
          {},
          false},
         {"removing a probe", [](auto& d) { return d.RemoveProbe(1); }, {}, true},
+        {"putting back a removed probe",
+         [](auto& d) {
+             const ProbeSeries removed = d.Test().probes[1];
+             d.RemoveProbe(1);
+             d.EvaluatePending();
+             return d.InsertProbe(1, removed);
+         },
+         {1},
+         true},
         {"adding a probe",
          [](auto& d) {
              MultiProbeTest combined = d.Test();
@@ -146,7 +155,8 @@ TEST(AerationTestDocumentTest, EachChangeEvaluatesWhatItTouchesOnce) {
         ExpectEvaluatedAfresh(doc);
 
         // The same change once more changes nothing.
-        if (std::string(c.what).rfind("adding", 0) != 0 && std::string(c.what).rfind("removing", 0) != 0) {
+        if (std::string(c.what).rfind("adding", 0) != 0 && std::string(c.what).rfind("removing", 0) != 0 &&
+            std::string(c.what).rfind("putting", 0) != 0) {
             AerationTestDocument again;
             again.SetTest(doc.Test(), false);
             again.EvaluatePending();

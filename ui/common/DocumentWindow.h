@@ -6,11 +6,13 @@
 #include <QWidget>
 #include <functional>
 
+#include "EditCommands.h"
 #include "ModifiedFlag.h"
 #include "ReportInput.h"
 #include "ReportKinds.h"
 
 class QCloseEvent;
+class QUndoStack;
 
 // What the frame knows of a document window, whichever document it shows (a measurement of one
 // probe or a test of several): its file and the name its first save proposes, its changes, saving
@@ -74,6 +76,24 @@ class DocumentWindow : public QWidget {
     // library.
     void PrintReport(ReportKind kind, bool preview);
 
+    // ---- Editing ----
+    // The document's changes, to undo and redo; its clean state is the document as saved.
+    QUndoStack* undoStack() const { return FUndoStack; }
+    // Whether an edit command can act now on what has the focus (and, for "Ergebnis kopieren", on
+    // the document), and running it. Undo and redo run the stack; cut, copy and delete of a text
+    // field act on its text; a window adds its tables and results.
+    virtual bool CanRunEdit(EditCommand command) const;
+    virtual void RunEdit(EditCommand command);
+    // The result as tab-separated lines "caption\tvalue\tunit" and the notes, as "Ergebnis
+    // kopieren" puts it on the clipboard; empty without one.
+    virtual QString ResultText() { return {}; }
+    // A context menu with the edit commands, for a table or a panel of the window.
+    void AddEditContextMenu(QWidget* widget);
+
+  signals:
+    // What the edit commands can do may have changed (a change of the document, of a selection).
+    void editStateChanged();
+
   protected:
     // Asks before a changed document closes ("Speichern", "Verwerfen", "Abbrechen").
     void closeEvent(QCloseEvent* e) override;
@@ -82,10 +102,22 @@ class DocumentWindow : public QWidget {
 
     ModifiedFlag FInputModified{*this};  // changes that are not saved
 
+    // Pushes a change that is made already (see DocumentChange).
+    void PushChange(const QString& text, DocumentChange::Step undo, DocumentChange::Step redo,
+                    int mergeKey = -1);
+    // The document as it stands is the one saved, or read: the stack's clean state. `modified` for
+    // a document that has changes already there (an import, a damaged file); with `forget` the
+    // changes before are no longer offered to undo (a new document in the window).
+    void MarkUnchanged(bool modified, bool forget);
+    // Whether the document has changes: at the stack's clean state those it had there.
+    bool ChangedSinceClean() const;
+
   private:
     QString FFileId;
     QString FProposedFileName;
     SaveCommand FSaveCommand;
     ReportRunner FReportRunner;
     QPointer<QMenu> FDocumentMenu;
+    QUndoStack* FUndoStack = nullptr;
+    bool FModifiedAtClean = false;
 };

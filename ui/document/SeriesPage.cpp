@@ -343,3 +343,34 @@ void SeriesPage::CommitPendingEntry() {
     GridKonz->commitOpenEditor();
     if (const int row = GridKonz->currentRow(); row >= 0 && CommitRow(row + 1)) emit seriesEdited();
 }
+
+QStringList SeriesPage::Readings() const {
+    QStringList texts;
+    texts.reserve(MaxCCnt);
+    for (int r = 1; r <= MaxCCnt; ++r)
+        texts.append(CellText(r));
+    return texts;
+}
+
+bool SeriesPage::ShowReadings(const QStringList& readings) {
+    bool changed = false;
+    for (int r = 1; r <= MaxCCnt && r <= readings.size(); ++r) {
+        if (CellText(r) == readings[r - 1]) continue;
+        SetCellText(r, readings[r - 1]);
+        CommitRow(r);
+        changed = true;
+    }
+    return changed;
+}
+
+bool SeriesPage::ClearSelectedCells() {
+    bool changed = false;
+    for (const QModelIndex& index : GridKonz->selectionModel()->selectedIndexes()) {
+        const int row = index.row() + 1;
+        if (CellText(row).isEmpty()) continue;
+        SetCellText(row, QString());
+        CommitRow(row);
+        changed = true;
+    }
+    return changed;
+}

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPointF>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 
@@ -51,6 +52,14 @@ class SeriesPage : public QWidget {
     // Takes an entry not yet confirmed: the open cell editor's text and the current row, so that
     // a value typed last is not lost when the document is collected or closed.
     void CommitPendingEntry();
+
+    // The texts of every table row, top to bottom.
+    QStringList Readings() const;
+    // Shows those texts in the table, each changed row committed to its point; true when any row
+    // changed.
+    bool ShowReadings(const QStringList& readings);
+    // Empties the selected cells, each committed to its point; true when any held a value.
+    bool ClearSelectedCells();
 
     int iMax() const { return FiMax; }
     int LastRow() const { return FLastRow; }

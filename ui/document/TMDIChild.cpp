@@ -10,11 +10,13 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
@@ -33,6 +35,7 @@
 #include "ShownMessages.h"
 #include "StandardConditions.h"
 #include "TEditFloat.h"
+#include "TestKeys.h"
 #include "Thinning.h"
 
 TMDIChild::TMDIChild(QWidget* parent) : DocumentWindow(parent) {
@@ -120,11 +123,17 @@ void TMDIChild::FormCreate() {
     connect(TabSheetE, &ResultPage::rangeStartChanged, this, &TMDIChild::edVonChange);
     connect(TabSheetE, &ResultPage::rangeEndChanged, this, &TMDIChild::edBisChange);
     connect(PageControl1, &QTabWidget::currentChanged, this, &TMDIChild::PageControl1Change);
+    connect(undoStack(), &QUndoStack::indexChanged, this, &TMDIChild::FollowUndoStack);
+    connect(TabSheetM->table(), &QTableWidget::itemSelectionChanged, this, &DocumentWindow::editStateChanged);
+    AddEditContextMenu(TabSheetM->table());
+    AddEditContextMenu(TabSheetE);
 
     FCalcFlag = false;
     ViewInputExecute();
     setFileId(QString());
     ShowModified();
+    // The empty document is where undo ends.
+    recorded_ = CurrentEntries();
 }
 
 QString TMDIChild::ThinningNotice() const {
@@ -163,12 +172,16 @@ void TMDIChild::AnyChange() {
     if (showing_) return;
     document_.MarkEntryEdited();
     ShowModified();
+    // What is typed into one field is taken back at once.
+    RecordChange(QStringLiteral("Eingabe"), static_cast<int>(qHash(focusWidget()) & 0x3fffffff));
 }
 
 void TMDIChild::SeriesEdited() {
     if (showing_) return;
     document_.MarkSeriesEdited();
     ShowModified();
+    // A change of several cells is recorded once it is complete.
+    if (changeName_.isEmpty()) RecordChange(QStringLiteral("Messwert"));
 }
 
 void TMDIChild::ViewInputExecute() {
@@ -221,6 +234,7 @@ bool TMDIChild::ReadFile(const QString& AFileid) {
     document_ = std::move(loaded);
     setFileId(AFileid);
     SetInput();
+    MarkUnchanged(document_.Modified(), true);
     if (document_.DamagedOnRead()) {
         DialogService::instance().error(
             this, QStringLiteral("Die Datei \"%1\" ist unvollständig oder beschädigt. Angezeigt wird, was "
@@ -234,12 +248,14 @@ void TMDIChild::ShowRecord(const TDaten& record, int readings) {
     document_.Adopt(record, readings);
     setFileId(QString());
     SetInput();
+    MarkUnchanged(false, true);
 }
 
 void TMDIChild::ShowNewRecord(const TDaten& record) {
     document_.Adopt(record, record.AnzWert);
     SetInput();
     document_.SetModified(true);
+    MarkUnchanged(true, true);
     ShowModified();
 }
 
@@ -263,6 +279,7 @@ bool TMDIChild::WriteFile(const QString& AFileid) {
         return false;
     }
     setFileId(AFileid);
+    MarkUnchanged(false, false);
     ShowModified();
     return true;
 }
@@ -299,6 +316,7 @@ void TMDIChild::SetInput() {
     showing_ = false;
     ShowResult();
     ShowModified();
+    recorded_ = CurrentEntries();
 }
 
 // The validation handler of the test values that update the shown results at once
@@ -307,6 +325,8 @@ void TMDIChild::TestValueValidate(TestValueField field, double value) {
     if (showing_) return;
     document_.SetTestValue(field, value);
     ShowModified();
+    // The value confirmed goes with the typing into its field.
+    RecordChange(QStringLiteral("Eingabe"), static_cast<int>(qHash(focusWidget()) & 0x3fffffff));
     // A range without result has no values to recompute; its page keeps showing "-".
     if (!document_.HasResult()) return;
     const ProbeEvaluation result = document_.ShownResult().evaluation;
@@ -319,6 +339,7 @@ void TMDIChild::edVonChange(int value) {
     if (showing_) return;
     document_.SetRange(value, Daten.E.Ende);
     ShowModified();
+    RecordChange(QStringLiteral("Bereich"), 0x40000000);
     if (FCalcFlag) {
         GetInput();
         Evaluate();
@@ -329,6 +350,7 @@ void TMDIChild::edBisChange(int value) {
     if (showing_) return;
     document_.SetRange(Daten.E.Anf, value);
     ShowModified();
+    RecordChange(QStringLiteral("Bereich"), 0x40000001);
     if (FCalcFlag) {
         GetInput();
         Evaluate();
@@ -354,7 +376,10 @@ void TMDIChild::PasteClipboard() {
     // changes nothing.
     const bool severalLines = single.contains(u'\n') || single.contains(u'\r');
     if (focused == TabSheetM->table() || (severalLines && TabSheetM->HasTableFocus(focused))) {
+        changeName_ = QStringLiteral("Einfügen");
         TabSheetM->PasteIntoTable();
+        changeName_.clear();
+        RecordChange(QStringLiteral("Einfügen"));
     } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(focused)) {
         if (auto* edit = spin->findChild<QLineEdit*>()) edit->insert(single);
     } else if (auto* edit = qobject_cast<QLineEdit*>(focused)) {
@@ -399,4 +424,115 @@ ReportInput TMDIChild::reportInput() {
 
 QImage TMDIChild::chartImage(const QString& chartName, const QSize& size) {
     return RenderRecordChart(document_.ShownResult().record, chartName, size);
+}
+
+// ---- Undo and the edit commands -----------------------------------------------------------
+
+TMDIChild::EntryState TMDIChild::CurrentEntries() const {
+    EntryState state;
+    state.entries = Daten;
+    Panel1->CollectTestData(state.entries);
+    TabSheetM->CollectSeries(state.entries);
+    state.readings = TabSheetM->Readings();
+    state.range = TabSheetE->Range();
+    const auto addTexts = [&state, this](const QWidget& area) {
+        for (const QLineEdit* edit : area.findChildren<QLineEdit*>())
+            if (!TabSheetM->table()->isAncestorOf(edit)) state.fieldTexts += edit->text() + u'\x1f';
+    };
+    addTexts(*Panel1);
+    addTexts(*TabSheetM);
+    // A float field's value counts once it is confirmed, after its text.
+    for (const TestKey& key : TestKeys())
+        if (key.recordValue) state.fieldTexts += QString::number(state.entries.*key.recordValue) + u'\x1f';
+    return state;
+}
+
+void TMDIChild::RecordChange(const QString& text, int mergeKey) {
+    if (showing_ || restoring_) return;
+    const EntryState after = CurrentEntries();
+    const EntryState before = recorded_;
+    if (after.readings == before.readings && after.range.Anf == before.range.Anf &&
+        after.range.Ende == before.range.Ende && after.fieldTexts == before.fieldTexts)
+        return;
+    recorded_ = after;
+    PushChange(
+        text, [this, before] { RestoreEntries(before); }, [this, after] { RestoreEntries(after); }, mergeKey);
+}
+
+void TMDIChild::RestoreEntries(const EntryState& state) {
+    restoring_ = true;
+    showing_ = true;
+    Panel1->ShowTestData(state.entries);
+    TabSheetM->ShowProbeData(state.entries);
+    TabSheetM->ShowReadings(state.readings);
+    TabSheetE->SetRangeStart(state.range.Anf);
+    TabSheetE->SetRangeEnd(state.range.Ende);
+    showing_ = false;
+    // The entries shown go into the document as an edit takes them, and the result follows.
+    GetInput();
+    document_.MarkEntryEdited();
+    if (document_.HasResult()) document_.SetTestValue(&TDaten::Temp, Daten.Temp);
+    if (FCalcFlag)
+        Evaluate();
+    else
+        ShowResult();
+    recorded_ = CurrentEntries();
+    restoring_ = false;
+    ShowModified();
+}
+
+void TMDIChild::FollowUndoStack() {
+    document_.SetModified(ChangedSinceClean());
+    ShowModified();
+}
+
+bool TMDIChild::TableFocused() const {
+    // While a cell is edited its editor has the focus, not the table.
+    return TabSheetM->table()->hasFocus();
+}
+
+bool TMDIChild::CanRunEdit(EditCommand command) const {
+    switch (command) {
+        case EditCommand::Copy:
+        case EditCommand::Cut:
+        case EditCommand::Delete:
+            if (TableFocused()) return !TabSheetM->table()->selectedItems().isEmpty();
+            break;
+        case EditCommand::CopyResult:
+            return document_.HasResult() || Daten.AnzWert > 0 || TabSheetM->iMax() > 0;
+        default:
+            break;
+    }
+    return DocumentWindow::CanRunEdit(command);
+}
+
+void TMDIChild::RunEdit(EditCommand command) {
+    const bool cells = TableFocused() && (command == EditCommand::Copy || command == EditCommand::Cut ||
+                                          command == EditCommand::Delete);
+    if (!cells) {
+        DocumentWindow::RunEdit(command);
+        return;
+    }
+    if (command != EditCommand::Delete)
+        if (const QString text = SelectedCellsText(*TabSheetM->table()); !text.isEmpty())
+            QApplication::clipboard()->setText(text);
+    if (command == EditCommand::Copy) return;
+    if (TabSheetM->ClearSelectedCells()) {
+        document_.MarkSeriesEdited();
+        ShowModified();
+        RecordChange(command == EditCommand::Cut ? QStringLiteral("Ausschneiden")
+                                                 : QStringLiteral("Löschen"));
+    }
+}
+
+QString TMDIChild::ResultText() {
+    GetInput();
+    Evaluate();
+    QString text;
+    for (const char* name : {"pnlRes", "fitQuality"})
+        if (const auto* panel = TabSheetE->findChild<QWidget*>(QLatin1String(name)))
+            text += PanelRowsText(*panel);
+    if (const auto* notes = TabSheetE->findChild<QPlainTextEdit*>(QStringLiteral("Kommentar")))
+        if (const QString shown = notes->toPlainText().trimmed(); !shown.isEmpty()) text += shown + u'\n';
+    return text;
 }

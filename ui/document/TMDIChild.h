@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include "AerationTestStrip.h"
 #include "DocumentWindow.h"
+#include "Evaluate.h"
 #include "MeasurementDocument.h"
 #include "ReportInput.h"
 #include "TDaten.h"
@@ -100,6 +102,12 @@ class TMDIChild : public DocumentWindow {
     QChart* chartByName(const QString& name) const;
     QXYSeries* seriesByName(const QString& name) const;
 
+    // Edit commands: copy, cut and delete of the concentration table's selected cells, each
+    // change to undo; "Ergebnis kopieren" the result panel, the fit's quality and the notes.
+    bool CanRunEdit(EditCommand command) const override;
+    void RunEdit(EditCommand command) override;
+    QString ResultText() override;
+
   protected:
     void CommitPendingEdits() override;
 
@@ -132,6 +140,24 @@ class TMDIChild : public DocumentWindow {
     // Leaves the document's modified state on the window.
     void ShowModified() { FInputModified = document_.Modified(); }
 
+    // Undo and redo: what the user can change, as the window holds it. A change is recorded as
+    // the entries before and after it; taking it back shows the entries before and takes them into
+    // the document as an edit does.
+    struct EntryState {
+        TDaten entries;        // test values and texts, probe name, saturation value and interval
+        QStringList readings;  // the table's texts
+        ValueRange range;
+        QString fieldTexts;  // the fields' texts, to tell states apart
+    };
+    EntryState CurrentEntries() const;
+    // Records a change of the entries (if there is one) under `text`; changes of one field that
+    // follow each other go together with a merge key.
+    void RecordChange(const QString& text, int mergeKey = -1);
+    void RestoreEntries(const EntryState& state);
+    // The document's modified state as its undo stack says.
+    void FollowUndoStack();
+    bool TableFocused() const;
+
     AerationTestStrip* Panel1 = nullptr;
     QTabWidget* PageControl1 = nullptr;
     SeriesPage* TabSheetM = nullptr;
@@ -141,8 +167,11 @@ class TMDIChild : public DocumentWindow {
     QAction* ViewInput = nullptr;
     QAction* ViewResult = nullptr;
 
-    bool FCalcFlag = false;  // the result view has been shown; range changes re-evaluate
-    bool showing_ = false;   // the fields are being set to show the document
+    bool FCalcFlag = false;   // the result view has been shown; range changes re-evaluate
+    bool showing_ = false;    // the fields are being set to show the document
+    bool restoring_ = false;  // a change is being undone or redone
+    EntryState recorded_;     // the entries after the last recorded change
+    QString changeName_;      // a change of several cells under way, recorded once complete
 
     TablePasteOffer FTablePasteOffer;  // see setTablePasteOffer
 };

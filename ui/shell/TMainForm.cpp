@@ -233,18 +233,6 @@ void TMainForm::MergeDocumentMenu() {
     FMergedMenu = wanted;
 }
 
-void TMainForm::EditCutExecute() {
-    CutFocusedText();
-}
-
-void TMainForm::EditCopyExecute() {
-    CopyFocusedText();
-}
-
-void TMainForm::EditPasteExecute() {
-    if (DocumentWindow* document = ActiveDocument()) document->PasteAny();
-}
-
 void TMainForm::HelpAboutExecute() {
     FAboutBox->lbAppName->setText(QStringLiteral("VYR"));
     FAboutBox->lbVersion->setText(QStringLiteral("Version 3.00"));

@@ -143,9 +143,6 @@ class TMainForm : public QMainWindow, public DocumentHost {
     void FileOpenExecute();
     void FileSaveExecute();
     void FileSaveAsExecute();
-    void EditCutExecute();
-    void EditCopyExecute();
-    void EditPasteExecute();
     void HelpAboutExecute();
     void HelpHomepageExecute();
     void HelpContextExecute();

@@ -9,6 +9,7 @@
 
 #include "AerationTestCommands.h"
 #include "AppIcons.h"
+#include "EditMenu.h"
 #include "ImportCommands.h"
 #include "RecentFilesMenu.h"
 #include "ReportMenus.h"
@@ -90,8 +91,8 @@ void TMainForm::CreateActions() {
     // A document closes by either key that desktops use for it.
     FileClose->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)});
 
-    // The edit commands and F1 have no menu entries: the frame itself carries their shortcuts.
-    addActions({EditCut, EditCopy, EditPaste, HelpContext});
+    // F1 has no menu entry: the frame itself carries its shortcut.
+    addActions({HelpContext});
 
     connect(FileNew, &QAction::triggered, this, &TMainForm::FileNewExecute);
     connect(FileOpen, &QAction::triggered, this, &TMainForm::FileOpenExecute);
@@ -102,9 +103,6 @@ void TMainForm::CreateActions() {
     connect(FileSave, &QAction::triggered, this, &TMainForm::FileSaveExecute);
     connect(FileSaveAs, &QAction::triggered, this, &TMainForm::FileSaveAsExecute);
     connect(FileExit, &QAction::triggered, this, &QWidget::close);
-    connect(EditCut, &QAction::triggered, this, &TMainForm::EditCutExecute);
-    connect(EditCopy, &QAction::triggered, this, &TMainForm::EditCopyExecute);
-    connect(EditPaste, &QAction::triggered, this, &TMainForm::EditPasteExecute);
     connect(ExtraCalculator, &QAction::triggered, FCalculator, &QDialog::exec);
     connect(ExtraCS, &QAction::triggered, this, [this] {
         FCsDialog->btTakeCs->setEnabled(ActiveCsField() != nullptr);
@@ -130,7 +128,7 @@ void TMainForm::CreateMenus() {
         parent->addAction(m->menuAction());
         return m;
     };
-    // Every menu has its access key (Alt+D, Alt+F, Alt+X, Alt+H; the document's Alt+A).
+    // Every menu has its access key (Alt+D, Alt+B, Alt+F, Alt+X, Alt+H; the document's Alt+A).
     MenuFile = menu(bar, "MenuFile", QStringLiteral("&Datei"), {FileNew, FileOpen, FileImport});
     FileRecent = menu(MenuFile, "FileRecent", QStringLiteral("&Zuletzt verwendet"), {});
     MenuFile->addActions({FileClose, FileSave, FileSaveAs});
@@ -148,6 +146,13 @@ void TMainForm::CreateMenus() {
     FilePreviewTest = reportMenus_->action(ReportKind::Test, true);
     MenuFile->addSeparator();
     MenuFile->addAction(FileExit);
+    // The edit commands act in the active document (see EditMenu).
+    QMenu* menuEdit = menu(bar, "MenuEdit", QStringLiteral("&Bearbeiten"), {});
+    auto* editMenu = new EditMenu(
+        *menuEdit, *EditCut, *EditCopy, *EditPaste, [this] { return ActiveDocument(); }, this);
+    editMenu->setObjectName(QStringLiteral("EditCommands"));
+    // Bound to the frame, so that the frame's end leaves it.
+    connect(FMdiArea, &QMdiArea::subWindowActivated, this, [editMenu] { editMenu->UpdateUndo(); });
     MenuWindow = menu(bar, "MenuWindow", QStringLiteral("&Fenster"),
                       {WindowCascade, WindowTileHorizontal, WindowTileVertical, WindowMinimizeAll});
     MenuExtras = menu(bar, "MenuExtras", QStringLiteral("E&xtras"), {ExtraCalculator, ExtraCS});

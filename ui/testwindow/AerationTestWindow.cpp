@@ -1,14 +1,18 @@
 #include "AerationTestWindow.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QClipboard>
 #include <QDate>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStyle>
+#include <QUndoStack>
 #include <algorithm>
 
 #include "AerationTestLayout.h"
@@ -91,6 +95,11 @@ AerationTestWindow::AerationTestWindow(QWidget* parent) : DocumentWindow(parent)
     connect(summaryArea_, &SummaryArea::sideBySideChosen, this, &SummaryLayoutStore::setSideBySide);
     connect(summaryArea_, &SummaryArea::sideBySideChosen, this, &AerationTestWindow::FitSummaryColumns);
 
+    connect(undoStack(), &QUndoStack::indexChanged, this, &AerationTestWindow::FollowUndoStack);
+    connect(probeTable_, &QTableWidget::itemSelectionChanged, this, &DocumentWindow::editStateChanged);
+    for (QWidget* w : std::initializer_list<QWidget*>{probeTable_, summaryPanel_, ascePanel_})
+        AddEditContextMenu(w);
+
     runner_ = new TestEvaluationRunner(document_, this);
     connect(runner_, &TestEvaluationRunner::busyChanged, this, &AerationTestWindow::SetBusy);
     connect(runner_, &TestEvaluationRunner::evaluated, this, &AerationTestWindow::ShowAll);
@@ -118,6 +127,8 @@ void AerationTestWindow::SetTest(const MultiProbeTest& test, bool modified) {
 }
 
 void AerationTestWindow::ShowNewTest() {
+    // A new test in the window: nothing of the one before is undone into it.
+    MarkUnchanged(document_.Modified(), true);
     shownInChart_.assign(document_.Test().probes.size(), true);
     ShowTestData();
     // The table starts afresh, on the first probe once the evaluation is shown.
@@ -185,19 +196,50 @@ void AerationTestWindow::TestDataEdited() {
     TestData data = document_.Test().data;
     const TestData collected = CollectedTestData();
     CopyTestTexts(collected, data);
-    document_.SetTestData(data);
+    // The letters typed into one text field are taken back together.
+    const TestData& before = document_.Test().data;
+    const int field = data.Kennung != before.Kennung ? 1 : data.Datum != before.Datum ? 2 : 3;
+    TakeTestData(data, QStringLiteral("Versuchsdaten"), field);
     // A value typed but not yet confirmed is a change of the window already.
     FInputModified = document_.Modified() || !SameTestData(collected, document_.Test().data);
 }
 
 void AerationTestWindow::TestValueValidated() {
     if (showing_) return;
-    if (document_.SetTestData(CollectedTestData())) Changed([this] { ShowAll(); });
+    if (TakeTestData(CollectedTestData(), QStringLiteral("Versuchswert"), -1)) Changed([this] { ShowAll(); });
 }
 
 void AerationTestWindow::CommitPendingEdits() {
-    if (!showing_ && !runner_->Busy() && document_.SetTestData(CollectedTestData()))
+    if (!showing_ && !runner_->Busy() &&
+        TakeTestData(CollectedTestData(), QStringLiteral("Versuchswert"), -1))
         Changed([this] { ShowAll(); });
+}
+
+bool AerationTestWindow::TakeTestData(const TestData& data, const QString& text, int mergeKey) {
+    const TestData before = document_.Test().data;
+    if (!document_.SetTestData(data)) return false;
+    PushChange(
+        text,
+        [this, before] {
+            document_.SetTestData(before);
+            ShowTestDataChange();
+        },
+        [this, data] {
+            document_.SetTestData(data);
+            ShowTestDataChange();
+        },
+        mergeKey);
+    return true;
+}
+
+void AerationTestWindow::ShowTestDataChange() {
+    ShowTestData();
+    Changed([this] { ShowAll(); });
+}
+
+void AerationTestWindow::FollowUndoStack() {
+    document_.SetModified(ChangedSinceClean());
+    FInputModified = document_.Modified();
 }
 
 void AerationTestWindow::ShowAll() {
@@ -284,16 +326,42 @@ void AerationTestWindow::RangeStartChanged(int value) {
     const int index = SelectedProbe();
     if (index < 0) return;
     const ProbeSeries& probe = document_.Test().probes[static_cast<std::size_t>(index)];
-    if (document_.SetProbeRange(static_cast<std::size_t>(index), value, probe.to))
-        Changed([this, index] { ShowProbeChange(index); });
+    SetRange(index, value, probe.to, 0);
 }
 
 void AerationTestWindow::RangeEndChanged(int value) {
     const int index = SelectedProbe();
     if (index < 0) return;
     const ProbeSeries& probe = document_.Test().probes[static_cast<std::size_t>(index)];
-    if (document_.SetProbeRange(static_cast<std::size_t>(index), probe.from, value))
-        Changed([this, index] { ShowProbeChange(index); });
+    SetRange(index, probe.from, value, 1);
+}
+
+void AerationTestWindow::SetRange(int index, int from, int to, int end) {
+    const auto i = static_cast<std::size_t>(index);
+    const int oldFrom = document_.Test().probes[i].from;
+    const int oldTo = document_.Test().probes[i].to;
+    if (!document_.SetProbeRange(i, from, to)) return;
+    // The steps of one field of one probe are taken back together.
+    PushChange(
+        QStringLiteral("Bereich"),
+        [this, index, oldFrom, oldTo] {
+            document_.SetProbeRange(static_cast<std::size_t>(index), oldFrom, oldTo);
+            ShowRangeChange(index);
+        },
+        [this, index, from, to] {
+            document_.SetProbeRange(static_cast<std::size_t>(index), from, to);
+            ShowRangeChange(index);
+        },
+        1000 + 2 * index + end);
+    Changed([this, index] { ShowProbeChange(index); });
+}
+
+void AerationTestWindow::ShowRangeChange(int index) {
+    SelectProbe(index);
+    Changed([this, index] {
+        ShowProbeChange(index);
+        ShowSelectedProbe();
+    });
 }
 
 void AerationTestWindow::ProbeIncludedToggled(int row, bool included) {
@@ -324,7 +392,23 @@ bool AerationTestWindow::SetProbeIncluded(int index, bool included) {
         }
         reason = asked->trimmed().toStdString();
     }
+    const bool wasIncluded = probe.included;
+    const std::string oldReason = probe.reason;
     document_.SetProbeIncluded(i, included, reason);
+    const auto show = [this, index] {
+        Changed([this] { ShowAll(); });
+        SelectProbe(index);
+    };
+    PushChange(
+        included ? QStringLiteral("Sonde einschließen") : QStringLiteral("Sonde ausschließen"),
+        [this, i, wasIncluded, oldReason, show] {
+            document_.SetProbeIncluded(i, wasIncluded, oldReason);
+            show();
+        },
+        [this, i, included, reason, show] {
+            document_.SetProbeIncluded(i, included, reason);
+            show();
+        });
     // The probe's dots turn pale or full, its α·kLa20 joins or leaves the test.
     Changed([this] { ShowAll(); });
     return true;
@@ -340,12 +424,38 @@ void AerationTestWindow::ProbeNameEdited(int row, const QString& text) {
         return;
     }
     // The name stands in the legend, the α·kLa20 chart and the test's notes.
-    if (document_.SetProbeName(i, name.toStdString())) Changed([this] { ShowAll(); });
+    const std::string before = document_.Test().probes[i].name;
+    const std::string after = name.toStdString();
+    if (!document_.SetProbeName(i, after)) return;
+    PushChange(
+        QStringLiteral("Name der Sonde"),
+        [this, i, before] {
+            document_.SetProbeName(i, before);
+            Changed([this] { ShowAll(); });
+        },
+        [this, i, after] {
+            document_.SetProbeName(i, after);
+            Changed([this] { ShowAll(); });
+        });
+    Changed([this] { ShowAll(); });
 }
 
 void AerationTestWindow::ProbePositionEdited(int row, const QString& text) {
-    if (document_.SetProbePosition(static_cast<std::size_t>(row), text.trimmed().toStdString()))
-        FInputModified = document_.Modified();
+    const auto i = static_cast<std::size_t>(row);
+    const std::string before = document_.Test().probes[i].position;
+    const std::string after = text.trimmed().toStdString();
+    if (!document_.SetProbePosition(i, after)) return;
+    PushChange(
+        QStringLiteral("Position der Sonde"),
+        [this, i, before] {
+            document_.SetProbePosition(i, before);
+            ShowProbeRow(static_cast<int>(i));
+        },
+        [this, i, after] {
+            document_.SetProbePosition(i, after);
+            ShowProbeRow(static_cast<int>(i));
+        });
+    FInputModified = document_.Modified();
 }
 
 bool AerationTestWindow::AddProbesFromFiles(const QStringList& fileNames) {
@@ -370,13 +480,30 @@ bool AerationTestWindow::AddProbesFromFiles(const QStringList& fileNames) {
         return false;
     }
     const int first = static_cast<int>(document_.Test().probes.size());
-    document_.AddProbes(combined->value());
-    shownInChart_.resize(document_.Test().probes.size(), true);
-    ShowTestData();
-    Changed([this, first] {
-        ShowAll();
-        SelectProbe(first);
-    });
+    const TestData dataBefore = document_.Test().data;
+    const MultiProbeTest added = combined->value();
+    const auto show = [this](int selected) {
+        shownInChart_.resize(document_.Test().probes.size(), true);
+        ShowTestData();
+        Changed([this, selected] {
+            ShowAll();
+            SelectProbe(selected);
+        });
+    };
+    document_.AddProbes(added);
+    PushChange(
+        QStringLiteral("Sonden hinzufügen"),
+        [this, first, dataBefore, show] {
+            for (std::size_t i = document_.Test().probes.size(); i > static_cast<std::size_t>(first); --i)
+                document_.RemoveProbe(i - 1);
+            document_.SetTestData(dataBefore);
+            show(first - 1);
+        },
+        [this, first, added, show] {
+            document_.AddProbes(added);
+            show(first);
+        });
+    show(first);
     return true;
 }
 
@@ -393,12 +520,28 @@ bool AerationTestWindow::RemoveSelectedProbe() {
     if (!DialogService::instance().confirm(this,
                                            QStringLiteral("Sonde %1 aus dem Versuch entfernen?").arg(name)))
         return false;
-    document_.RemoveProbe(static_cast<std::size_t>(index));
-    shownInChart_.erase(shownInChart_.begin() + index);
-    Changed([this, index] {
-        ShowAll();
-        SelectProbe(std::min(index, static_cast<int>(document_.Test().probes.size()) - 1));
-    });
+    const ProbeSeries removed = document_.Test().probes[static_cast<std::size_t>(index)];
+    const bool shown = ProbeShownInChart(index);
+    const auto remove = [this, index] {
+        document_.RemoveProbe(static_cast<std::size_t>(index));
+        shownInChart_.erase(shownInChart_.begin() + index);
+        Changed([this, index] {
+            ShowAll();
+            SelectProbe(std::min(index, static_cast<int>(document_.Test().probes.size()) - 1));
+        });
+    };
+    remove();
+    PushChange(
+        QStringLiteral("Sonde entfernen"),
+        [this, index, removed, shown] {
+            document_.InsertProbe(static_cast<std::size_t>(index), removed);
+            shownInChart_.insert(shownInChart_.begin() + index, shown);
+            Changed([this, index] {
+                ShowAll();
+                SelectProbe(index);
+            });
+        },
+        remove);
     return true;
 }
 
@@ -449,6 +592,7 @@ bool AerationTestWindow::WriteFile(const QString& AFileid) {
         return false;
     }
     setFileId(AFileid);
+    MarkUnchanged(false, false);
     FInputModified = document_.Modified();
     return true;
 }
@@ -472,4 +616,47 @@ ReportInput AerationTestWindow::reportInput() {
     waitForEvaluation();
     return MakeTestReportInput(document_.Test(), document_.Evaluation(), FileNameForDisplay(FileId()),
                                shownInChart_);
+}
+
+// ---- Edit commands ------------------------------------------------------------------------
+
+bool AerationTestWindow::CanRunEdit(EditCommand command) const {
+    // While a cell is edited its editor has the focus, not the table.
+    const bool tableFocused = probeTable_->hasFocus();
+    switch (command) {
+        case EditCommand::Undo:
+        case EditCommand::Redo:
+            return !Evaluating() && DocumentWindow::CanRunEdit(command);
+        case EditCommand::Copy:
+            if (tableFocused) return !probeTable_->selectedItems().isEmpty();
+            break;
+        case EditCommand::CopyResult:
+            return !document_.Test().probes.empty();
+        default:
+            break;
+    }
+    return DocumentWindow::CanRunEdit(command);
+}
+
+void AerationTestWindow::RunEdit(EditCommand command) {
+    if (command == EditCommand::Copy && probeTable_->hasFocus()) {
+        if (const QString text = SelectedCellsText(*probeTable_); !text.isEmpty())
+            QApplication::clipboard()->setText(text);
+        return;
+    }
+    if ((command == EditCommand::Undo || command == EditCommand::Redo) && Evaluating()) return;
+    DocumentWindow::RunEdit(command);
+}
+
+QString AerationTestWindow::ResultText() {
+    if (document_.Test().probes.empty()) return {};
+    CommitPendingEdits();
+    waitForEvaluation();
+    QString text = WholeTableText(*probeTable_) + u'\n' + PanelRowsText(*summaryPanel_);
+    if (const QString notes = summaryPanel_->notesBox()->toPlainText().trimmed(); !notes.isEmpty())
+        text += notes + u'\n';
+    text += u'\n' + PanelRowsText(*ascePanel_);
+    if (const auto* asceNotes = ascePanel_->findChild<QLabel*>(QStringLiteral("KommentarAsce")))
+        if (const QString notes = asceNotes->text().trimmed(); !notes.isEmpty()) text += notes + u'\n';
+    return text;
 }

@@ -99,6 +99,12 @@ class AerationTestWindow : public DocumentWindow {
     // The charts "ChartSonden", "ChartKla20" and "ChartR" by name; nullptr for another name.
     QChart* chartByName(const QString& name) const;
 
+    // Edit commands: undo and redo wait while the test is evaluated; copy takes the probe table's
+    // selected cells; "Ergebnis kopieren" the probe table, both summaries and their notes.
+    bool CanRunEdit(EditCommand command) const override;
+    void RunEdit(EditCommand command) override;
+    QString ResultText() override;
+
   protected:
     void CommitPendingEdits() override;
     void resizeEvent(QResizeEvent* event) override;
@@ -127,11 +133,22 @@ class AerationTestWindow : public DocumentWindow {
     void ShowSelectedProbe();
     void ShowSummary();
 
+    // Takes test data into the document as a change to undo; false when nothing changed.
+    bool TakeTestData(const TestData& data, const QString& text, int mergeKey);
+    // Shows the document after an undone or redone change of its test data.
+    void ShowTestDataChange();
+    // Shows the document after an undone or redone change of a probe's range, that probe selected.
+    void ShowRangeChange(int index);
+    // The document's modified state as its undo stack says.
+    void FollowUndoStack();
+
     void ProbeIncludedToggled(int row, bool included);
     void ProbeNameEdited(int row, const QString& name);
     void ProbePositionEdited(int row, const QString& position);
     void RangeStartChanged(int value);
     void RangeEndChanged(int value);
+    // Sets a probe's range as a change to undo; `end` 0 for its start, 1 for its end.
+    void SetRange(int index, int from, int to, int end);
 
     AerationTestStrip* strip_ = nullptr;
     TEditFloat* csField_ = nullptr;

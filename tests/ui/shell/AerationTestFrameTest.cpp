@@ -77,7 +77,7 @@ TEST_F(AerationTestFrameTest, OpensEachFileInTheWindowOfItsContent) {
     // The test's own menu and report while its window is active; the chart and table reports not.
     form->MdiArea()->setActiveSubWindow(subs[0]);
     EXPECT_EQ(menuTitles(form->menuBar()),
-              QStringList({"&Datei", "&Fenster", "&Versuch", "E&xtras", "&Hilfe"}));
+              QStringList({"&Datei", "&Bearbeiten", "&Fenster", "&Versuch", "E&xtras", "&Hilfe"}));
     AerationTestCommands* commands = form->TestCommands();
     QAction* asceReport = form->findChild<QAction*>(QStringLiteral("FilePreviewAsce"));
     ASSERT_NE(asceReport, nullptr);
@@ -87,7 +87,7 @@ TEST_F(AerationTestFrameTest, OpensEachFileInTheWindowOfItsContent) {
     EXPECT_TRUE(commands->TestRemoveProbe->isEnabled());
     form->MdiArea()->setActiveSubWindow(subs[1]);
     EXPECT_EQ(menuTitles(form->menuBar()),
-              QStringList({"&Datei", "&Fenster", "&Ansicht", "E&xtras", "&Hilfe"}));
+              QStringList({"&Datei", "&Bearbeiten", "&Fenster", "&Ansicht", "E&xtras", "&Hilfe"}));
     EXPECT_FALSE(form->FilePreviewTest->isEnabled());
     EXPECT_FALSE(asceReport->isEnabled());
     EXPECT_TRUE(form->FilePreviewGraph->isEnabled());

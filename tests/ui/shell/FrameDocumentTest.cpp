@@ -61,7 +61,8 @@ TEST(FrameDocumentTest, AWindowOfAnyKindIsServedByItsInterface) {
     form.AddDocumentWindow(document);
 
     // Its menu, its note in the status bar, the reports it offers and none other.
-    EXPECT_EQ(menuTitles(form.menuBar()), QStringList({"&Datei", "&Fenster", "&Probe", "E&xtras", "&Hilfe"}));
+    EXPECT_EQ(menuTitles(form.menuBar()),
+              QStringList({"&Datei", "&Bearbeiten", "&Fenster", "&Probe", "E&xtras", "&Hilfe"}));
     EXPECT_EQ(form.findChild<QLabel*>("SeriesNote")->text(), QStringLiteral("Jeder 2. Wert"));
     form.UpdateActions();
     EXPECT_TRUE(form.FilePrintTest->isEnabled());

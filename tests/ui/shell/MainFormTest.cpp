@@ -169,13 +169,15 @@ TEST_F(MainFormTest, SaveAndPrintCommandsNeedADocument) {
 
 TEST_F(MainFormTest, MenuBarMergesTheActiveDocumentsViewMenu) {
     auto form = makeForm();
-    EXPECT_EQ(menuTitles(form->menuBar()), QStringList({"&Datei", "&Fenster", "E&xtras", "&Hilfe"}));
+    EXPECT_EQ(menuTitles(form->menuBar()),
+              QStringList({"&Datei", "&Bearbeiten", "&Fenster", "E&xtras", "&Hilfe"}));
     form->FileNew->trigger();
     EXPECT_EQ(menuTitles(form->menuBar()),
-              QStringList({"&Datei", "&Fenster", "&Ansicht", "E&xtras", "&Hilfe"}));
+              QStringList({"&Datei", "&Bearbeiten", "&Fenster", "&Ansicht", "E&xtras", "&Hilfe"}));
     form->MdiArea()->subWindowList().first()->close();
     QApplication::processEvents();
-    EXPECT_EQ(menuTitles(form->menuBar()), QStringList({"&Datei", "&Fenster", "E&xtras", "&Hilfe"}));
+    EXPECT_EQ(menuTitles(form->menuBar()),
+              QStringList({"&Datei", "&Bearbeiten", "&Fenster", "E&xtras", "&Hilfe"}));
 
     QStringList fileItems;
     for (QAction* a : form->MenuFile->actions())
