@@ -282,7 +282,11 @@ void TfrmOutp::actDruckenExecute() {
 void TfrmOutp::actPdfExecute() {
     FileDialogRequest request;
     request.title = QStringLiteral("Als PDF speichern");
-    request.directory = DataPath.endsWith(u'/') ? DataPath.chopped(1) : DataPath;
+    // Beside the reported document where it has a file, else in the data folder.
+    const bool besideDocument = ActiveInput && !ActiveInput->fileName.isEmpty();
+    request.directory = besideDocument            ? QFileInfo(ActiveInput->fileName).absolutePath()
+                        : DataPath.endsWith(u'/') ? DataPath.chopped(1)
+                                                  : DataPath;
     request.fileName = PdfName;
     request.filter = QStringLiteral("PDF-Dateien (*.pdf);;Alle Dateien (*)");
     request.defaultSuffix = QStringLiteral("pdf");

@@ -430,6 +430,15 @@ TEST_F(TfrmOutpPdfTest, PreviewSavesPdfThroughTheDialogService) {
     EXPECT_EQ(QFileInfo(target).size(), size);
     EXPECT_EQ(dataFiles(), QStringList{QStringLiteral("bericht.pdf")});
 
+    // The dialog starts in the folder of the reported document.
+    ASSERT_TRUE(QDir(dataDir.path()).mkpath(QStringLiteral("werk")));
+    child.setFileId(dataDir.filePath(QStringLiteral("werk/becken1.vyr")));
+    child.GrafikDrucken(true);
+    dialogs.clear();
+    frm.actPdf->trigger();
+    ASSERT_EQ(dialogs.saveRequests.size(), 1);
+    EXPECT_EQ(dialogs.saveRequests[0].directory, dataDir.filePath(QStringLiteral("werk")));
+
     // Printing from the preview without a printer says so.
     dialogs.clear();
     printerPresent = false;
