@@ -16,7 +16,6 @@
 #include "AerationTestCommands.h"
 #include "AppIcons.h"
 #include "DialogService.h"
-#include "FocusedText.h"
 #include "FramePlacement.h"
 #include "HelpWindow.h"
 #include "IcebergStyle.h"
