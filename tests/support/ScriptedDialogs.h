@@ -59,6 +59,7 @@ class ScriptedDialogs : public DialogService {
     QList<bool> printAnswers;
     bool printDefault = true;
     QList<int> printDialogs;
+    QString printToFile;  // the print dialog chooses printing into this file
 
     void error(QWidget*, const QString& text) override { messages.append({Kind::Error, text}); }
     bool confirm(QWidget*, const QString& text) override {
@@ -98,8 +99,9 @@ class ScriptedDialogs : public DialogService {
         offeredActions.append(action);
         return offerAnswers.isEmpty() ? offerDefault : offerAnswers.takeFirst();
     }
-    bool choosePrinter(QWidget*, QPrinter&, int pageCount) override {
+    bool choosePrinter(QWidget*, QPrinter& printer, int pageCount) override {
         printDialogs.append(pageCount);
+        if (!printToFile.isEmpty()) printer.setOutputFileName(printToFile);
         return printAnswers.isEmpty() ? printDefault : printAnswers.takeFirst();
     }
 

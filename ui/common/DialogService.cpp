@@ -136,8 +136,8 @@ class QtDialogService final : public DialogService {
     bool choosePrinter(QWidget* parent, QPrinter& printer, int pageCount) override {
         QPrintDialog dialog(&printer, parent);
         dialog.setWindowTitle(QStringLiteral("Drucken"));
-        dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile |
-                          QAbstractPrintDialog::PrintShowPageSize);
+        // A PDF file is written by "Als PDF speichern...", not by the printer.
+        dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintShowPageSize);
         if (pageCount > 0) dialog.setMinMax(1, pageCount);
         return dialog.exec() == QDialog::Accepted;
     }

@@ -267,6 +267,14 @@ TfrmOutp::PrintOutcome TfrmOutp::PrintPage() {
     const int pages = ReportPageCount(*doc, *printer);
     if (!DialogService::instance().choosePrinter(DialogParent(), *printer, pages))
         return PrintOutcome::Cancelled;
+    // A file as the printer's output is written like any PDF of the program: through the safe
+    // replace, so that a planted link, a device or a power cut cannot harm what stands there.
+    if (const QString file = printer->outputFileName(); !file.isEmpty()) {
+        const QString failure = SavePdf(file);
+        if (failure.isEmpty()) return PrintOutcome::Printed;
+        DialogService::instance().error(DialogParent(), failure);
+        return PrintOutcome::PdfNotWritten;
+    }
     return PrintReport(*doc, *printer, FooterOf(Page)) ? PrintOutcome::Printed : PrintOutcome::Failed;
 }
 

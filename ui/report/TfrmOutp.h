@@ -46,9 +46,11 @@ class TfrmOutp : public QWidget {
     QString PageProducer1HTMLTag(const QString& TagString);
 
     // What came of printing.
-    enum class PrintOutcome { Printed, Cancelled, NoPrinter, Failed };
+    enum class PrintOutcome { Printed, Cancelled, NoPrinter, Failed, PdfNotWritten };
     // Prints the page shown after the print dialog (printer, copies, page range). Without any
-    // printer it says so and offers to save the report as PDF instead.
+    // printer it says so and offers to save the report as PDF instead. A printer that prints into
+    // a file gets the PDF as SavePdf writes it, never straight from the printer; when that fails
+    // the message names the file (PdfNotWritten).
     PrintOutcome PrintPage();
     // Writes the page shown, footer included, into a PDF file as WriteReportPdf does: an existing
     // file is replaced only when the new one is complete, and only a regular file. Returns why it

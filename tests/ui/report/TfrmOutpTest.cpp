@@ -475,18 +475,21 @@ TEST_F(TfrmOutpTest, PdfIsNeverWrittenThroughSpecialTargets) {
         ASSERT_EQ(lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
         targets.append(link);
     }
-    for (const QString& target : targets) {
-        SCOPED_TRACE(target.toStdString());
-        dialogs.clear();
-        dialogs.saveAnswers = {target};
-        dialogs.questionAnswers = {true};  // "Ja" to replacing what stands at the name
-        frm.actPdf->trigger();
-        ASSERT_EQ(dialogs.errors().size(), 1);
-        EXPECT_TRUE(dialogs.errors().first().startsWith(
-            QStringLiteral("Die PDF-Datei konnte nicht geschrieben werden: ") + target +
-            QStringLiteral(" ist ")))
-            << dialogs.errors().first().toStdString();
-    }
+    // By "Als PDF speichern..." and by a print dialog that prints into the file.
+    for (const bool printed : {false, true})
+        for (const QString& target : targets) {
+            SCOPED_TRACE(target.toStdString() + (printed ? " printed" : " saved"));
+            dialogs.clear();
+            dialogs.saveAnswers = {target};
+            dialogs.questionAnswers = {true};  // "Ja" to replacing what stands at the name
+            dialogs.printToFile = printed ? target : QString();
+            (printed ? frm.actDrucken : frm.actPdf)->trigger();
+            ASSERT_EQ(dialogs.errors().size(), 1);
+            EXPECT_TRUE(dialogs.errors().first().startsWith(
+                QStringLiteral("Die PDF-Datei konnte nicht geschrieben werden: ") + target +
+                QStringLiteral(" ist ")))
+                << dialogs.errors().first().toStdString();
+        }
     EXPECT_TRUE(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile() && !QFileInfo(fifo).isDir());
     EXPECT_TRUE(QDir(folder).isEmpty());
     QFile f(victim);
