@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "AerationTestWindow.h"
+#include "AerationTestWindowFixture.h"
 #include "MeasurementFile.h"
 #include "ProbeTable.h"
 #include "ScriptedDialogs.h"
@@ -36,44 +37,12 @@ std::string Fingerprint(const MultiProbeTest& test) {
     return out.str();
 }
 
-class AerationTestUndoTest : public ::testing::Test {
+class AerationTestUndoTest : public AerationTestWindowFixture {
   protected:
-    void SetUp() override {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        ASSERT_TRUE(dir.isValid());
-        window = new AerationTestWindow;
-        window->resize(1200, 800);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    }
-    void TearDown() override { delete window.data(); }
-
-    template <class T>
-    T* find(const char* name) const {
-        T* w = window->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    QTableWidget* table() const { return find<QTableWidget>("GridSonden"); }
-    QString vyrFile(const QString& name) {
-        TDaten d = TypicalTestData();
-        d.Temp = 12.3;
-        FillModelSeries(d, 60);
-        d.E.Anf = 1;
-        d.E.Ende = 60;
-        const QString path = dir.filePath(name);
-        EXPECT_TRUE(SaveToFile(path.toStdString(), d).ok());
-        return path;
-    }
     void run(EditCommand command) {
         window->RunEdit(command);
         window->waitForEvaluation();
     }
-
-    QTemporaryDir dir;
-    ScriptedDialogs dialogs;
-    QPointer<AerationTestWindow> window;
 };
 
 TEST_F(AerationTestUndoTest, EveryKindOfChangeIsUndoneAndRedoneWithTheModifiedState) {

@@ -29,6 +29,7 @@
 #include <stdexcept>
 
 #include "AerationTestWindow.h"
+#include "AerationTestWindowFixture.h"
 #include "ChartSetup.h"
 #include "DrawnChartTexts.h"
 #include "LocalNumbers.h"
@@ -60,26 +61,8 @@ QByteArray Bytes(const QString& file) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class AerationTestWindowTest : public ::testing::Test {
+class AerationTestWindowTest : public AerationTestWindowFixture {
   protected:
-    void SetUp() override {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        ASSERT_TRUE(dir.isValid());
-        window = new AerationTestWindow;
-        window->resize(1200, 800);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    }
-    void TearDown() override { delete window.data(); }
-
-    template <class T>
-    T* find(const char* name) const {
-        T* w = window->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    QTableWidget* table() const { return find<QTableWidget>("GridSonden"); }
     QString cell(int row, int column) const { return table()->item(row, column)->text(); }
     QString label(const char* name) const { return find<QLabel>(name)->text(); }
     QString notes() const { return find<QPlainTextEdit>("KommentarVersuch")->toPlainText(); }
@@ -97,21 +80,6 @@ class AerationTestWindowTest : public ::testing::Test {
         spin->selectAll();
         QTest::keyClicks(spin, digits);
     }
-    // A measurement file of 60 model readings with the test data of the example test.
-    QString vyrFile(const QString& name, double temperature = 12.3) {
-        TDaten d = TypicalTestData();
-        d.Temp = temperature;
-        FillModelSeries(d, 60);
-        d.E.Anf = 1;
-        d.E.Ende = 60;
-        const QString path = dir.filePath(name);
-        EXPECT_TRUE(SaveToFile(path.toStdString(), d).ok());
-        return path;
-    }
-
-    QTemporaryDir dir;
-    ScriptedDialogs dialogs;
-    QPointer<AerationTestWindow> window;
 };
 
 TEST_F(AerationTestWindowTest, OpensATestAndShowsWhatItsEvaluationGives) {
